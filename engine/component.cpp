@@ -1,0 +1,58 @@
+#include "platform/component.hpp"
+
+#include "platform/object.hpp"
+#include "platform/process.hpp"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace tav {
+
+Process& Component::process() const { return object_->process(); }
+
+World& Component::world() const { return object_->world(); }
+
+bool Component::call(std::string_view /*operation*/, const OperationArg& /*arg*/) { return false; }
+
+void Component::invoke(std::string_view operation, double delay) {
+  process().scheduler().after(*this, std::string(operation), delay,
+                              [this, name = std::string(operation)] { call_or_log(name); });
+}
+
+void Component::invoke_repeating(std::string_view operation, double delay, double rate) {
+  process().scheduler().every(*this, std::string(operation), delay, rate,
+                              [this, name = std::string(operation)] { call_or_log(name); });
+}
+
+void Component::call_or_log(const std::string& operation) {
+  if (!call(operation)) {
+    process().log().line("no operation '" + operation + "' on " + type_name() + " of '" + object_->path() + "'");
+  }
+}
+
+void Component::cancel_invoke(std::string_view operation) { process().scheduler().cancel(*this, operation); }
+
+void Component::cancel_invoke() { process().scheduler().cancel_all(*this); }
+
+bool Component::is_invoking(std::string_view operation) const {
+  return process().scheduler().pending(*this, operation);
+}
+
+void Component::start_routine(Routine routine) { process().scheduler().start(*this, std::move(routine)); }
+
+void Component::stop_all_routines() { process().scheduler().stop_routines(*this); }
+
+std::string Component::type_name() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                              &std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+  const auto colons = name.rfind("::");
+  return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+} // namespace tav

@@ -1,0 +1,116 @@
+#include "platform/object.hpp"
+
+#include "platform/world.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace tav {
+
+Vec3 Transform::euler_degrees() const { return glm::degrees(glm::eulerAngles(rotation)); }
+
+void Transform::set_euler_degrees(Vec3 degrees) { rotation = Quat(glm::radians(degrees)); }
+
+Object::Object(World& world, ObjectId id, std::string name) : world_(&world), id_(id), name_(std::move(name)) {}
+
+Object::~Object() = default;
+
+Process& Object::process() const { return world_->process(); }
+
+void Object::set_active(bool active) {
+  if (active_self_ == active) {
+    return;
+  }
+  active_self_ = active;
+  refresh_active(parent_ == nullptr || parent_->active_in_hierarchy_);
+}
+
+void Object::refresh_active(bool parent_active) {
+  const bool now = parent_active && active_self_;
+  const bool was = active_in_hierarchy_;
+  active_in_hierarchy_ = now;
+  if (now && !was) {
+    world_->on_activated(*this);
+  }
+  for (Object* c : children_) {
+    c->refresh_active(now);
+  }
+}
+
+Vec3 Object::world_position() const {
+  if (parent_ == nullptr) {
+    return transform_.position;
+  }
+  return parent_->world_position() + parent_->world_rotation() * (transform_.position * parent_->transform_.scale);
+}
+
+Quat Object::world_rotation() const {
+  return parent_ == nullptr ? transform_.rotation : parent_->world_rotation() * transform_.rotation;
+}
+
+void Object::set_world_position(Vec3 position) {
+  if (parent_ == nullptr) {
+    transform_.position = position;
+    return;
+  }
+  const Vec3 local = glm::inverse(parent_->world_rotation()) * (position - parent_->world_position());
+  transform_.position = local / parent_->transform_.scale;
+}
+
+void Object::set_world_rotation(Quat rotation) {
+  transform_.rotation = parent_ == nullptr ? rotation : glm::inverse(parent_->world_rotation()) * rotation;
+}
+
+void Object::set_parent(Object* parent) {
+  for (Object* p = parent; p != nullptr; p = p->parent_) {
+    if (p == this) {
+      return; // would make a cycle
+    }
+  }
+  if (parent_ != nullptr) {
+    std::erase(parent_->children_, this);
+  }
+  parent_ = parent;
+  if (parent_ != nullptr) {
+    parent_->children_.push_back(this);
+  }
+  refresh_active(parent_ == nullptr || parent_->active_in_hierarchy_);
+}
+
+Object* Object::find_child(std::string_view name) const {
+  for (Object* c : children_) {
+    if (c->name_ == name) {
+      return c;
+    }
+  }
+  return nullptr;
+}
+
+Object* Object::find(std::string_view path) const {
+  const Object* at = this;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view step = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (step.empty()) {
+      continue;
+    }
+    at = at->find_child(step);
+    if (at == nullptr) {
+      return nullptr;
+    }
+  }
+  return const_cast<Object*>(at); // NOLINT(cppcoreguidelines-pro-type-const-cast): lookup only
+}
+
+std::string Object::path() const {
+  return parent_ == nullptr ? name_ : parent_->path() + "/" + name_;
+}
+
+void Object::attach(std::unique_ptr<Component> component) {
+  component->object_ = this;
+  Component& added = *component;
+  components_.push_back(std::move(component));
+  world_->register_component(added);
+}
+
+} // namespace tav

@@ -1,0 +1,113 @@
+#include "platform/process.hpp"
+
+#include "platform/hash.hpp"
+
+namespace tav {
+
+Process::Process(std::unique_ptr<Store> store, ProcessOptions options)
+    : store_(std::move(store)), clock_(options.frame_time), random_(options.seed), world_(*this),
+      scheduler_(world_, clock_, log_), audio_(null_audio_), ads_(std::make_unique<RecordingAdPlacements>()) {}
+
+Process::~Process() {
+  commit_store();
+  // Components go before the scheduler so no routine outlives its owner's
+  // teardown order by accident.
+  world_.unload_everything();
+}
+
+void Process::commit_store() {
+  try {
+    store_->commit();
+  } catch (const StoreError& e) {
+    // Pending writes stay queued; the next frame tries again.
+    log_.line(std::string("settings not saved: ") + e.what());
+  }
+}
+
+// The frame, in order (docs/ARCHITECTURE.md explains each step):
+//   1. a scene load asked for during the previous frame takes effect
+//   2. creation steps still owed, then first-frame steps
+//   3. fixed physics steps of scaled time, each with its contacts
+//   4. per-frame steps
+//   5. delayed calls, repeating calls and routines that are due, by deadline
+//   6. after-frame steps, then routines waiting for the end of the frame
+//   7. deferred destroys
+//   8. the frame's store writes are committed in one transaction
+void Process::frame() {
+  const int physics_steps = clock_.begin_frame();
+  scenes_.apply_pending(*this);
+  world_.run_first_frames();
+  for (int i = 0; i < physics_steps; ++i) {
+    world_.for_each_running(&Component::on_physics_step);
+  }
+  world_.for_each_running(&Component::on_frame);
+  scheduler_.fire_due();
+  world_.for_each_running(&Component::on_after_frame);
+  scheduler_.fire_end_of_frame();
+  world_.flush_destroyed();
+  input_.end_frame();
+  commit_store();
+}
+
+void Process::send_to_background(bool going_away) {
+  in_background_ = going_away;
+  world_.for_each_running([going_away](Component& c) { c.on_background(going_away); });
+}
+
+std::uint64_t Process::state_hash() {
+  StateHasher h;
+  h.add(static_cast<std::uint64_t>(clock_.frame()));
+  h.add(clock_.time());
+  h.add(clock_.unscaled_time());
+  h.add(clock_.time_scale());
+  for (const std::uint64_t word : random_.state()) {
+    h.add(word);
+  }
+  h.add(static_cast<std::int32_t>(scenes_.active_index()));
+  for (const auto& [key, value] : store_->entries()) {
+    h.add(key);
+    h.add(static_cast<std::int32_t>(value.index()));
+    std::visit([&h](const auto& v) { h.add(v); }, value);
+  }
+  for (Record* record : globals_.all()) {
+    h.add(record->name());
+    for (const Field& field : record->fields()) {
+      h.add(field.name);
+      std::visit([&h](const auto* v) { h.add(*v); }, field.ptr);
+    }
+  }
+  h.add(render_.skybox ? std::string_view{render_.skybox->name} : std::string_view{});
+  h.add(render_.ambient_sky_color.r);
+  h.add(render_.ambient_sky_color.g);
+  h.add(render_.ambient_sky_color.b);
+  h.add(render_.fog);
+  h.add(audio_.master_volume());
+  if (const auto* recorded = dynamic_cast<const RecordingAdPlacements*>(ads_.get())) {
+    for (const std::string& call : recorded->calls()) {
+      h.add(call);
+    }
+  }
+  h.add(static_cast<std::uint64_t>(scheduler_.pending_calls()));
+  h.add(static_cast<std::uint64_t>(scheduler_.running_routines()));
+  for (const Object* object : world_.objects()) {
+    h.add(object->name());
+    h.add(object->tag());
+    h.add(object->active_self());
+    const Transform& t = object->transform();
+    for (int i = 0; i < 3; ++i) {
+      h.add(t.position[i]);
+      h.add(t.scale[i]);
+    }
+    for (int i = 0; i < 4; ++i) {
+      h.add(t.rotation[i]);
+    }
+    for (const auto& c : object->components()) {
+      h.add(c->type_name());
+      h.add(c->enabled());
+      c->hash_state(h);
+    }
+  }
+  return h.value();
+}
+
+} // namespace tav

@@ -1,0 +1,216 @@
+#include "platform/scheduler.hpp"
+
+#include "platform/component.hpp"
+#include "platform/log.hpp"
+#include "platform/object.hpp"
+#include "platform/time.hpp"
+#include "platform/world.hpp"
+
+#include <algorithm>
+#include <exception>
+
+namespace tav {
+
+namespace {
+
+// std::push_heap builds a max-heap; "later" on top of "earlier" inverts it.
+bool later(const auto& a, const auto& b) {
+  return a.deadline > b.deadline || (a.deadline == b.deadline && a.seq > b.seq);
+}
+
+} // namespace
+
+Scheduler::~Scheduler() {
+  for (auto& [id, slot] : routines_) {
+    slot.handle.destroy();
+  }
+}
+
+Scheduler::Owner Scheduler::owner_of(const Component& component) const {
+  return Owner{component.object().id(), &component};
+}
+
+void Scheduler::push_timer(double deadline, std::uint64_t target, bool is_routine) {
+  heap_.push_back(Timer{deadline, next_seq_++, target, is_routine});
+  std::push_heap(heap_.begin(), heap_.end(), [](const Timer& a, const Timer& b) { return later(a, b); });
+}
+
+// [SECTION] delayed and repeating calls
+
+void Scheduler::after(const Component& owner, std::string name, double delay, Callback callback) {
+  const std::uint64_t id = next_id_++;
+  calls_.emplace(id, Call{owner_of(owner), std::move(name), std::move(callback), -1.0});
+  push_timer(clock_->time() + std::max(delay, 0.0), id, false);
+}
+
+void Scheduler::every(const Component& owner, std::string name, double delay, double rate, Callback callback) {
+  if (!(rate > 0.0)) {
+    log_->line("repeating call '" + name + "' needs a rate above 0; not scheduled");
+    return;
+  }
+  const std::uint64_t id = next_id_++;
+  calls_.emplace(id, Call{owner_of(owner), std::move(name), std::move(callback), rate});
+  push_timer(clock_->time() + std::max(delay, 0.0), id, false);
+}
+
+void Scheduler::cancel(const Component& owner, std::string_view name) {
+  const Owner who = owner_of(owner);
+  std::erase_if(calls_, [&](const auto& entry) { return entry.second.owner == who && entry.second.name == name; });
+}
+
+void Scheduler::cancel_all(const Component& owner) {
+  const Owner who = owner_of(owner);
+  std::erase_if(calls_, [&](const auto& entry) { return entry.second.owner == who; });
+}
+
+bool Scheduler::pending(const Component& owner, std::string_view name) const {
+  const Owner who = owner_of(owner);
+  return std::any_of(calls_.begin(), calls_.end(),
+                     [&](const auto& entry) { return entry.second.owner == who && entry.second.name == name; });
+}
+
+void Scheduler::fire_due() {
+  const double now = clock_->time();
+  // Calls made while firing wait for the next frame, so a zero delay cannot loop.
+  const std::uint64_t made_before = next_seq_;
+  const auto cmp = [](const Timer& a, const Timer& b) { return later(a, b); };
+  while (!heap_.empty() && heap_.front().deadline <= now && heap_.front().seq < made_before) {
+    std::pop_heap(heap_.begin(), heap_.end(), cmp);
+    const Timer timer = heap_.back();
+    heap_.pop_back();
+    if (timer.is_routine) {
+      resume(timer.target);
+      continue;
+    }
+    auto it = calls_.find(timer.target);
+    if (it == calls_.end()) {
+      continue; // cancelled
+    }
+    if (!world_->alive(it->second.owner.object)) {
+      calls_.erase(it);
+      continue;
+    }
+    Callback callback;
+    if (it->second.rate > 0.0) {
+      callback = it->second.callback;
+      push_timer(timer.deadline + it->second.rate, timer.target, false);
+    } else {
+      callback = std::move(it->second.callback);
+      calls_.erase(it);
+    }
+    callback();
+  }
+}
+
+// [SECTION] routines
+
+void Scheduler::start(const Component& owner, Routine routine) {
+  Routine::Handle handle = routine.release();
+  if (!handle) {
+    return;
+  }
+  const std::uint64_t id = next_id_++;
+  handle.promise().scheduler = this;
+  handle.promise().id = id;
+  routines_.emplace(id, RoutineSlot{owner_of(owner), handle});
+  resume(id);
+}
+
+void Scheduler::stop_routines(const Component& owner) {
+  const Owner who = owner_of(owner);
+  std::vector<std::uint64_t> doomed;
+  for (auto& [id, slot] : routines_) {
+    if (slot.owner == who) {
+      doomed.push_back(id);
+    }
+  }
+  for (const std::uint64_t id : doomed) {
+    finish_routine(id);
+  }
+}
+
+void Scheduler::resume_after(std::uint64_t routine, double seconds) {
+  push_timer(clock_->time() + std::max(seconds, 0.0), routine, true);
+}
+
+void Scheduler::resume_at_end_of_frame(std::uint64_t routine) { end_of_frame_.push_back(routine); }
+
+void Scheduler::fire_end_of_frame() {
+  std::vector<std::uint64_t> due;
+  due.swap(end_of_frame_);
+  for (const std::uint64_t id : due) {
+    resume(id);
+  }
+}
+
+void Scheduler::resume(std::uint64_t routine) {
+  auto it = routines_.find(routine);
+  if (it == routines_.end()) {
+    return;
+  }
+  if (!world_->alive(it->second.owner.object)) {
+    finish_routine(routine);
+    return;
+  }
+  RoutineSlot& slot = it->second;
+  slot.running = true;
+  slot.handle.resume();
+  it = routines_.find(routine); // the routine may have started others
+  it->second.running = false;
+  if (it->second.handle.done() || it->second.stop_requested) {
+    if (const std::exception_ptr error = it->second.handle.promise().error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        log_->line(std::string("a routine ended with an error: ") + e.what());
+      } catch (...) {
+        log_->line("a routine ended with an unknown error");
+      }
+    }
+    finish_routine(routine);
+  }
+}
+
+void Scheduler::finish_routine(std::uint64_t routine) {
+  auto it = routines_.find(routine);
+  if (it == routines_.end()) {
+    return;
+  }
+  if (it->second.running) {
+    // It is stopping itself: its frame is still on the stack, so end it once it suspends.
+    it->second.stop_requested = true;
+    return;
+  }
+  it->second.handle.destroy();
+  routines_.erase(it);
+}
+
+void Scheduler::drop_dead_owners() {
+  std::erase_if(calls_, [this](const auto& entry) { return !world_->alive(entry.second.owner.object); });
+  std::vector<std::uint64_t> doomed;
+  for (auto& [id, slot] : routines_) {
+    if (!world_->alive(slot.owner.object)) {
+      doomed.push_back(id);
+    }
+  }
+  for (const std::uint64_t id : doomed) {
+    finish_routine(id);
+  }
+  // Cancelled calls leave their timers behind; rebuild once they dominate.
+  if (heap_.size() > 64 && heap_.size() > 2 * (calls_.size() + routines_.size())) {
+    std::erase_if(heap_, [this](const Timer& t) {
+      return t.is_routine ? !routines_.contains(t.target) : !calls_.contains(t.target);
+    });
+    std::make_heap(heap_.begin(), heap_.end(), [](const Timer& a, const Timer& b) { return later(a, b); });
+  }
+}
+
+void wait_seconds::await_suspend(Routine::Handle handle) const {
+  handle.promise().scheduler->resume_after(handle.promise().id, seconds);
+}
+
+void wait_end_of_frame::await_suspend(Routine::Handle handle) const {
+  handle.promise().scheduler->resume_at_end_of_frame(handle.promise().id);
+}
+
+} // namespace tav

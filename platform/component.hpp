@@ -1,0 +1,174 @@
+#pragma once
+// Components: the game's logic lives in components attached to scene objects.
+// The engine calls their entry points in the frame order written down in
+// docs/ARCHITECTURE.md. Operations are public, argument-free (or one-argument)
+// member functions listed by name so buttons and delayed calls can name them.
+
+#include "platform/handle.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace tav {
+
+class Object;
+class Process;
+class World;
+class Routine;
+class StateHasher;
+struct Collision;
+
+/// The optional argument a button passes to the operation it is bound to.
+using OperationArg = std::variant<std::monostate, std::int32_t, float, std::string>;
+
+/// Maps the objects of a template to their copies, for components whose
+/// references point inside the template.
+class CloneMap {
+public:
+  void add(ObjectId from, Object& to) { map_.emplace(from, &to); }
+  [[nodiscard]] Object* find(ObjectId from) const {
+    auto it = map_.find(from);
+    return it == map_.end() ? nullptr : it->second;
+  }
+
+private:
+  std::unordered_map<ObjectId, Object*> map_;
+};
+
+class Component {
+public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component& operator=(const Component&) = delete;
+
+  [[nodiscard]] Object& object() const { return *object_; }
+  [[nodiscard]] Process& process() const;
+  [[nodiscard]] World& world() const;
+
+  [[nodiscard]] bool enabled() const { return enabled_; }
+  void set_enabled(bool on) { enabled_ = on; }
+  /// True once the creation step has run.
+  [[nodiscard]] bool created() const { return created_; }
+
+  // [SECTION] entry points, called by the engine
+  virtual void on_create() {}                             ///< once, when first active
+  virtual void on_first_frame() {}                        ///< once, before the first on_frame
+  virtual void on_frame() {}                              ///< every frame
+  virtual void on_physics_step() {}                       ///< every fixed 0.02 s of scaled time
+  virtual void on_after_frame() {}                        ///< every frame, after all on_frame
+  virtual void on_trigger_enter(Object& /*other*/) {}     ///< a trigger volume was entered
+  virtual void on_trigger_leave(Object& /*other*/) {}     ///< a trigger volume was left
+  virtual void on_collision(const Collision& /*hit*/) {}  ///< a solid contact began
+  virtual void on_background(bool /*going_away*/) {}      ///< the app left or regained the screen
+
+  // [SECTION] operations
+  /// Runs the named operation; false when this component has none of that
+  /// name or the argument does not fit it.
+  virtual bool call(std::string_view operation, const OperationArg& arg = {});
+  [[nodiscard]] virtual std::vector<std::string_view> operation_names() const { return {}; }
+
+  // [SECTION] timing helpers (scaled time; all end with this component's object)
+  /// Runs the named operation once after `delay` scaled seconds.
+  void invoke(std::string_view operation, double delay);
+  /// Runs the named operation after `delay`, then every `rate` scaled seconds.
+  void invoke_repeating(std::string_view operation, double delay, double rate);
+  void cancel_invoke(std::string_view operation);
+  void cancel_invoke();
+  [[nodiscard]] bool is_invoking(std::string_view operation) const;
+  void start_routine(Routine routine);
+  void stop_all_routines();
+
+  // [SECTION] engine hooks
+  [[nodiscard]] virtual std::unique_ptr<Component> clone() const = 0;
+  /// Called on a copy after a whole template was copied.
+  virtual void on_cloned(const CloneMap& /*map*/) {}
+  /// Adds whatever state of this component the determinism hash should see.
+  virtual void hash_state(StateHasher& /*hasher*/) const {}
+  /// The class name without namespaces, for scene dumps.
+  [[nodiscard]] std::string type_name() const;
+
+protected:
+  Component(const Component&) = default;
+
+private:
+  friend class World;
+  friend class Object;
+  void call_or_log(const std::string& operation);
+
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+};
+
+/// One named operation of component class T.
+template <class T> struct Operation {
+  using Plain = void (T::*)();
+  using WithInt = void (T::*)(std::int32_t);
+  using WithText = void (T::*)(const std::string&);
+  std::string_view name;
+  std::variant<Plain, WithInt, WithText> fn;
+};
+
+/// Base of every concrete component: gives it copying for templates and, when
+/// T has `static auto operations()` returning Operation<T>s, calls by name.
+template <class T> class ComponentOf : public Component {
+public:
+  [[nodiscard]] std::unique_ptr<Component> clone() const override {
+    return std::make_unique<T>(static_cast<const T&>(*this));
+  }
+
+  bool call(std::string_view operation, const OperationArg& arg = {}) override {
+    if constexpr (requires { T::operations(); }) {
+      for (const auto& op : T::operations()) {
+        if (op.name == operation) {
+          return dispatch(op, arg);
+        }
+      }
+    }
+    return false;
+  }
+
+  [[nodiscard]] std::vector<std::string_view> operation_names() const override {
+    std::vector<std::string_view> names;
+    if constexpr (requires { T::operations(); }) {
+      for (const auto& op : T::operations()) {
+        names.push_back(op.name);
+      }
+    }
+    return names;
+  }
+
+protected:
+  ComponentOf() = default;
+  ComponentOf(const ComponentOf&) = default;
+
+private:
+  bool dispatch(const Operation<T>& op, const OperationArg& arg) {
+    T& self = static_cast<T&>(*this);
+    if (auto* plain = std::get_if<typename Operation<T>::Plain>(&op.fn)) {
+      (self.**plain)();
+      return true;
+    }
+    if (auto* with_int = std::get_if<typename Operation<T>::WithInt>(&op.fn)) {
+      if (const auto* value = std::get_if<std::int32_t>(&arg)) {
+        (self.**with_int)(*value);
+        return true;
+      }
+      return false;
+    }
+    const auto& with_text = std::get<typename Operation<T>::WithText>(op.fn);
+    if (const auto* value = std::get_if<std::string>(&arg)) {
+      (self.*with_text)(*value);
+      return true;
+    }
+    return false;
+  }
+};
+
+} // namespace tav

@@ -1,0 +1,82 @@
+#pragma once
+// One run of the app. The Process owns every piece of process-wide state: the
+// store, the world and its scenes, the scheduler, the clock, the random
+// source, the log, the records of the game's process-wide fields, and the
+// models a host fills or reads. There are no mutable C++ statics, so a test
+// can start as many fresh processes as it likes.
+
+#include "platform/ads.hpp"
+#include "platform/audio.hpp"
+#include "platform/globals.hpp"
+#include "platform/input.hpp"
+#include "platform/log.hpp"
+#include "platform/random.hpp"
+#include "platform/render.hpp"
+#include "platform/scenes.hpp"
+#include "platform/scheduler.hpp"
+#include "platform/store.hpp"
+#include "platform/time.hpp"
+#include "platform/world.hpp"
+
+#include <cstdint>
+#include <memory>
+
+namespace tav {
+
+struct ProcessOptions {
+  std::uint64_t seed = 1;
+  double frame_time = 1.0 / 60.0; ///< unscaled seconds per frame
+};
+
+class Process {
+public:
+  Process(std::unique_ptr<Store> store, ProcessOptions options = {});
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  /// A clean exit: commits what is pending, then tears the world down.
+  ~Process();
+
+  [[nodiscard]] Store& store() { return *store_; }
+  [[nodiscard]] World& world() { return world_; }
+  [[nodiscard]] SceneManager& scenes() { return scenes_; }
+  [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
+  [[nodiscard]] Clock& clock() { return clock_; }
+  [[nodiscard]] const Clock& clock() const { return clock_; }
+  [[nodiscard]] Random& random() { return random_; }
+  [[nodiscard]] Log& log() { return log_; }
+  [[nodiscard]] Globals& globals() { return globals_; }
+  [[nodiscard]] RenderSettings& render() { return render_; }
+  [[nodiscard]] Audio& audio() { return audio_; }
+  [[nodiscard]] Input& input() { return input_; }
+  [[nodiscard]] AdPlacements& ads() { return *ads_; }
+  void set_ads(std::unique_ptr<AdPlacements> ads) { ads_ = std::move(ads); }
+
+  /// Runs one frame in the order written down in docs/ARCHITECTURE.md.
+  void frame();
+  /// The app left the screen (true) or came back (false).
+  void send_to_background(bool going_away);
+  [[nodiscard]] bool in_background() const { return in_background_; }
+
+  /// A hash of the whole process state, for determinism checks.
+  [[nodiscard]] std::uint64_t state_hash();
+
+private:
+  void commit_store();
+
+  std::unique_ptr<Store> store_;
+  Log log_;
+  Clock clock_;
+  Random random_;
+  World world_;
+  Scheduler scheduler_;
+  SceneManager scenes_;
+  Globals globals_;
+  RenderSettings render_;
+  NullAudioOutput null_audio_;
+  Audio audio_;
+  Input input_;
+  std::unique_ptr<AdPlacements> ads_;
+  bool in_background_ = false;
+};
+
+} // namespace tav

@@ -1,0 +1,130 @@
+#pragma once
+// The World owns every scene object of a process: the ones of the loaded
+// scene and the few marked to survive scene loads. Lookups return objects and
+// components in creation order, so "the first one found" is always defined.
+
+#include "platform/handle.hpp"
+#include "platform/object.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav {
+
+class Process;
+
+class World {
+public:
+  explicit World(Process& process) : process_(&process) {}
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  [[nodiscard]] Process& process() const { return *process_; }
+
+  // [SECTION] creating and destroying
+  /// A new, active object; under `parent` when one is given.
+  Object& create(std::string name, Object* parent = nullptr);
+  /// A deep copy of `source` and its children and components, named "<name>(Clone)".
+  Object& instantiate(const Object& source, Object* parent = nullptr);
+  /// Marks the object and its children; they go at the end of the frame.
+  void destroy(Object& object);
+  /// Keeps a root object (and its children) alive across scene loads.
+  void keep_on_load(Object& object);
+
+  // [SECTION] lookup
+  [[nodiscard]] Object* get(ObjectId id) const;
+  [[nodiscard]] bool alive(ObjectId id) const { return get(id) != nullptr; }
+  /// A root object by name, then its descendants by '/'-separated names.
+  [[nodiscard]] Object* find(std::string_view path) const;
+  /// Active objects with this tag, in creation order.
+  [[nodiscard]] std::vector<Object*> find_with_tag(std::string_view tag) const;
+  /// Components of type T in creation order; active objects only unless asked.
+  template <class T> [[nodiscard]] std::vector<T*> find_all(bool include_inactive = false) const;
+  template <class T> [[nodiscard]] T* find_first(bool include_inactive = false) const;
+  /// Root objects in creation order.
+  [[nodiscard]] std::vector<Object*> roots() const;
+  /// Every live object in creation order.
+  [[nodiscard]] const std::vector<Object*>& objects() const { return order_; }
+  [[nodiscard]] std::size_t component_count() const;
+
+  // [SECTION] frame loop (called by Process::frame and the scene manager)
+  /// While building a scene, creation steps wait until end_building().
+  void begin_building() { building_ = true; }
+  void end_building();
+  /// Creation steps still owed, then first-frame steps still owed.
+  void run_first_frames();
+  /// Calls `step` on every component that is created, started, enabled and active.
+  void for_each_running(const std::function<void(Component&)>& step);
+  void for_each_running(void (Component::*step)());
+  /// Removes the objects marked by destroy().
+  void flush_destroyed();
+  /// Removes every object not kept with keep_on_load(), at once.
+  void unload_scene();
+  /// Removes every object, kept ones too: the end of the process.
+  void unload_everything();
+
+private:
+  friend class Object;
+  struct Slot {
+    std::unique_ptr<Object> object;
+    std::uint32_t generation = 0;
+  };
+
+  Object& make_object(std::string name, Object* parent);
+  void copy_tree(const Object& source, Object* parent, CloneMap& map, std::vector<Object*>& copies, bool root);
+  void register_component(Component& component);
+  void run_creation(Component& component);
+  void on_activated(Object& object);
+  void run_owed_creation();
+  void compact();
+
+  Process* process_;
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_slots_;
+  std::vector<Object*> order_;            // live objects, creation order
+  std::vector<Component*> components_;    // every component, creation order; nullptr once gone
+  std::vector<Ref<Component>> owed_creation_; // added while building or while inactive
+  std::vector<Ref<Component>> owed_first_frame_;
+  std::vector<ObjectId> doomed_;
+  std::size_t dead_components_ = 0;
+  bool building_ = false;
+};
+
+template <class T> T* Ref<T>::get() const {
+  if (world_ == nullptr || !world_->alive(object_)) {
+    return nullptr;
+  }
+  return ptr_;
+}
+
+template <class T> std::vector<T*> World::find_all(bool include_inactive) const {
+  std::vector<T*> found;
+  for (Component* c : components_) {
+    if (c == nullptr || (!include_inactive && !c->object().active_in_hierarchy())) {
+      continue;
+    }
+    if (auto* typed = dynamic_cast<T*>(c)) {
+      found.push_back(typed);
+    }
+  }
+  return found;
+}
+
+template <class T> T* World::find_first(bool include_inactive) const {
+  for (Component* c : components_) {
+    if (c == nullptr || (!include_inactive && !c->object().active_in_hierarchy())) {
+      continue;
+    }
+    if (auto* typed = dynamic_cast<T*>(c)) {
+      return typed;
+    }
+  }
+  return nullptr;
+}
+
+} // namespace tav
