@@ -29,7 +29,8 @@ void Component::invoke_repeating(std::string_view operation, double delay, doubl
 
 void Component::call_or_log(const std::string& operation) {
   if (!call(operation)) {
-    process().log().line("no operation '" + operation + "' on " + type_name() + " of '" + object_->path() + "'");
+    process().log().line("no operation '" + operation + "' on " + type_name() + " of '" + object_->path() +
+                         "'");
   }
 }
 
@@ -48,8 +49,8 @@ void Component::stop_all_routines() { process().scheduler().stop_routines(*this)
 std::string Component::type_name() const {
   const char* mangled = typeid(*this).name();
   int status = 0;
-  const std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                              &std::free);
+  const std::unique_ptr<char, decltype(&std::free)> demangled(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
   std::string name = status == 0 && demangled ? demangled.get() : mangled;
   const auto colons = name.rfind("::");
   return colons == std::string::npos ? name : name.substr(colons + 2);

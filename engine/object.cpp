@@ -10,7 +10,8 @@ Vec3 Transform::euler_degrees() const { return glm::degrees(glm::eulerAngles(rot
 
 void Transform::set_euler_degrees(Vec3 degrees) { rotation = Quat(glm::radians(degrees)); }
 
-Object::Object(World& world, ObjectId id, std::string name) : world_(&world), id_(id), name_(std::move(name)) {}
+Object::Object(World& world, ObjectId id, std::string name)
+    : world_(&world), id_(id), name_(std::move(name)) {}
 
 Object::~Object() = default;
 
@@ -40,7 +41,8 @@ Vec3 Object::world_position() const {
   if (parent_ == nullptr) {
     return transform_.position;
   }
-  return parent_->world_position() + parent_->world_rotation() * (transform_.position * parent_->transform_.scale);
+  return parent_->world_position() +
+         parent_->world_rotation() * (transform_.position * parent_->transform_.scale);
 }
 
 Quat Object::world_rotation() const {
@@ -102,9 +104,7 @@ Object* Object::find(std::string_view path) const {
   return const_cast<Object*>(at); // NOLINT(cppcoreguidelines-pro-type-const-cast): lookup only
 }
 
-std::string Object::path() const {
-  return parent_ == nullptr ? name_ : parent_->path() + "/" + name_;
-}
+std::string Object::path() const { return parent_ == nullptr ? name_ : parent_->path() + "/" + name_; }
 
 void Object::attach(std::unique_ptr<Component> component) {
   component->object_ = this;

@@ -6,7 +6,13 @@ namespace tav {
 
 Process::Process(std::unique_ptr<Store> store, ProcessOptions options)
     : store_(std::move(store)), clock_(options.frame_time), random_(options.seed), world_(*this),
-      scheduler_(world_, clock_, log_), audio_(null_audio_), ads_(std::make_unique<RecordingAdPlacements>()) {}
+      scheduler_(world_, clock_, log_), audio_(null_audio_), ads_(std::make_unique<RecordingAdPlacements>()) {
+}
+
+Process::Process(const StoreOpener& open, ProcessOptions options)
+    : store_(open(log_)), clock_(options.frame_time), random_(options.seed), world_(*this),
+      scheduler_(world_, clock_, log_), audio_(null_audio_), ads_(std::make_unique<RecordingAdPlacements>()) {
+}
 
 Process::~Process() {
   commit_store();

@@ -13,7 +13,9 @@ std::uint64_t splitmix64(std::uint64_t& x) {
   return z ^ (z >> 31U);
 }
 
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << static_cast<unsigned>(k)) | (x >> (64U - static_cast<unsigned>(k))); }
+std::uint64_t rotl(std::uint64_t x, int k) {
+  return (x << static_cast<unsigned>(k)) | (x >> (64U - static_cast<unsigned>(k)));
+}
 
 } // namespace
 

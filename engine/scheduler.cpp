@@ -43,7 +43,8 @@ void Scheduler::after(const Component& owner, std::string name, double delay, Ca
   push_timer(clock_->time() + std::max(delay, 0.0), id, false);
 }
 
-void Scheduler::every(const Component& owner, std::string name, double delay, double rate, Callback callback) {
+void Scheduler::every(const Component& owner, std::string name, double delay, double rate,
+                      Callback callback) {
   if (!(rate > 0.0)) {
     log_->line("repeating call '" + name + "' needs a rate above 0; not scheduled");
     return;
@@ -55,7 +56,8 @@ void Scheduler::every(const Component& owner, std::string name, double delay, do
 
 void Scheduler::cancel(const Component& owner, std::string_view name) {
   const Owner who = owner_of(owner);
-  std::erase_if(calls_, [&](const auto& entry) { return entry.second.owner == who && entry.second.name == name; });
+  std::erase_if(calls_,
+                [&](const auto& entry) { return entry.second.owner == who && entry.second.name == name; });
 }
 
 void Scheduler::cancel_all(const Component& owner) {
@@ -65,8 +67,9 @@ void Scheduler::cancel_all(const Component& owner) {
 
 bool Scheduler::pending(const Component& owner, std::string_view name) const {
   const Owner who = owner_of(owner);
-  return std::any_of(calls_.begin(), calls_.end(),
-                     [&](const auto& entry) { return entry.second.owner == who && entry.second.name == name; });
+  return std::any_of(calls_.begin(), calls_.end(), [&](const auto& entry) {
+    return entry.second.owner == who && entry.second.name == name;
+  });
 }
 
 void Scheduler::fire_due() {

@@ -56,15 +56,15 @@ public:
   [[nodiscard]] bool created() const { return created_; }
 
   // [SECTION] entry points, called by the engine
-  virtual void on_create() {}                             ///< once, when first active
-  virtual void on_first_frame() {}                        ///< once, before the first on_frame
-  virtual void on_frame() {}                              ///< every frame
-  virtual void on_physics_step() {}                       ///< every fixed 0.02 s of scaled time
-  virtual void on_after_frame() {}                        ///< every frame, after all on_frame
-  virtual void on_trigger_enter(Object& /*other*/) {}     ///< a trigger volume was entered
-  virtual void on_trigger_leave(Object& /*other*/) {}     ///< a trigger volume was left
-  virtual void on_collision(const Collision& /*hit*/) {}  ///< a solid contact began
-  virtual void on_background(bool /*going_away*/) {}      ///< the app left or regained the screen
+  virtual void on_create() {}                            ///< once, when first active
+  virtual void on_first_frame() {}                       ///< once, before the first on_frame
+  virtual void on_frame() {}                             ///< every frame
+  virtual void on_physics_step() {}                      ///< every fixed 0.02 s of scaled time
+  virtual void on_after_frame() {}                       ///< every frame, after all on_frame
+  virtual void on_trigger_enter(Object& /*other*/) {}    ///< a trigger volume was entered
+  virtual void on_trigger_leave(Object& /*other*/) {}    ///< a trigger volume was left
+  virtual void on_collision(const Collision& /*hit*/) {} ///< a solid contact began
+  virtual void on_background(bool /*going_away*/) {}     ///< the app left or regained the screen
 
   // [SECTION] operations
   /// Runs the named operation; false when this component has none of that

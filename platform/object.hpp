@@ -77,7 +77,9 @@ public:
   /// The first T on this object or a descendant, depth first.
   template <class T> [[nodiscard]] T* get_in_children(bool include_inactive = false) const;
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-  template <class T> [[nodiscard]] Ref<T> ref_to(T& component) const { return Ref<T>(*world_, id_, &component); }
+  template <class T> [[nodiscard]] Ref<T> ref_to(T& component) const {
+    return Ref<T>(*world_, id_, &component);
+  }
   /// A handle to this object that reads as empty once it is destroyed.
   [[nodiscard]] Ref<Object> ref() { return Ref<Object>(*world_, id_, this); }
 

@@ -19,6 +19,7 @@
 #include "platform/world.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace tav {
@@ -31,6 +32,10 @@ struct ProcessOptions {
 class Process {
 public:
   Process(std::unique_ptr<Store> store, ProcessOptions options = {});
+  /// For stores that report to the process log (the SQLite store): `open`
+  /// receives the log and may throw StoreError, which ends the construction.
+  using StoreOpener = std::function<std::unique_ptr<Store>(Log&)>;
+  Process(const StoreOpener& open, ProcessOptions options = {});
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
   /// A clean exit: commits what is pending, then tears the world down.
@@ -63,8 +68,8 @@ public:
 private:
   void commit_store();
 
+  Log log_; // first in, last out: the store reports to it while closing
   std::unique_ptr<Store> store_;
-  Log log_;
   Clock clock_;
   Random random_;
   World world_;

@@ -70,7 +70,9 @@ public:
 
 protected:
   /// Fills the in-memory copy when the store opens.
-  void load_entry(std::string key, StoredValue value) { entries_.insert_or_assign(std::move(key), std::move(value)); }
+  void load_entry(std::string key, StoredValue value) {
+    entries_.insert_or_assign(std::move(key), std::move(value));
+  }
 
   /// Persists one frame's changes: each key maps to its new value, or to
   /// nothing when it was erased. Must be all or nothing.

@@ -76,7 +76,8 @@ private:
   };
 
   Object& make_object(std::string name, Object* parent);
-  void copy_tree(const Object& source, Object* parent, CloneMap& map, std::vector<Object*>& copies, bool root);
+  void copy_tree(const Object& source, Object* parent, CloneMap& map, std::vector<Object*>& copies,
+                 bool root);
   void register_component(Component& component);
   void run_creation(Component& component);
   void on_activated(Object& object);
@@ -86,8 +87,8 @@ private:
   Process* process_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;
-  std::vector<Object*> order_;            // live objects, creation order
-  std::vector<Component*> components_;    // every component, creation order; nullptr once gone
+  std::vector<Object*> order_;                // live objects, creation order
+  std::vector<Component*> components_;        // every component, creation order; nullptr once gone
   std::vector<Ref<Component>> owed_creation_; // added while building or while inactive
   std::vector<Ref<Component>> owed_first_frame_;
   std::vector<ObjectId> doomed_;

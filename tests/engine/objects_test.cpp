@@ -1,0 +1,141 @@
+#include "probe.hpp"
+
+#include "platform/ui.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tav::testing {
+namespace {
+
+class Holder final : public ComponentOf<Holder> {
+public:
+  Ref<Object> inner;
+  bool saw_child_at_creation = false;
+  void on_create() override { saw_child_at_creation = object().find_child("inner") != nullptr; }
+  void on_cloned(const CloneMap& map) override {
+    if (Object* copy = map.find(inner.object_id())) {
+      inner = copy->ref();
+    }
+  }
+};
+
+class ObjectsTest : public ::testing::Test {
+protected:
+  std::unique_ptr<Process> p = fresh_process();
+  World& world = p->world();
+};
+
+TEST_F(ObjectsTest, StaleHandlesReadAsEmptyAfterTheFrameEnds) {
+  Object& doomed = world.create("doomed");
+  Object& child = world.create("child", &doomed);
+  Text& label = child.add<Text>();
+  const Ref<Text> ref = child.ref_to(label);
+  const ObjectId id = doomed.id();
+  world.destroy(doomed);
+  EXPECT_TRUE(world.alive(id)); // destroy is deferred to the end of the frame
+  p->frame();
+  EXPECT_FALSE(world.alive(id));
+  EXPECT_EQ(ref.get(), nullptr);
+  // The freed slot is reused under a new generation: the old handle stays empty.
+  const Object& reborn_a = world.create("reborn_a");
+  const Object& reborn_b = world.create("reborn_b");
+  EXPECT_TRUE(reborn_a.id().index == id.index || reborn_b.id().index == id.index);
+  EXPECT_FALSE(world.alive(id));
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST_F(ObjectsTest, CopiesAreNamedCloneAndCreatedWhole) {
+  Object& source = world.create("taxi");
+  source.set_active(false);
+  source.set_tag("Vehicle");
+  source.transform().position = Vec3(1, 2, 3);
+  Object& inner = world.create("inner", &source);
+  Holder& holder = source.add<Holder>();
+  holder.inner = inner.ref();
+
+  Object& copy = world.instantiate(source);
+  EXPECT_EQ(copy.name(), "taxi(Clone)");
+  EXPECT_EQ(copy.tag(), "Vehicle");
+  EXPECT_FALSE(copy.active_self());
+  EXPECT_EQ(copy.transform().position, Vec3(1, 2, 3));
+  ASSERT_NE(copy.find_child("inner"), nullptr);
+  EXPECT_EQ(copy.find_child("inner")->name(), "inner"); // only the root is renamed
+  auto* copied = copy.get<Holder>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FALSE(copied->created());
+  copy.set_active(true);
+  EXPECT_TRUE(copied->created());
+  EXPECT_TRUE(copied->saw_child_at_creation);
+  EXPECT_EQ(copied->inner.get(), copy.find_child("inner")); // points into the copy, not the template
+}
+
+TEST_F(ObjectsTest, LookupsFollowCreationOrder) {
+  Object& first = world.create("stop_b");
+  Object& second = world.create("stop_a");
+  Object& hidden = world.create("stop_c");
+  for (Object* o : {&first, &second, &hidden}) {
+    o->set_tag("Stop");
+    o->add<Text>().text = o->name();
+  }
+  hidden.set_active(false);
+  EXPECT_EQ(world.find_with_tag("Stop"), (std::vector<Object*>{&first, &second}));
+  const auto labels = world.find_all<Text>();
+  ASSERT_EQ(labels.size(), 2U);
+  EXPECT_EQ(labels[0]->text, "stop_b");
+  EXPECT_EQ(world.find_all<Text>(true).size(), 3U);
+  EXPECT_EQ(world.find_first<Text>()->text, "stop_b");
+}
+
+TEST_F(ObjectsTest, PathsAndHierarchyActivity) {
+  Object& hud = world.create("hud");
+  Object& timer = world.create("timer", &hud);
+  Object& label = world.create("m_time", &timer);
+  EXPECT_EQ(world.find("hud/timer/m_time"), &label);
+  EXPECT_EQ(world.find("hud/missing"), nullptr);
+  EXPECT_EQ(label.path(), "hud/timer/m_time");
+  hud.set_active(false);
+  EXPECT_TRUE(label.active_self());
+  EXPECT_FALSE(label.active_in_hierarchy());
+  hud.set_active(true);
+  EXPECT_TRUE(label.active_in_hierarchy());
+  label.set_parent(nullptr);
+  EXPECT_EQ(world.find("m_time"), &label);
+  EXPECT_EQ(timer.child_count(), 0U);
+}
+
+TEST_F(ObjectsTest, ParentCycleIsRefused) {
+  Object& a = world.create("a");
+  Object& b = world.create("b", &a);
+  a.set_parent(&b);
+  EXPECT_EQ(a.parent(), nullptr);
+  EXPECT_EQ(b.parent(), &a);
+}
+
+TEST_F(ObjectsTest, WorldPositionComposesParents) {
+  Object& parent = world.create("parent");
+  parent.transform().position = Vec3(10, 0, 0);
+  parent.transform().set_euler_degrees(Vec3(0, 90, 0));
+  Object& child = world.create("child", &parent);
+  child.set_world_position(Vec3(10, 0, -5));
+  const Vec3 back = child.world_position();
+  EXPECT_NEAR(back.x, 10.0F, 1e-4F);
+  EXPECT_NEAR(back.z, -5.0F, 1e-4F);
+}
+
+TEST_F(ObjectsTest, ButtonsCallTheirBoundOperation) {
+  Journal journal;
+  Object& target = world.create("target");
+  Probe& probe = target.add<Probe>(journal, "t");
+  Button& button = world.create("button").add<Button>();
+  button.on_click = bind(probe, "ping");
+  EXPECT_TRUE(button.press());
+  button.interactable = false;
+  EXPECT_FALSE(button.press());
+  button.interactable = true;
+  button.on_click = bind(probe, "no_such_operation");
+  EXPECT_FALSE(button.press());
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "t:ping"), 1);
+}
+
+} // namespace
+} // namespace tav::testing
