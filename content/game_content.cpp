@@ -1,0 +1,16 @@
+#include "content/game_content.hpp"
+
+#include "content/scenes.hpp"
+#include "game/records.hpp"
+#include "platform/process.hpp"
+
+namespace tav::content {
+
+void install(Process& process) {
+  game::register_records(process.globals());
+  process.scenes().add(opening_scene, "opening", build_opening);
+  process.scenes().add(menu_scene, "menu", build_menu);
+  process.scenes().add(level_scene, "level", build_level);
+}
+
+} // namespace tav::content

@@ -1,0 +1,180 @@
+#include "game/level/game_manager.hpp"
+
+#include "game/common/number_text.hpp"
+#include "game/common/refs.hpp"
+#include "game/level/game_manager_record.hpp"
+#include "game/level/panel_handler.hpp"
+#include "game/level/scenery_markers.hpp"
+#include "game/level/warning_manager_record.hpp"
+#include "game/state/game_stats.hpp"
+#include "game/state/setting_report.hpp"
+#include "game/state/settings_keys.hpp"
+#include "platform/process.hpp"
+#include "platform/vehicle.hpp"
+
+#include <string_view>
+#include <utility>
+
+namespace tav::game {
+
+namespace {
+constexpr float time_scale_after_result = 0.001F;
+constexpr float time_scale_paused = 0.0001F;
+constexpr float low_time_seconds = 15.0F;
+
+template <class Marker> std::vector<Ref<Object>> objects_marked(const World& world) {
+  std::vector<Ref<Object>> found;
+  for (Marker* marker : world.find_all<Marker>()) {
+    found.push_back(ref_of(marker->object()));
+  }
+  return found;
+}
+} // namespace
+
+void game_manager::on_create() {
+  Process& p = process();
+  auto& record = p.globals().get<game_manager_record>();
+  record.Static = ref_of(*this);
+  report_missing_configuration();
+  collect_scene();
+  for (const Ref<Object>* shown : {&score, &stars, &timer, &game_com, &game_fail, &staar}) {
+    set_shown(*shown, false);
+  }
+  ad_check = true;
+  record.s = 0;
+  set_sound_music();
+  set_controls();
+  set_canvas();
+}
+
+void game_manager::report_missing_configuration() {
+  const std::pair<std::string_view, bool> supplied[] = {
+      {"sun", static_cast<bool>(sun)},           {"seats", static_cast<bool>(seats)},
+      {"drops", static_cast<bool>(drops)},       {"earns", static_cast<bool>(earns)},
+      {"m_stars", static_cast<bool>(m_stars)},   {"m_time", static_cast<bool>(m_time)},
+      {"lic", static_cast<bool>(lic)},           {"cost", static_cast<bool>(cost)},
+      {"f_cost", static_cast<bool>(f_cost)},     {"s_limit", static_cast<bool>(s_limit)},
+      {"score", static_cast<bool>(score)},       {"staar", static_cast<bool>(staar)},
+      {"stars", static_cast<bool>(stars)},       {"timer", static_cast<bool>(timer)},
+      {"game_com", static_cast<bool>(game_com)}, {"game_fail", static_cast<bool>(game_fail)},
+      {"pick_up", static_cast<bool>(pick_up)},
+  };
+  std::string missing;
+  for (const auto& [name, present] : supplied) {
+    if (!present) {
+      missing += missing.empty() ? "" : ", ";
+      missing += name;
+    }
+  }
+  if (!missing.empty()) {
+    process().log().line("game_manager: the scene supplies no " + missing +
+                         "; what they would show is skipped");
+  }
+}
+
+void game_manager::collect_scene() {
+  stands.clear();
+  for (MapMarker* marker : world().find_all<MapMarker>()) {
+    stands.push_back(ref_of(*marker));
+  }
+  rocks = objects_marked<rock>(world());
+  grounds = objects_marked<ground>(world());
+  roads = objects_marked<road>(world());
+  trees = objects_marked<tree>(world());
+}
+
+void game_manager::set_sound_music() {
+  Process& p = process();
+  const std::string sound = p.store().get_string(stored_key("sound"));
+  if (sound == "on") {
+    p.audio().set_master_volume(1.0F);
+  } else if (sound == "off") {
+    p.audio().set_master_volume(0.0F);
+  } else {
+    report_unlisted_setting(p, "game_manager", "sound", "\"on\", \"off\"", "the volume stays as it was");
+  }
+}
+
+void game_manager::set_controls() {
+  Process& p = process();
+  const std::string controls = p.store().get_string(stored_key("controls"));
+  if (controls != "arrows" && controls != "tilt") {
+    report_unlisted_setting(p, "game_manager", "controls", "\"arrows\", \"tilt\"",
+                            "the steering stays as the scene has it");
+    return;
+  }
+  auto* driving = world().find_first<DrivingControls>();
+  if (driving == nullptr) {
+    p.log().line("game_manager: the level has no driving controls to set \"" + controls + "\" on");
+    return;
+  }
+  driving->input.steer_by_wheel = false;
+  driving->input.steer_by_tilt = controls == "tilt";
+}
+
+void game_manager::set_canvas() {
+  Process& p = process();
+  const std::string main_mode = p.store().get_string(stored_key("main_mode"));
+  if (main_mode == "free") {
+    const std::int32_t mode = p.store().get_int(stored_key("mode"));
+    if (mode < 1 || mode > 3) {
+      report_unlisted_setting(p, "game_manager", "mode", "1, 2, 3", "the lighting stays as the scene has it");
+    }
+    set_mode(mode);
+    const std::int32_t weather_choice = p.store().get_int(stored_key("weather"));
+    if (weather_choice < 1 || weather_choice > 4) {
+      report_unlisted_setting(p, "game_manager", "weather", "1, 2, 3, 4",
+                              "the weather stays as the scene has it");
+    }
+    set_wheather(weather_choice);
+    return;
+  }
+  if (main_mode != "career" && main_mode != "challenge") {
+    report_unlisted_setting(p, "game_manager", "main_mode", "\"free\", \"career\", \"challenge\"",
+                            "the level runs with neither star counter nor clock");
+    return;
+  }
+  // The time of day is drawn and applied before the weather is drawn.
+  set_mode(p.random().int_between(1, 3));
+  set_wheather(p.random().int_between(1, 4));
+  set_shown(main_mode == "career" ? stars : timer, true);
+}
+
+void game_manager::on_frame() {
+  if (process().store().get_string(stored_key("main_mode")) == "challenge") {
+    run_challenge_clock();
+  }
+}
+
+void game_manager::run_challenge_clock() {
+  Process& p = process();
+  auto& stats = p.globals().get<game_stats_record>();
+  stats.time_left -= static_cast<float>(p.clock().delta_time());
+  set_text(m_time, plain_number(whole_seconds(stats.time_left)));
+  if (stats.time_left < 0.0F) {
+    if (ad_check) {
+      p.ads().onlevelFailnew();
+      ad_check = false;
+    }
+    set_shown(game_fail, true);
+    p.clock().set_time_scale(time_scale_after_result);
+  }
+  p.globals().get<warning_manager_record>().is_out_of_time = stats.time_left < low_time_seconds;
+}
+
+void game_manager::on_background(bool going_away) {
+  if (!going_away || is_showing(game_com) || is_showing(game_fail)) {
+    return;
+  }
+  Process& p = process();
+  panel_handler* handler = p.globals().get<panel_handler_record>().instance.get();
+  if (handler == nullptr) {
+    // Pausing without a panel would leave the player no way back.
+    p.log().line("game_manager: no pause panel to open; the level goes on");
+    return;
+  }
+  set_shown(handler->game_paused, true);
+  p.clock().set_time_scale(time_scale_paused);
+}
+
+} // namespace tav::game

@@ -1,0 +1,93 @@
+#pragma once
+// The one manager of a level. Its creation applies the stored sound and
+// steering, picks time of day and weather and shows the head-up display of
+// the game mode; its first frame fills the head-up display; every frame of a
+// challenge it runs the clock.
+//
+// [SECTION] configuration   the scene's objects, widgets and assets
+// [SECTION] collected       what the manager finds in the scene at creation
+// [SECTION] entry points
+// [SECTION] operations
+//
+// game_manager.cpp: creation, clock, background; game_manager_look.cpp: time
+// of day, weather, winter scenery; game_manager_hud.cpp: ranks and the
+// head-up display.
+
+#include "platform/audio.hpp"
+#include "platform/component.hpp"
+#include "platform/handle.hpp"
+#include "platform/math.hpp"
+#include "platform/minimap.hpp"
+#include "platform/render.hpp"
+#include "platform/ui.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tav::game {
+
+class game_manager final : public ComponentOf<game_manager> {
+public:
+  // [SECTION] configuration
+  std::vector<MaterialRef> sky_box; ///< 0-2 day, 3-4 evening, 5 and up night
+  Ref<Light> sun;
+  Color e{0.9F, 0.6F, 0.45F, 1.0F};   ///< ambient sky colour of the evening
+  Color n{0.15F, 0.17F, 0.28F, 1.0F}; ///< ambient sky colour of the night
+  std::vector<Ref<Object>> weather;   ///< 0 normal, 1 rain, 2 snow, 3 fog
+  std::vector<MaterialRef> winter;    ///< snow materials: 0 rocks, 1 ground, 2 and 3 roads
+  std::vector<MaterialRef> tr;        ///< snow materials of trees, one per tree material slot
+  SpriteRef home;                     ///< map icon of a destination
+  SpriteRef indicator;                ///< map icon of a pickup stop
+
+  Ref<Text> seats, drops, earns, m_stars, m_time, lic, cost, f_cost, s_limit;
+  Ref<Object> score;     ///< score popup
+  Ref<Object> staar;     ///< star-gain label
+  Ref<Object> stars;     ///< star counter panel of career mode
+  Ref<Object> timer;     ///< clock panel of challenge mode
+  Ref<Object> game_com;  ///< level-complete panel
+  Ref<Object> game_fail; ///< level-failed panel
+  Ref<AudioSource> pick_up;
+
+  // [SECTION] collected
+  std::vector<Ref<MapMarker>> stands;
+  std::vector<Ref<Object>> rocks, grounds, roads, trees;
+  /// True until the clock's time-out has made its one failure ad call.
+  bool ad_check = true;
+
+  // [SECTION] entry points
+  void on_create() override;
+  void on_first_frame() override;
+  void on_frame() override;
+  void on_background(bool going_away) override;
+
+  // [SECTION] operations
+  void set_sound_music();
+  void set_controls();
+  void set_canvas();
+  void set_mode(std::int32_t i);
+  void set_wheather(std::int32_t i);
+  void set_snow_enviro();
+  /// The rank's name; for ranks 1 to 14 it also sets the speeding fine.
+  std::string set_lic(std::int32_t rank);
+
+  static auto operations() {
+    using Op = Operation<game_manager>;
+    return std::array{Op{"set_sound_music", &game_manager::set_sound_music},
+                      Op{"set_controls", &game_manager::set_controls},
+                      Op{"set_canvas", &game_manager::set_canvas},
+                      Op{"set_mode", &game_manager::set_mode},
+                      Op{"set_wheather", &game_manager::set_wheather},
+                      Op{"set_snow_enviro", &game_manager::set_snow_enviro}};
+  }
+
+private:
+  void report_missing_configuration();
+  void collect_scene();
+  void fill_hud();
+  void run_challenge_clock();
+  void set_sky(std::int32_t first, std::int32_t last);
+};
+
+} // namespace tav::game

@@ -1,0 +1,46 @@
+// Driver ranks and the head-up display of the level manager.
+
+#include "game/level/driver_ranks.hpp"
+#include "game/level/game_manager.hpp"
+
+#include "game/common/number_text.hpp"
+#include "game/common/refs.hpp"
+#include "game/state/game_stats.hpp"
+#include "game/state/settings_keys.hpp"
+#include "platform/process.hpp"
+
+namespace tav::game {
+
+namespace {
+std::string count_of(std::int32_t done, std::int32_t target) {
+  return plain_number(done) + " / " + plain_number(target);
+}
+} // namespace
+
+std::string game_manager::set_lic(std::int32_t rank) {
+  if (const DriverRank* row = driver_rank(rank)) {
+    process().globals().get<game_stats_record>().fine_cost = row->fine;
+  }
+  return std::string(driver_rank_name(rank));
+}
+
+void game_manager::on_first_frame() { fill_hud(); }
+
+void game_manager::fill_hud() {
+  Process& p = process();
+  const auto& stats = p.globals().get<game_stats_record>();
+  set_text(seats, count_of(stats.seats_equiped, stats.total_seats));
+  set_text(m_stars, count_of(stats.current_stars, stats.total_stars));
+  set_text(m_time, plain_number(stats.time_left));
+  set_text(earns, money_text(stats.current_earning));
+  const bool challenge = p.store().get_string(stored_key("main_mode")) == "challenge";
+  set_text(drops,
+           challenge ? count_of(stats.current_drops, stats.total_drops) : plain_number(stats.current_drops));
+  // The rank sets the fine, so the fine label comes after it.
+  set_text(lic, set_lic(p.store().get_int(stored_key("player_license"))));
+  set_text(cost, money_text(stats.fine_cost));
+  set_text(f_cost, money_text(stats.fuel_cost));
+  set_text(s_limit, plain_number(stats.speed_limit) + " Km/h");
+}
+
+} // namespace tav::game

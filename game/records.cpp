@@ -1,0 +1,19 @@
+#include "game/records.hpp"
+
+#include "game/level/game_manager_record.hpp"
+#include "game/level/panel_handler.hpp"
+#include "game/level/warning_manager_record.hpp"
+#include "game/menu/ui_manager_record.hpp"
+#include "game/state/game_stats.hpp"
+
+namespace tav::game {
+
+void register_records(Globals& globals) {
+  (void)globals.get<game_stats_record>();
+  (void)globals.get<ui_manager_record>();
+  (void)globals.get<game_manager_record>();
+  (void)globals.get<warning_manager_record>();
+  (void)globals.get<panel_handler_record>();
+}
+
+} // namespace tav::game

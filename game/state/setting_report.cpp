@@ -1,0 +1,43 @@
+#include "game/state/setting_report.hpp"
+
+#include "game/common/number_text.hpp"
+#include "platform/process.hpp"
+
+#include <string>
+
+namespace tav::game {
+
+namespace {
+std::string describe(const StoredValue& value) {
+  if (const auto* number = std::get_if<std::int32_t>(&value)) {
+    return plain_number(*number);
+  }
+  if (const auto* real = std::get_if<float>(&value)) {
+    return plain_number(*real);
+  }
+  return "\"" + std::get<std::string>(value) + "\"";
+}
+} // namespace
+
+void report_unlisted_setting(Process& process, std::string_view who, std::string_view key,
+                             std::string_view listed, std::string_view consequence) {
+  const auto value = process.store().get(key);
+  if (!value) {
+    return;
+  }
+  if (const auto* text = std::get_if<std::string>(&*value); text != nullptr && text->empty()) {
+    return;
+  }
+  std::string line(who);
+  line += ": stored \"";
+  line += key;
+  line += "\" is ";
+  line += describe(*value);
+  line += ", not one of ";
+  line += listed;
+  line += "; ";
+  line += consequence;
+  process.log().line(std::move(line));
+}
+
+} // namespace tav::game

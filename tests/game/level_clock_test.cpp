@@ -1,0 +1,72 @@
+#include "level_fixture.hpp"
+
+#include "game/level/warning_manager_record.hpp"
+#include "game/menu/ui_manager_record.hpp"
+
+namespace tav::game::testing {
+namespace {
+
+class ChallengeClock : public LevelFixture {
+protected:
+  void start_challenge(float seconds) {
+    store().set_string("main_mode", "challenge");
+    record<ui_manager_record>().ttv = seconds;
+    start_level();
+  }
+  bool out_of_time() { return record<warning_manager_record>().is_out_of_time; }
+};
+
+TEST_F(ChallengeClock, ShowsWholeSecondsFromTheFirstFrame) {
+  start_challenge(780.0F);
+  // The first frame writes 780 and the clock of the same frame takes a frame off.
+  EXPECT_EQ(text("hud/timer/m_time"), "779");
+  EXPECT_TRUE(shown("hud/timer"));
+  EXPECT_FALSE(shown("hud/stars"));
+  frames(61);
+  EXPECT_EQ(text("hud/timer/m_time"), "778");
+  EXPECT_FALSE(out_of_time());
+}
+
+TEST_F(ChallengeClock, LowTimeWarningTurnsOnBelowFifteenSeconds) {
+  start_challenge(15.04F);
+  frames(1); // 15.007 left
+  EXPECT_FALSE(out_of_time());
+  frames(1); // 14.99 left
+  EXPECT_TRUE(out_of_time());
+}
+
+TEST_F(ChallengeClock, TimeOutFailsTheLevelWithOneAdCall) {
+  start_challenge(0.05F);
+  EXPECT_FALSE(shown("hud/game_fail"));
+  frames(3);
+  ASSERT_LT(stats().time_left, 0.0F);
+  EXPECT_TRUE(shown("hud/game_fail"));
+  EXPECT_FLOAT_EQ(process.clock().time_scale(), 0.001F);
+  EXPECT_EQ(ad_calls("onlevelFailnew"), 1U);
+  EXPECT_EQ(text("hud/timer/m_time"), "0"); // cut towards zero
+
+  const float after_time_out = stats().time_left;
+  frames(300);
+  EXPECT_LT(stats().time_left, after_time_out); // still running, slowed
+  EXPECT_TRUE(shown("hud/game_fail"));
+  EXPECT_EQ(ad_calls("onlevelFailnew"), 1U);
+  EXPECT_TRUE(out_of_time());
+}
+
+TEST_F(ChallengeClock, OnlyRunsWhileTheStoredModeIsChallenge) {
+  store().set_string("main_mode", "career");
+  record<ui_manager_record>().ttv = 100.0F;
+  start_level();
+  frames(120);
+  EXPECT_EQ(stats().time_left, 100.0F);
+  EXPECT_EQ(text("hud/timer/m_time"), "100");
+  EXPECT_FALSE(shown("hud/timer"));
+
+  // The mode is read every frame, not once.
+  store().set_string("main_mode", "challenge");
+  frames(1);
+  EXPECT_LT(stats().time_left, 100.0F);
+}
+
+} // namespace
+} // namespace tav::game::testing

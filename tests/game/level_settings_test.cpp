@@ -1,0 +1,137 @@
+#include "level_fixture.hpp"
+
+#include "game/level/game_manager.hpp"
+#include "game/level/game_manager_record.hpp"
+#include "platform/vehicle.hpp"
+
+namespace tav::game::testing {
+namespace {
+
+// [SECTION] driver ranks
+
+struct RankCase {
+  std::int32_t license;
+  const char* name;
+  const char* fine_label;
+};
+
+class DriverRanks : public LevelFixture, public ::testing::WithParamInterface<RankCase> {};
+
+TEST_P(DriverRanks, NameTheRankAndSetItsFine) {
+  const RankCase c = GetParam();
+  stats().fine_cost = 99; // what an earlier rank left
+  store().set_int("player_license", c.license);
+  start_level();
+  EXPECT_EQ(text("hud/lic"), c.name);
+  EXPECT_EQ(text("hud/cost"), c.fine_label);
+}
+
+// Ranks without a row read "Newbie" and keep the fine the run had.
+INSTANTIATE_TEST_SUITE_P(Table, DriverRanks,
+                         ::testing::Values(RankCase{1, "Newbie", "$ 50"}, RankCase{3, "Rookie", "$ 40"},
+                                           RankCase{9, "Seasoned", "$ 10"}, RankCase{14, "Expert", "$ 1"},
+                                           RankCase{0, "Newbie", "$ 99"}, RankCase{15, "Newbie", "$ 99"},
+                                           RankCase{-3, "Newbie", "$ 99"}));
+
+// [SECTION] head-up display
+
+using Hud = LevelFixture;
+
+TEST_F(Hud, FreeRideShowsPlainCountersAndNoModePanels) {
+  stats().current_drops = 5; // reset by the level's creation
+  stats().current_stars = 4;
+  stats().total_stars = 15;
+  start_level();
+  EXPECT_EQ(text("hud/seats"), "0 / 2");
+  EXPECT_EQ(text("hud/drops"), "0");
+  EXPECT_EQ(text("hud/earns"), "$ 0");
+  EXPECT_EQ(text("hud/stars/m_stars"), "4 / 15");
+  EXPECT_EQ(text("hud/f_cost"), "$ 15");
+  EXPECT_EQ(text("hud/s_limit"), "35 Km/h");
+  for (const char* hidden : {"hud/score", "hud/staar", "hud/stars", "hud/timer", "hud/game_com",
+                             "hud/game_fail", "hud/panel_handler/game_paused"}) {
+    EXPECT_FALSE(shown(hidden)) << hidden;
+  }
+}
+
+TEST_F(Hud, ChallengeShowsDropsAgainstTheTarget) {
+  store().set_string("main_mode", "challenge");
+  stats().total_drops = 3;
+  start_level();
+  EXPECT_EQ(text("hud/drops"), "0 / 3");
+}
+
+// [SECTION] sound and steering
+
+struct SoundCase {
+  const char* sound;
+  float volume; // starting at 0.3
+};
+
+class Sound : public LevelFixture, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(Sound, SetsTheMasterVolumeOnlyForOnAndOff) {
+  process.audio().set_master_volume(0.3F);
+  store().set_string("sound", GetParam().sound);
+  start_level();
+  EXPECT_FLOAT_EQ(process.audio().master_volume(), GetParam().volume);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Sound,
+                         ::testing::Values(SoundCase{"on", 1.0F}, SoundCase{"off", 0.0F}, SoundCase{"", 0.3F},
+                                           SoundCase{"OFF", 0.3F}));
+
+struct ControlsCase {
+  const char* controls;
+  bool tilt;
+  bool wheel;
+};
+
+class Controls : public LevelFixture, public ::testing::WithParamInterface<ControlsCase> {};
+
+TEST_P(Controls, SetTheSteeringOfTheDrivingControls) {
+  start_level();
+  auto* driving = object("driving_controls").get<DrivingControls>();
+  ASSERT_NE(driving, nullptr);
+  // Both on first, so that every change shows.
+  driving->input = {true, true};
+  store().set_string("controls", GetParam().controls);
+  ASSERT_TRUE(record<game_manager_record>().Static->call("set_controls"));
+  EXPECT_EQ(driving->input.steer_by_tilt, GetParam().tilt);
+  EXPECT_EQ(driving->input.steer_by_wheel, GetParam().wheel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Controls,
+                         ::testing::Values(ControlsCase{"arrows", false, false},
+                                           ControlsCase{"tilt", true, false}, ControlsCase{"", true, true},
+                                           ControlsCase{"wheel", true, true}));
+
+// [SECTION] going to the background
+
+using Background = LevelFixture;
+
+TEST_F(Background, DuringPlayOpensThePausePanel) {
+  start_level();
+  process.send_to_background(true);
+  EXPECT_TRUE(shown("hud/panel_handler/game_paused"));
+  EXPECT_FLOAT_EQ(process.clock().time_scale(), 0.0001F);
+
+  // Coming back changes nothing: the player resumes through the panel.
+  process.send_to_background(false);
+  EXPECT_TRUE(shown("hud/panel_handler/game_paused"));
+  EXPECT_FLOAT_EQ(process.clock().time_scale(), 0.0001F);
+}
+
+TEST_F(Background, WithAResultPanelShowingDoesNotPause) {
+  for (const char* result : {"hud/game_fail", "hud/game_com"}) {
+    start_level();
+    object(result).set_active(true);
+    process.clock().set_time_scale(0.001F);
+    process.send_to_background(true);
+    EXPECT_FALSE(shown("hud/panel_handler/game_paused")) << result;
+    EXPECT_FLOAT_EQ(process.clock().time_scale(), 0.001F) << result;
+  }
+}
+
+} // namespace
+} // namespace tav::game::testing

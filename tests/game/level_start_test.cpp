@@ -1,0 +1,92 @@
+#include "level_fixture.hpp"
+
+#include "game/level/game_manager.hpp"
+#include "game/level/game_manager_record.hpp"
+#include "platform/vehicle.hpp"
+
+namespace tav::game::testing {
+namespace {
+
+using VehicleSpawner = LevelFixture;
+
+TEST_F(VehicleSpawner, PutsTheStoredVehicleAtItsSpawnPoint) {
+  store().set_int("player_auto", 3);
+  start_level();
+  frames(1); // the stand-in goes with the end of the first frame
+
+  Object& vehicle = object("vehicle_3(Clone)");
+  const Object& spawn = object("spawn_points/spawn_3");
+  EXPECT_TRUE(vehicle.active_in_hierarchy());
+  EXPECT_EQ(vehicle.tag(), "Player");
+  EXPECT_TRUE(vehicle.get<VehicleController>()->player_controlled);
+  EXPECT_EQ(vehicle.world_position(), spawn.world_position());
+  EXPECT_EQ(vehicle.world_rotation(), spawn.world_rotation());
+  EXPECT_EQ(object("camera").get<FollowCamera>()->target.get(), &vehicle);
+
+  EXPECT_EQ(process.world().find("default_vehicle"), nullptr);
+  EXPECT_FALSE(object("vehicles/vehicle_3").active_self());
+  EXPECT_FALSE(object("vehicles/vehicle_3").get<VehicleController>()->player_controlled);
+  ASSERT_EQ(process.world().find_with_tag("Player").size(), 1U);
+}
+
+TEST_F(VehicleSpawner, UnknownVehicleLeavesTheScenesOwn) {
+  for (const std::int32_t v : {0, 6}) {
+    store().set_int("player_auto", v);
+    start_level();
+    frames(1);
+    EXPECT_TRUE(object("default_vehicle").get<VehicleController>()->player_controlled) << v;
+    EXPECT_EQ(process.world().find_with_tag("Player").size(), 1U) << v;
+    EXPECT_TRUE(logged("\"player_auto\" " + std::to_string(v) + " has no vehicle template")) << v;
+  }
+}
+
+using TrafficDensity = LevelFixture;
+
+TEST_F(TrafficDensity, FreeRideTakesTheStoredIntensity) {
+  store().set_float("t_intensity", 0.3F);
+  start_level();
+  EXPECT_EQ(object("traffic").get<TrafficSpawner>()->spawn_chance, 0.3F);
+}
+
+TEST_F(TrafficDensity, OtherModesDrawOnceFromTheSeededSource) {
+  auto chance_with_seed = [](std::uint64_t seed) {
+    Process p{std::make_unique<MemoryStore>(), ProcessOptions{seed}};
+    content::install(p);
+    first_time_only(p.store());
+    p.store().set_string("main_mode", "career");
+    p.store().set_float("t_intensity", 0.3F);
+    EXPECT_TRUE(p.scenes().load(content::level_scene));
+    p.frame();
+    const float first = p.world().find("traffic")->get<TrafficSpawner>()->spawn_chance;
+    p.frame();
+    EXPECT_EQ(p.world().find("traffic")->get<TrafficSpawner>()->spawn_chance, first);
+    return first;
+  };
+  const float a = chance_with_seed(11);
+  EXPECT_GE(a, 0.0F);
+  EXPECT_LE(a, 1.0F);
+  EXPECT_NE(a, 0.3F);
+  EXPECT_EQ(chance_with_seed(11), a);
+  EXPECT_NE(chance_with_seed(12), a);
+}
+
+TEST_F(TrafficDensity, StoredIntensityOutsideTheRangeIsClamped) {
+  store().set_float("t_intensity", 1.7F);
+  start_level();
+  EXPECT_EQ(object("traffic").get<TrafficSpawner>()->spawn_chance, 1.0F);
+  EXPECT_TRUE(logged("\"t_intensity\" is outside 0 to 1"));
+}
+
+using LevelManager = LevelFixture;
+
+TEST_F(LevelManager, IsReachableForTheLevelOnlyAndStartsTheStarGainAtZero) {
+  record<game_manager_record>().s = 4;
+  start_level();
+  EXPECT_EQ(&record<game_manager_record>().Static->object(), &object("game_manager"));
+  EXPECT_EQ(record<game_manager_record>().s, 0);
+  start_scene(content::menu_scene);
+  EXPECT_FALSE(record<game_manager_record>().Static);
+}
+
+} // namespace
+} // namespace tav::game::testing
