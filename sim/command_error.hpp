@@ -1,0 +1,14 @@
+#pragma once
+// A script command that cannot be carried out. The session turns it into an
+// {"ok":false,"error":...} answer and reads the next line.
+
+#include <stdexcept>
+
+namespace tav::sim {
+
+class CommandError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+} // namespace tav::sim

@@ -1,0 +1,178 @@
+#include "sim/host.hpp"
+
+#include "content/game_content.hpp"
+#include "engine/store/data_dir.hpp"
+#include "engine/store/sqlite_store.hpp"
+#include "platform/process.hpp"
+#include "platform/ui.hpp"
+#include "sim/session.hpp"
+
+#include <cmath>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace tav::sim {
+
+namespace {
+
+// Slower than this is no longer a frame; faster only burns time in the loop.
+// The message in check_options spells these out.
+constexpr double shortest_frame = 1e-4;
+constexpr double longest_frame = 1.0;
+
+Process::StoreOpener store_opener(const HostOptions& options) {
+  if (options.memory_store) {
+    return [](Log& /*log*/) -> std::unique_ptr<Store> { return std::make_unique<MemoryStore>(); };
+  }
+  return [dir = options.data_dir](Log& log) -> std::unique_ptr<Store> {
+    return SqliteStore::open(dir ? *dir : default_data_dir(), log);
+  };
+}
+
+void print_help(std::ostream& err) {
+  err << "Tavlomir, headless: the opening scene is running. One command per line, one JSON answer each.\n"
+         "  time    start  load <index|name>  frames [N]  run <s>  run-game <s>  until <query> <op> <value>\n"
+         "  input   press <path>  toggle <path> on|off  slider <path> <v>  pointer down|drag|up <x> <y>\n"
+         "          touches <N>  background  foreground  timescale <x>\n"
+         "  data    store get|set|delete|dump  stats [set <field> <v>]  global get|set <record>.<field>  "
+         "globals\n"
+         "  look    object <path>  tree [path]  state  render  audio  log  hash  ads\n"
+         "  check   expect <query> <op> <value>\n"
+         "'help' gives the full grammar, docs/scripting.md explains it; 'quit' or Ctrl-D ends.\n";
+}
+
+void describe_object(const Object& object, int depth, std::string& out) {
+  out.append(static_cast<std::size_t>(depth) * 2, ' ');
+  out += object.name();
+  if (!object.active_self()) {
+    out += "  (inactive)";
+  }
+  if (!object.components().empty()) {
+    out += "  [";
+    bool first = true;
+    for (const auto& component : object.components()) {
+      out += first ? "" : ", ";
+      first = false;
+      out += component->type_name();
+      if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+        out += " \"";
+        for (const char c : text->text) {
+          out += c == '\n' ? std::string("\\n") : std::string(1, c);
+        }
+        out += '"';
+      }
+    }
+    out += ']';
+  }
+  out += '\n';
+  for (const Object* child : object.children()) {
+    describe_object(*child, depth + 1, out);
+  }
+}
+
+std::unique_ptr<Process> make_process(const HostOptions& options, const Process::StoreOpener& open) {
+  // The store reports to the process's log (a damaged file moved aside), so `log` shows it.
+  auto process = std::make_unique<Process>(open, ProcessOptions{options.seed, options.frame_time});
+  content::install(*process);
+  return process;
+}
+
+} // namespace
+
+std::optional<std::string> check_options(const HostOptions& options) {
+  if (!std::isfinite(options.frame_time) || options.frame_time < shortest_frame ||
+      options.frame_time > longest_frame) {
+    return "--frame-time must be from 0.0001 to 1 seconds";
+  }
+  if (options.memory_store && options.data_dir) {
+    return "--memory-store and --data-dir exclude each other";
+  }
+  return std::nullopt;
+}
+
+int run_script(const HostOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+               bool interactive) {
+  if (const auto problem = check_options(options)) {
+    err << "tavlomir-sim: " << *problem << '\n';
+    return exit_usage;
+  }
+  std::unique_ptr<Process> process;
+  try {
+    process = make_process(options, store_opener(options));
+  } catch (const std::exception& error) {
+    err << "tavlomir-sim: cannot start: " << error.what() << '\n';
+    return exit_no_start;
+  }
+
+  int status = exit_passed;
+  {
+    Session session(*process);
+    const auto answer = [&](std::string_view line) {
+      if (const auto reply = session.handle(line)) {
+        out << *reply << '\n' << std::flush;
+      }
+    };
+    if (interactive) {
+      print_help(err);
+      answer("start");
+    }
+    std::string line;
+    while (!session.quit_requested()) {
+      if (interactive) {
+        err << "tav> " << std::flush;
+      }
+      if (!std::getline(in, line)) {
+        break;
+      }
+      answer(line);
+    }
+    out << session.summary() << '\n' << std::flush;
+    status = session.exit_code();
+    // Commit here, where a failure can still be reported; the process's own
+    // commit on destruction then finds nothing left to do.
+    try {
+      process->store().commit();
+    } catch (const std::exception& error) {
+      err << "tavlomir-sim: the last changes were not saved: " << error.what() << '\n';
+      status = exit_no_start;
+    }
+  }
+  process.reset();
+  return status;
+}
+
+int describe_scene(const HostOptions& options, int index, std::ostream& out, std::ostream& err) {
+  if (const auto problem = check_options(options)) {
+    err << "tavlomir-sim: " << *problem << '\n';
+    return exit_usage;
+  }
+  try {
+    HostOptions in_memory = options;
+    in_memory.memory_store = true;
+    in_memory.data_dir.reset();
+    const auto process = make_process(in_memory, store_opener(in_memory));
+    if (!process->scenes().load(index)) {
+      err << "tavlomir-sim: no scene " << index << " (there are " << process->scenes().count() << ")\n";
+      return exit_usage;
+    }
+    process->frame();
+    out << "scene " << process->scenes().active_index() << " \"" << process->scenes().active_name() << "\"\n"
+        << describe_world(process->world());
+  } catch (const std::exception& error) {
+    err << "tavlomir-sim: cannot build scene " << index << ": " << error.what() << '\n';
+    return exit_no_start;
+  }
+  return exit_passed;
+}
+
+std::string describe_world(const World& world) {
+  std::string out;
+  for (const Object* root : world.roots()) {
+    describe_object(*root, 0, out);
+  }
+  return out;
+}
+
+} // namespace tav::sim

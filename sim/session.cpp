@@ -1,0 +1,260 @@
+#include "sim/session.hpp"
+
+#include "sim/command_error.hpp"
+#include "sim/values.hpp"
+#include "sim/views.hpp"
+
+#include <array>
+#include <cmath>
+#include <exception>
+#include <string>
+
+namespace tav::sim {
+
+Session::Session(Process& process, SessionLimits limits) : process_(process), limits_(limits) {}
+
+std::span<const Session::Command> Session::commands() {
+  static constexpr std::array table{
+      Command{"start", "start", &Session::cmd_start},
+      Command{"load", "load <index|name>", &Session::cmd_load},
+      Command{"frames", "frames [N]", &Session::cmd_frames},
+      Command{"run", "run <seconds> [seconds]", &Session::cmd_run},
+      Command{"run-game", "run-game <seconds> [max <N> [frames]]", &Session::cmd_run_game},
+      Command{"until", "until <query> <op> <value> [max <N> [frames]]", &Session::cmd_until},
+      Command{"press", "press <path>", &Session::cmd_press},
+      Command{"toggle", "toggle <path> on|off", &Session::cmd_toggle},
+      Command{"slider", "slider <path> <value>", &Session::cmd_slider},
+      Command{"pointer", "pointer down|drag|up <x> <y>", &Session::cmd_pointer},
+      Command{"touches", "touches <N>", &Session::cmd_touches},
+      Command{"background", "background", &Session::cmd_background},
+      Command{"foreground", "foreground", &Session::cmd_foreground},
+      Command{"timescale", "timescale <x>", &Session::cmd_timescale},
+      Command{"store", "store get <key> | set int|float|string <key> <value> | delete <key> | dump",
+              &Session::cmd_store},
+      Command{"stats", "stats [set <field> <value>]", &Session::cmd_stats},
+      Command{"global", "global get <record>.<field> | global set <record>.<field> <value>",
+              &Session::cmd_global},
+      Command{"globals", "globals", &Session::cmd_globals},
+      Command{"object", "object <path>", &Session::cmd_object},
+      Command{"tree", "tree [path]", &Session::cmd_tree},
+      Command{"state", "state", &Session::cmd_state},
+      Command{"render", "render", &Session::cmd_render},
+      Command{"audio", "audio", &Session::cmd_audio},
+      Command{"log", "log", &Session::cmd_log},
+      Command{"hash", "hash", &Session::cmd_hash},
+      Command{"ads", "ads", &Session::cmd_ads},
+      Command{"expect", "expect <query> <op> <value>", &Session::cmd_expect},
+      Command{"help", "help", &Session::cmd_help},
+      Command{"quit", "quit", &Session::cmd_quit},
+  };
+  return table;
+}
+
+std::vector<std::string_view> Session::usage_lines() {
+  std::vector<std::string_view> lines;
+  for (const Command& command : commands()) {
+    lines.push_back(command.usage);
+  }
+  return lines;
+}
+
+std::optional<std::string> Session::handle(std::string_view line) {
+  ++line_;
+  json answer;
+  try {
+    const std::vector<Word> words = split_words(line);
+    if (words.empty()) {
+      return std::nullopt;
+    }
+    const json result = dispatch(words);
+    answer = {{"ok", result.value("ok", true)}};
+    for (const auto& [key, value] : result.items()) {
+      if (key != "ok") {
+        answer[key] = value;
+      }
+    }
+  } catch (const std::exception& error) {
+    // Errors from the game itself (a frame that threw) land here too: the
+    // script learns what happened and the run goes on.
+    answer = {{"ok", false}, {"error", error.what()}};
+  } catch (...) {
+    answer = {{"ok", false}, {"error", "the command failed with an unknown error"}};
+  }
+  if (!answer["ok"].get<bool>() || !answer.value("pass", true)) {
+    answer["line"] = line_;
+  }
+  return dump_line(answer);
+}
+
+json Session::dispatch(const std::vector<Word>& words) {
+  const Word& verb = words.front();
+  const Words args = Words(words).subspan(1);
+  for (const Command& command : commands()) {
+    if (!verb.quoted && command.name == verb.text) {
+      return (this->*command.run)(args);
+    }
+  }
+  throw CommandError("unknown command '" + verb.text + "' (try: help)");
+}
+
+std::string Session::summary() const {
+  return std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed";
+}
+
+json Session::cmd_help(Words args) {
+  need_words(args, 0, 0, "help");
+  return {{"commands", usage_lines()}, {"queries", query_usage_lines()}};
+}
+
+json Session::cmd_quit(Words args) {
+  need_words(args, 0, 0, "quit");
+  quit_ = true;
+  return {{"quit", true}};
+}
+
+// [SECTION] scenes and frames
+
+void Session::step() {
+  // Process::frame clears the frame's input itself, after its last step.
+  process_.frame();
+}
+
+std::uint64_t Session::frame_count(std::string_view text) const {
+  const auto count = parse_int64(text);
+  if (!count || *count < 0) {
+    throw CommandError("'" + std::string(text) + "' is not a frame count");
+  }
+  if (static_cast<std::uint64_t>(*count) > limits_.max_frames) {
+    throw CommandError("at most " + std::to_string(limits_.max_frames) + " frames at a time");
+  }
+  return static_cast<std::uint64_t>(*count);
+}
+
+std::uint64_t Session::parse_cap(Words args) const {
+  if (args.empty()) {
+    return limits_.default_wait_frames;
+  }
+  const bool frames_word = args.size() == 3 && args[2].text == "frames";
+  if (args[0].text != "max" || args.size() < 2 || (args.size() == 3 && !frames_word) || args.size() > 3) {
+    throw CommandError("after the condition only 'max <N> [frames]' may follow");
+  }
+  return frame_count(args[1].text);
+}
+
+void Session::run_frames(std::uint64_t count) {
+  for (std::uint64_t i = 0; i < count; ++i) {
+    step();
+  }
+}
+
+json Session::loaded(bool requested, std::string_view what) {
+  if (!requested) {
+    throw CommandError("no scene " + std::string(what));
+  }
+  step();
+  const SceneManager& scenes = process_.scenes();
+  return {{"scene", scenes.active_index()},
+          {"scene_name", std::string(scenes.active_name())},
+          {"frame", process_.clock().frame()}};
+}
+
+json Session::cmd_start(Words args) {
+  need_words(args, 0, 0, "start");
+  return loaded(process_.scenes().load(0), "0");
+}
+
+json Session::cmd_load(Words args) {
+  need_words(args, 1, 1, "load <index|name>");
+  const std::string& target = args[0].text;
+  if (const auto index = parse_int32(target); index && !args[0].quoted) {
+    return loaded(process_.scenes().load(*index), target);
+  }
+  return loaded(process_.scenes().load(std::string_view(target)), "'" + target + "'");
+}
+
+json Session::cmd_frames(Words args) {
+  need_words(args, 0, 1, "frames [N]");
+  const std::uint64_t count = args.empty() ? 1 : frame_count(args[0].text);
+  run_frames(count);
+  return {{"frames", count}, {"frame", process_.clock().frame()}, {"time", process_.clock().time()}};
+}
+
+json Session::cmd_run(Words args) {
+  need_words(args, 1, 2, "run <seconds> [seconds]");
+  if (args.size() == 2 && args[1].text != "seconds" && args[1].text != "s") {
+    throw CommandError("usage: run <seconds> [seconds]");
+  }
+  const auto seconds = parse_number(args[0].text);
+  if (!seconds || *seconds < 0.0) {
+    throw CommandError("'" + args[0].text + "' is not a number of seconds");
+  }
+  // The small slack keeps 1 s at 1/60 s a frame at 60 frames, not 61.
+  const double frames = std::ceil(*seconds / process_.clock().frame_time() - 1e-9);
+  if (frames > static_cast<double>(limits_.max_frames)) {
+    throw CommandError("that is more than " + std::to_string(limits_.max_frames) + " frames");
+  }
+  const auto count = static_cast<std::uint64_t>(frames);
+  run_frames(count);
+  return {{"frames", count},
+          {"frame", process_.clock().frame()},
+          {"unscaled_time", process_.clock().unscaled_time()}};
+}
+
+json Session::cmd_run_game(Words args) {
+  if (args.empty()) {
+    throw CommandError("usage: run-game <seconds> [max <N> [frames]]");
+  }
+  const auto seconds = parse_number(args[0].text);
+  if (!seconds || *seconds < 0.0) {
+    throw CommandError("'" + args[0].text + "' is not a number of seconds");
+  }
+  const std::uint64_t cap = parse_cap(args.subspan(1));
+  const Clock& clock = process_.clock();
+  const double target = clock.time() + *seconds;
+  const double slack = 1e-9 * std::max(1.0, target);
+  std::uint64_t frames = 0;
+  while (clock.time() < target - slack) {
+    if (frames == cap) {
+      const double passed = clock.time() - (target - *seconds);
+      throw CommandError("game time went only " + json(passed).dump() + " of " + args[0].text + " s in " +
+                         std::to_string(cap) + " frames (time scale " +
+                         float_json(clock.time_scale()).dump() + ")");
+    }
+    step();
+    ++frames;
+  }
+  return {{"frames", frames}, {"frame", clock.frame()}, {"time", clock.time()}};
+}
+
+json Session::cmd_until(Words args) {
+  const Condition condition = parse_condition(args);
+  const std::uint64_t cap = parse_cap(args.subspan(condition.used));
+  std::string last_error;
+  json actual;
+  for (std::uint64_t frames = 0;; ++frames) {
+    bool ready = false;
+    try {
+      actual = evaluate(condition.query);
+      ready = true;
+    } catch (const CommandError& error) {
+      // The subject may not exist yet (an object a later frame creates): keep going.
+      last_error = error.what();
+      actual = nullptr;
+    }
+    // A value that can never compare (a word where a number is needed) fails at once.
+    if (ready && holds(actual, condition.op, condition.value)) {
+      return {{"frames", frames}, {"frame", process_.clock().frame()}, {"actual", actual}};
+    }
+    if (frames == cap) {
+      json answer = {{"ok", false},
+                     {"error", "'" + condition.query.text + " " + std::string(op_text(condition.op)) + " " +
+                                   condition.value + "' did not hold within " + std::to_string(cap) +
+                                   " frames" + (ready ? "" : " (" + last_error + ")")},
+                     {"actual", actual}};
+      return answer;
+    }
+    step();
+  }
+}
+
+} // namespace tav::sim

@@ -1,0 +1,123 @@
+#pragma once
+// The script protocol: a Session reads one command line at a time, carries it
+// out on a Process and answers with one JSON line. It never throws for bad
+// input and never runs unbounded: every loop has a frame cap. Expectations
+// are counted for the closing summary.
+//
+// Index:
+//   [SECTION] scenes and frames   start load frames run run-game until
+//   [SECTION] input               press toggle slider pointer touches background foreground timescale
+//   [SECTION] data                store stats global globals
+//   [SECTION] queries             object tree state render audio log hash ads expect
+// docs/scripting.md is the reference for every command.
+
+#include "platform/process.hpp"
+#include "sim/condition.hpp"
+#include "sim/json.hpp"
+#include "sim/words.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav::sim {
+
+struct SessionLimits {
+  /// The most frames one command may run; also the largest `max N` accepted.
+  std::uint64_t max_frames = 10'000'000;
+  /// The frame cap of `until` and `run-game` when the command gives none.
+  std::uint64_t default_wait_frames = 100'000;
+};
+
+class Session {
+public:
+  explicit Session(Process& process, SessionLimits limits = {});
+
+  /// One script line in, one JSON answer out; nothing for a blank or comment line.
+  [[nodiscard]] std::optional<std::string> handle(std::string_view line);
+
+  [[nodiscard]] int passed() const { return passed_; }
+  [[nodiscard]] int failed() const { return failed_; }
+  /// "N passed, N failed".
+  [[nodiscard]] std::string summary() const;
+  /// 1 when an expectation failed, else 0.
+  [[nodiscard]] int exit_code() const { return failed_ > 0 ? 1 : 0; }
+  /// True once the script said `quit`.
+  [[nodiscard]] bool quit_requested() const { return quit_; }
+
+  /// One frame as the host runs it.
+  void step();
+
+  /// Every command's usage line, for help.
+  [[nodiscard]] static std::vector<std::string_view> usage_lines();
+
+private:
+  using Words = std::span<const Word>;
+  struct Command {
+    std::string_view name;
+    std::string_view usage;
+    json (Session::*run)(Words args);
+  };
+  [[nodiscard]] static std::span<const Command> commands();
+
+  json dispatch(const std::vector<Word>& words);
+  std::uint64_t frame_count(std::string_view text) const;
+  std::uint64_t parse_cap(Words args) const;
+  void run_frames(std::uint64_t count);
+
+  // [SECTION] scenes and frames
+  json cmd_start(Words args);
+  json cmd_load(Words args);
+  json cmd_frames(Words args);
+  json cmd_run(Words args);
+  json cmd_run_game(Words args);
+  json cmd_until(Words args);
+  json loaded(bool requested, std::string_view what);
+
+  // [SECTION] input
+  json cmd_press(Words args);
+  json cmd_toggle(Words args);
+  json cmd_slider(Words args);
+  json cmd_pointer(Words args);
+  json cmd_touches(Words args);
+  json cmd_background(Words args);
+  json cmd_foreground(Words args);
+  json cmd_timescale(Words args);
+
+  // [SECTION] data
+  json cmd_store(Words args);
+  json cmd_stats(Words args);
+  json cmd_global(Words args);
+  json cmd_globals(Words args);
+  Record& record(std::string_view name);
+
+  // [SECTION] queries
+  json cmd_object(Words args);
+  json cmd_tree(Words args);
+  json cmd_state(Words args);
+  json cmd_render(Words args);
+  json cmd_audio(Words args);
+  json cmd_log(Words args);
+  json cmd_hash(Words args);
+  json cmd_ads(Words args);
+  json cmd_expect(Words args);
+  json cmd_help(Words args);
+  json cmd_quit(Words args);
+  json evaluate(const Query& query);
+  std::string hash_text();
+  [[nodiscard]] std::vector<std::string> unread_log() const;
+
+  Process& process_;
+  SessionLimits limits_;
+  std::size_t line_ = 0;
+  std::size_t log_read_ = 0; ///< log lines already shown by `log`
+  int passed_ = 0;
+  int failed_ = 0;
+  bool quit_ = false;
+};
+
+} // namespace tav::sim

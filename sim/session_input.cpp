@@ -1,0 +1,146 @@
+// [SECTION] input: what a player does, applied between frames. A press calls
+// its operation at once, as the widget layer would at the start of the next
+// frame; what other components make of it shows after the next frame.
+
+#include "platform/ui.hpp"
+#include "sim/command_error.hpp"
+#include "sim/session.hpp"
+#include "sim/values.hpp"
+#include "sim/views.hpp"
+
+#include <string>
+
+namespace tav::sim {
+
+namespace {
+
+// The widget of type T at `path`, which must be shown and enabled, as a player could reach it.
+template <class T> T& reachable_widget(World& world, const std::string& path, std::string_view kind) {
+  Object& object = find_object(world, path);
+  T* widget = object.get<T>();
+  if (widget == nullptr) {
+    throw CommandError("'" + path + "' has no " + std::string(kind));
+  }
+  if (!object.active_in_hierarchy()) {
+    throw CommandError("'" + path + "' is not active in the hierarchy");
+  }
+  if (!widget->enabled()) {
+    throw CommandError("the " + std::string(kind) + " on '" + path + "' is disabled");
+  }
+  return *widget;
+}
+
+float number_word(const Word& word, std::string_view what) {
+  if (const auto value = parse_float(word.text)) {
+    return *value;
+  }
+  throw CommandError("'" + word.text + "' is not a number (" + std::string(what) + ")");
+}
+
+} // namespace
+
+json Session::cmd_press(Words args) {
+  need_words(args, 1, 1, "press <path>");
+  const std::string& path = args[0].text;
+  auto& button = reachable_widget<Button>(process_.world(), path, "Button");
+  if (!button.interactable) {
+    throw CommandError("the button '" + path + "' is not interactable");
+  }
+  if (!button.on_click.bound()) {
+    throw CommandError("the button '" + path + "' is bound to nothing");
+  }
+  // Copy first: the operation may destroy the button or load a scene.
+  const json called = binding_view(button.on_click);
+  if (!button.press()) {
+    throw CommandError("the button '" + path + "' calls " + called["operation"].get<std::string>() +
+                       ", which did not run (its target is gone or has no such operation)");
+  }
+  json answer = {{"pressed", path}};
+  answer.update(called);
+  return answer;
+}
+
+json Session::cmd_toggle(Words args) {
+  need_words(args, 2, 2, "toggle <path> on|off");
+  const std::string& state = args[1].text;
+  if (state != "on" && state != "off") {
+    throw CommandError("a toggle is set 'on' or 'off', not '" + state + "'");
+  }
+  auto& toggle = reachable_widget<Toggle>(process_.world(), args[0].text, "Toggle");
+  const json bound = binding_view(toggle.on_change);
+  toggle.set_on(state == "on");
+  json answer = {{"toggled", args[0].text}, {"on", toggle.is_on()}};
+  answer.update(bound);
+  return answer;
+}
+
+json Session::cmd_slider(Words args) {
+  need_words(args, 2, 2, "slider <path> <value>");
+  const float value = number_word(args[1], "slider value");
+  auto& slider = reachable_widget<Slider>(process_.world(), args[0].text, "Slider");
+  const json bound = binding_view(slider.on_change);
+  slider.set_value(value);
+  json answer = {{"slid", args[0].text}, {"value", float_json(slider.value())}};
+  answer.update(bound);
+  return answer;
+}
+
+json Session::cmd_pointer(Words args) {
+  need_words(args, 3, 3, "pointer down|drag|up <x> <y>");
+  PointerPhase phase{};
+  if (args[0].text == "down") {
+    phase = PointerPhase::down;
+  } else if (args[0].text == "drag") {
+    phase = PointerPhase::drag;
+  } else if (args[0].text == "up") {
+    phase = PointerPhase::up;
+  } else {
+    throw CommandError("a pointer goes down, drag or up, not '" + args[0].text + "'");
+  }
+  const Vec2 position{number_word(args[1], "x"), number_word(args[2], "y")};
+  auto& events = process_.input().pointer_events;
+  events.push_back(PointerEvent{phase, position});
+  return {{"pointer", args[0].text},
+          {"x", float_json(position.x)},
+          {"y", float_json(position.y)},
+          {"queued", events.size()}};
+}
+
+json Session::cmd_touches(Words args) {
+  need_words(args, 1, 1, "touches <N>");
+  constexpr int most = 10;
+  const auto count = parse_int32(args[0].text);
+  if (!count || *count < 0 || *count > most) {
+    throw CommandError("a touch count is 0 to " + std::to_string(most) + ", not '" + args[0].text + "'");
+  }
+  auto& touches = process_.input().touches;
+  touches.clear();
+  for (int id = 0; id < *count; ++id) {
+    // Spread across the canvas so no two fingers share a spot.
+    const float x = canvas_width * static_cast<float>(id + 1) / static_cast<float>(most + 1);
+    touches.push_back(Touch{id, Vec2{x, canvas_height / 2.0F}, Vec2{0.0F}});
+  }
+  return {{"touches", *count}};
+}
+
+json Session::cmd_background(Words args) {
+  need_words(args, 0, 0, "background");
+  process_.send_to_background(true);
+  return {{"background", process_.in_background()}};
+}
+
+json Session::cmd_foreground(Words args) {
+  need_words(args, 0, 0, "foreground");
+  process_.send_to_background(false);
+  return {{"background", process_.in_background()}};
+}
+
+json Session::cmd_timescale(Words args) {
+  need_words(args, 1, 1, "timescale <x>");
+  const float scale = number_word(args[0], "time scale");
+  process_.clock().set_time_scale(scale);
+  // The clock clamps; answer what it really holds.
+  return {{"time_scale", float_json(process_.clock().time_scale())}};
+}
+
+} // namespace tav::sim

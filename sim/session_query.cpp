@@ -1,0 +1,183 @@
+// [SECTION] queries: reading the process, and the expectations built on them.
+
+#include "sim/command_error.hpp"
+#include "sim/session.hpp"
+#include "sim/values.hpp"
+#include "sim/views.hpp"
+
+#include <array>
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
+namespace tav::sim {
+
+namespace {
+
+// Lists what is there, so a mistyped field name is a one-step fix.
+std::string keys_of(const json& view) {
+  std::string keys;
+  if (view.is_object()) {
+    for (const auto& [key, value] : view.items()) {
+      keys += keys.empty() ? "" : ", ";
+      keys += key;
+    }
+  }
+  return keys;
+}
+
+json pick(const json& view, const std::string& field, const std::string& what) {
+  if (field.empty()) {
+    return view;
+  }
+  if (const json* found = select(view, field)) {
+    return *found;
+  }
+  std::string message = what + " has no field '" + field + "'";
+  if (field.find('.') == std::string::npos && view.is_object()) {
+    message += " (fields: " + keys_of(view) + ")";
+  }
+  throw CommandError(message);
+}
+
+} // namespace
+
+json Session::cmd_object(Words args) {
+  need_words(args, 1, 1, "object <path>");
+  return {{"object", object_view(find_object(process_.world(), args[0].text))}};
+}
+
+json Session::cmd_tree(Words args) {
+  need_words(args, 0, 1, "tree [path]");
+  if (args.empty()) {
+    return {{"tree", scene_view(process_.world())}};
+  }
+  return {{"tree", tree_view(find_object(process_.world(), args[0].text))}};
+}
+
+json Session::cmd_state(Words args) {
+  need_words(args, 0, 0, "state");
+  return state_view(process_);
+}
+
+json Session::cmd_render(Words args) {
+  need_words(args, 0, 0, "render");
+  return render_view(process_);
+}
+
+json Session::cmd_audio(Words args) {
+  need_words(args, 0, 0, "audio");
+  return audio_view(process_);
+}
+
+std::vector<std::string> Session::unread_log() const {
+  const auto& lines = process_.log().lines();
+  return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(log_read_, lines.size())), lines.end()};
+}
+
+json Session::cmd_log(Words args) {
+  need_words(args, 0, 0, "log");
+  json answer = {{"lines", unread_log()}};
+  log_read_ = process_.log().lines().size();
+  return answer;
+}
+
+std::string Session::hash_text() {
+  std::array<char, 17> text{};
+  std::snprintf(text.data(), text.size(), "%016" PRIx64, process_.state_hash());
+  return text.data();
+}
+
+json Session::cmd_hash(Words args) {
+  need_words(args, 0, 0, "hash");
+  return {{"hash", hash_text()}};
+}
+
+json Session::cmd_ads(Words args) {
+  need_words(args, 0, 0, "ads");
+  return ads_view(process_);
+}
+
+json Session::evaluate(const Query& query) {
+  const std::string& kind = query.kind;
+  World& world = process_.world();
+  if (kind == "object") {
+    const std::string& path = query.args[0];
+    if (query.field == "exists") {
+      return world.find(path) != nullptr;
+    }
+    return pick(object_view(find_object(world, path)), query.field, "object '" + path + "'");
+  }
+  if (kind == "tree") {
+    const json view = query.args.empty() ? scene_view(world) : tree_view(find_object(world, query.args[0]));
+    return pick(view, query.field, "the tree");
+  }
+  if (kind == "store") {
+    const std::string field = query.args.size() > 1 ? query.args[1] : "value";
+    return pick(store_entry_view(process_.store(), query.args[0]), field, "a stored key");
+  }
+  if (kind == "stats") {
+    return pick(record_view(record("game_stats")), query.field, "game_stats");
+  }
+  if (kind == "global") {
+    const std::string& text = query.args[0];
+    const std::size_t dot = text.find('.');
+    if (dot == std::string::npos) {
+      throw CommandError("name a field as <record>.<field>, e.g. ui_manager.ttv; got '" + text + "'");
+    }
+    const std::string name = text.substr(0, dot);
+    return pick(record_view(record(name)), text.substr(dot + 1), name);
+  }
+  if (kind == "state") {
+    return pick(state_view(process_), query.field, "the state");
+  }
+  if (kind == "render") {
+    return pick(render_view(process_), query.field, "the render settings");
+  }
+  if (kind == "audio") {
+    return pick(audio_view(process_), query.field, "the audio");
+  }
+  if (kind == "log") {
+    if (query.args.empty()) {
+      return unread_log();
+    }
+    if (query.args[0] != "all") {
+      throw CommandError("usage: log [all]");
+    }
+    return process_.log().lines();
+  }
+  if (kind == "hash") {
+    return hash_text();
+  }
+  // ads
+  const json view = ads_view(process_);
+  const std::string& name = query.args[0];
+  if (name == "calls" || name == "total") {
+    return view.at(name);
+  }
+  return view.at("counts").value(name, 0);
+}
+
+json Session::cmd_expect(Words args) {
+  json answer = {{"ok", true}, {"pass", false}};
+  try {
+    const Condition condition = parse_condition(args);
+    if (condition.used != args.size()) {
+      throw CommandError("nothing may follow the value (quote a value with blanks)");
+    }
+    answer["expect"] = condition.query.text;
+    answer["op"] = op_text(condition.op);
+    answer["value"] = condition.value;
+    const json actual = evaluate(condition.query);
+    answer["actual"] = actual;
+    answer["pass"] = holds(actual, condition.op, condition.value);
+  } catch (const std::exception& error) {
+    // A broken expectation must not pass silently: it counts as failed.
+    answer["ok"] = false;
+    answer["error"] = error.what();
+  }
+  (answer["pass"].get<bool>() ? passed_ : failed_) += 1;
+  return answer;
+}
+
+} // namespace tav::sim

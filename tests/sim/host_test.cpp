@@ -1,0 +1,148 @@
+// The host as the program runs it: options, the store on disk, the closing
+// summary and the exit status, with the game's real content.
+
+#include "engine/store/sqlite_store.hpp"
+#include "sim/host.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace tav::sim {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome run(const HostOptions& options, const std::string& script) {
+  std::istringstream in(script);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = run_script(options, in, out, err, false);
+  return {status, out.str(), err.str()};
+}
+
+HostOptions in_memory() {
+  HostOptions options;
+  options.memory_store = true;
+  return options;
+}
+
+std::string last_line(const std::string& text) {
+  const std::size_t end = text.find_last_not_of('\n');
+  const std::size_t start = text.rfind('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+class TempDir {
+public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavlomir-sim-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+private:
+  std::filesystem::path path_;
+};
+
+TEST(Host, RejectsOptionsThatCannotRun) {
+  const double bad_frame_times[] = {0.0, -1.0 / 60.0, 2.0, 1e-7, std::numeric_limits<double>::quiet_NaN()};
+  for (const double frame_time : bad_frame_times) {
+    HostOptions options = in_memory();
+    options.frame_time = frame_time;
+    EXPECT_TRUE(check_options(options).has_value()) << frame_time;
+    EXPECT_EQ(run(options, "start\n").status, exit_usage) << frame_time;
+  }
+  HostOptions both = in_memory();
+  both.data_dir = "/tmp";
+  EXPECT_TRUE(check_options(both).has_value());
+  EXPECT_FALSE(check_options(HostOptions{}).has_value());
+}
+
+TEST(Host, EndsWithTheSummaryAndAnExitStatusFromTheExpectations) {
+  const struct {
+    const char* script;
+    const char* summary;
+    int status;
+  } cases[] = {
+      {"", "0 passed, 0 failed", exit_passed},
+      {"start\nexpect state scene == 0\n", "1 passed, 0 failed", exit_passed},
+      {"start\nexpect state scene == 0\nexpect state scene == 1\n", "1 passed, 1 failed", exit_failed},
+      {"dance\nstart\n# bad commands alone do not fail a script\nexpect state frame == 1\n",
+       "1 passed, 0 failed", exit_passed},
+      {"expect state frame == 0\nquit\nexpect state frame == 99\n", "1 passed, 0 failed", exit_passed},
+  };
+  for (const auto& c : cases) {
+    const Outcome result = run(in_memory(), c.script);
+    EXPECT_EQ(result.status, c.status) << c.script;
+    EXPECT_EQ(last_line(result.out), c.summary) << c.script;
+  }
+}
+
+TEST(Host, AnswersEveryCommandOnItsOwnLine) {
+  const Outcome result = run(in_memory(), "start\n\n# nothing\nstate\nnonsense\nhash\n");
+  std::istringstream lines(result.out);
+  std::string line;
+  int answers = 0;
+  while (std::getline(lines, line) && line.front() == '{') {
+    ++answers;
+  }
+  EXPECT_EQ(answers, 4);
+}
+
+TEST(Host, KeepsTheStoreInTheDataDirectory) {
+  const TempDir dir;
+  HostOptions options;
+  options.data_dir = dir.path() / "data";
+  ASSERT_EQ(run(options, "store set int player_cash 5\n").status, exit_passed);
+  const Outcome again = run(options, "expect store player_cash == 5\n");
+  EXPECT_EQ(again.status, exit_passed) << again.out;
+}
+
+TEST(Host, AStoreThatCannotOpenIsAClearErrorAtStart) {
+  const TempDir dir;
+  const std::filesystem::path file = dir.path() / "not-a-directory";
+  std::ofstream(file) << "x";
+  HostOptions options;
+  options.data_dir = file;
+  Outcome result = run(options, "start\n");
+  EXPECT_EQ(result.status, exit_no_start);
+  EXPECT_NE(result.err.find("cannot create the data directory"), std::string::npos) << result.err;
+  EXPECT_TRUE(result.out.empty());
+
+  Log log;
+  const auto first = SqliteStore::open(dir.path() / "shared", log);
+  options.data_dir = dir.path() / "shared";
+  result = run(options, "start\n");
+  EXPECT_EQ(result.status, exit_no_start);
+  EXPECT_NE(result.err.find("another copy"), std::string::npos) << result.err;
+}
+
+TEST(Host, DescribesTheScenesItKnows) {
+  for (int scene = 0; scene < 3; ++scene) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(describe_scene(in_memory(), scene, out, err), exit_passed) << err.str();
+    EXPECT_EQ(out.str().rfind("scene " + std::to_string(scene) + " \"", 0), 0U) << out.str();
+  }
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(describe_scene(in_memory(), 3, out, err), exit_usage);
+  EXPECT_NE(err.str().find("no scene 3"), std::string::npos);
+}
+
+} // namespace
+} // namespace tav::sim
