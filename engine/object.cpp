@@ -4,9 +4,27 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+
 namespace tav {
 
-Vec3 Transform::euler_degrees() const { return glm::degrees(glm::eulerAngles(rotation)); }
+// From the rotation matrix with atan2, not glm::eulerAngles: its asin read a
+// quarter turn of yaw back as 89.98 degrees, and vehicles turn by quarter
+// turns all the time. Same convention as Quat(euler): x first, then y, then z.
+Vec3 Transform::euler_degrees() const {
+  const glm::dmat3 m = glm::mat3_cast(glm::dquat(rotation)); // m[column][row]
+  const double cos_y = std::hypot(m[0][0], m[0][1]);
+  const double y = std::atan2(-m[0][2], cos_y);
+  double x = 0.0;
+  double z = 0.0;
+  if (cos_y > 1e-6) {
+    x = std::atan2(m[1][2], m[2][2]);
+    z = std::atan2(m[0][1], m[0][0]);
+  } else {
+    x = std::atan2(-m[2][1], m[1][1]); // straight up or down: put it all in x
+  }
+  return Vec3(glm::degrees(glm::dvec3(x, y, z)));
+}
 
 void Transform::set_euler_degrees(Vec3 degrees) { rotation = Quat(glm::radians(degrees)); }
 

@@ -122,6 +122,19 @@ TEST_F(ObjectsTest, WorldPositionComposesParents) {
   EXPECT_NEAR(back.z, -5.0F, 1e-4F);
 }
 
+TEST_F(ObjectsTest, EulerAnglesReadBackQuarterTurns) {
+  const Vec3 cases[] = {{0, 90, 0}, {0, -90, 0}, {0, 45, 0}, {30, 90, 0}, {10, 20, 30}, {-60, 170, 5}};
+  for (const Vec3 angles : cases) {
+    Transform t;
+    t.set_euler_degrees(angles);
+    const Quat back = Quat(glm::radians(t.euler_degrees()));
+    EXPECT_NEAR(std::abs(glm::dot(back, t.rotation)), 1.0F, 1e-6F) << angles.x << " " << angles.y;
+  }
+  Transform quarter;
+  quarter.set_euler_degrees(Vec3(0, 90, 0));
+  EXPECT_NEAR(quarter.euler_degrees().y, 90.0F, 1e-3F);
+}
+
 TEST_F(ObjectsTest, ButtonsCallTheirBoundOperation) {
   Journal journal;
   Object& target = world.create("target");
