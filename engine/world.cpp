@@ -6,6 +6,8 @@
 
 namespace tav {
 
+bool is_alive(const World* world, ObjectId object) { return world != nullptr && world->alive(object); }
+
 World::~World() = default;
 
 // [SECTION] creating and destroying

@@ -20,6 +20,9 @@ struct ObjectId {
 class World;
 class Object;
 
+/// True while `object` names a live object of `world`.
+[[nodiscard]] bool is_alive(const World* world, ObjectId object);
+
 /// A reference to a component that reads as empty once its object is gone.
 /// Components live exactly as long as their object, so the object's handle
 /// is all that needs checking.
@@ -29,7 +32,7 @@ public:
   Ref(const World& world, ObjectId object, T* component) : world_(&world), object_(object), ptr_(component) {}
 
   /// The component, or nullptr when it (or its object) has been destroyed.
-  [[nodiscard]] T* get() const;
+  [[nodiscard]] T* get() const { return is_alive(world_, object_) ? ptr_ : nullptr; }
   [[nodiscard]] T* operator->() const { return get(); }
   [[nodiscard]] explicit operator bool() const { return get() != nullptr; }
   [[nodiscard]] ObjectId object_id() const { return object_; }

@@ -96,13 +96,6 @@ private:
   bool building_ = false;
 };
 
-template <class T> T* Ref<T>::get() const {
-  if (world_ == nullptr || !world_->alive(object_)) {
-    return nullptr;
-  }
-  return ptr_;
-}
-
 template <class T> std::vector<T*> World::find_all(bool include_inactive) const {
   std::vector<T*> found;
   for (Component* c : components_) {
