@@ -199,13 +199,13 @@ void World::register_component(Component& component) {
   if (!building_ && component.object_->active_in_hierarchy_) {
     run_creation(component);
   } else {
-    owed_creation_.push_back(Ref<Component>(*this, component.object_->id_, &component));
+    owed_creation_.emplace_back(*this, component.object_->id_, &component);
   }
 }
 
 void World::run_creation(Component& component) {
   component.created_ = true;
-  owed_first_frame_.push_back(Ref<Component>(*this, component.object_->id_, &component));
+  owed_first_frame_.emplace_back(*this, component.object_->id_, &component);
   component.on_create();
 }
 

@@ -221,7 +221,7 @@ std::string timestamp_now() {
 fs::path free_damaged_name(const fs::path& file) {
   const std::string base = file.native() + ".damaged-" + timestamp_now();
   for (int attempt = 1;; ++attempt) {
-    const fs::path candidate = attempt == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(attempt));
+    fs::path candidate = attempt == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(attempt));
     bool free = !taken(candidate);
     for (const auto suffix : side_file_suffixes) {
       free = free && !taken(with_suffix(candidate, suffix));
@@ -242,7 +242,7 @@ void move_file(const fs::path& from, const fs::path& to) {
 }
 
 fs::path move_aside(const fs::path& file) {
-  const fs::path target = free_damaged_name(file);
+  fs::path target = free_damaged_name(file);
   // Side files first: a fresh database must never find an old log beside it.
   for (const auto suffix : side_file_suffixes) {
     if (taken(with_suffix(file, suffix))) {
