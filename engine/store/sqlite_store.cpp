@@ -1,19 +1,16 @@
 #include "engine/store/sqlite_store.hpp"
 
+#include "engine/store/directory_lock.hpp"
+#include "engine/store/move_aside.hpp"
+#include "engine/store/sqlite_handles.hpp"
+
 #include <sqlite3.h>
 
 #include <array>
-#include <cerrno>
 #include <cmath>
-#include <ctime>
 #include <limits>
-#include <system_error>
 #include <utility>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace tav {
 
@@ -22,127 +19,30 @@ using Changes = std::map<std::string, std::optional<StoredValue>, std::less<>>;
 
 namespace {
 
+using sqlite::bind_text;
+using sqlite::check;
+using sqlite::column_text;
+using sqlite::Database;
+using sqlite::for_each_row;
+using sqlite::prepare;
+using sqlite::run;
+using sqlite::SqliteFailure;
+using sqlite::Statement;
+using store_detail::lock_directory;
+using store_detail::move_aside;
+using store_detail::prepare_directory;
+using store_detail::UniqueFd;
+
 constexpr std::string_view settings_file_name = "settings.db";
-constexpr std::string_view lock_file_name = "tavlomir.lock";
-// Files SQLite keeps beside a database; they belong to it and travel with it.
-constexpr std::array<std::string_view, 3> side_file_suffixes{"-wal", "-shm", "-journal"};
 
 constexpr std::string_view create_table_sql =
     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK(kind IN "
     "('int','float','string')), value ANY) STRICT";
 
-class UniqueFd {
-public:
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  UniqueFd& operator=(UniqueFd&&) = delete;
-  ~UniqueFd() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  [[nodiscard]] int get() const { return fd_; }
-
-private:
-  int fd_;
-};
-
-struct DatabaseCloser {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-
-struct StatementFinalizer {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-// Call right after the failing call, before anything else can touch errno.
-std::string errno_text(int code = errno) { return std::system_category().message(code); }
-
-// An error reported by SQLite. Opening needs the code to tell a damaged file
-// from trouble that says nothing about the file (a full disk, no permission).
-class SqliteFailure : public StoreError {
-public:
-  SqliteFailure(int code, const std::string& context, std::string detail)
-      : StoreError(context + ": " + detail), code_(code), detail_(std::move(detail)) {}
-  [[nodiscard]] bool means_damage() const {
-    const int primary = code_ & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-  }
-  [[nodiscard]] const std::string& detail() const { return detail_; }
-
-private:
-  int code_;
-  std::string detail_;
-};
-
 // The file is not a settings database we can use; it gets moved aside.
 struct Damaged {
   std::string reason;
 };
-
-[[noreturn]] void fail(sqlite3* db, int code, const std::string& context) {
-  throw SqliteFailure(code, context, sqlite3_errmsg(db));
-}
-
-void check(sqlite3* db, int code, const std::string& context) {
-  if (code != SQLITE_OK) {
-    fail(db, code, context);
-  }
-}
-
-Statement prepare(sqlite3* db, std::string_view sql, const std::string& context) {
-  sqlite3_stmt* raw = nullptr;
-  const int code = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &raw, nullptr);
-  Statement statement(raw);
-  check(db, code, context);
-  return statement;
-}
-
-// Runs a prepared statement to its end and leaves it ready for the next use.
-void run(sqlite3* db, sqlite3_stmt* statement, const std::string& context) {
-  int code = sqlite3_step(statement);
-  while (code == SQLITE_ROW) {
-    code = sqlite3_step(statement);
-  }
-  if (code != SQLITE_DONE) {
-    // Read the message before reset, which may replace it.
-    const SqliteFailure failure(code, context, sqlite3_errmsg(db));
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    throw failure;
-  }
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-}
-
-template <typename OnRow>
-void for_each_row(sqlite3* db, std::string_view sql, const std::string& context, OnRow on_row) {
-  const Statement statement = prepare(db, sql, context);
-  int code = sqlite3_step(statement.get());
-  for (; code == SQLITE_ROW; code = sqlite3_step(statement.get())) {
-    on_row(statement.get());
-  }
-  if (code != SQLITE_DONE) {
-    fail(db, code, context);
-  }
-}
-
-std::string column_text(sqlite3_stmt* statement, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
-  return text != nullptr ? std::string(text, size) : std::string{};
-}
-
-void bind_text(sqlite3* db, sqlite3_stmt* statement, int index, std::string_view text,
-               const std::string& context) {
-  check(db, sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8),
-        context);
-}
 
 void bind_value(sqlite3* db, sqlite3_stmt* statement, int index, const StoredValue& value,
                 const std::string& context) {
@@ -157,100 +57,6 @@ void bind_value(sqlite3* db, sqlite3_stmt* statement, int index, const StoredVal
   } else {
     bind_text(db, statement, index, std::get<std::string>(value), context);
   }
-}
-
-// ---- the directory ----
-
-void prepare_directory(const fs::path& dir) {
-  std::error_code error;
-  fs::create_directories(dir, error);
-  if (error) {
-    throw StoreError("cannot create the data directory " + dir.string() + ": " + error.message());
-  }
-  if (!fs::is_directory(dir, error)) {
-    throw StoreError("the data directory " + dir.string() + " is not a directory");
-  }
-  if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-    const std::string reason = errno_text();
-    throw StoreError("cannot write to the data directory " + dir.string() + ": " + reason);
-  }
-}
-
-// Two processes writing one settings file would each overwrite the other's
-// frames, so the first one to start owns the directory until it exits. The
-// kernel drops the lock when the process dies, however it dies.
-UniqueFd lock_directory(const fs::path& dir) {
-  const fs::path path = dir / lock_file_name;
-  UniqueFd lock(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-  if (lock.get() < 0) {
-    const std::string reason = errno_text();
-    throw StoreError("cannot write to the data directory " + dir.string() + ": " + reason);
-  }
-  if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
-    const int code = errno;
-    if (code == EWOULDBLOCK) {
-      throw StoreError("another copy of Tavlomir is already using " + dir.string());
-    }
-    throw StoreError("cannot lock " + path.string() + ": " + errno_text(code));
-  }
-  return lock;
-}
-
-// ---- moving a damaged file aside ----
-
-fs::path with_suffix(const fs::path& path, std::string_view suffix) {
-  return fs::path(path.native() + std::string(suffix));
-}
-
-// Anything at the path, even a dangling link or something we may not look at,
-// counts as taken: a rename must never replace a file.
-bool taken(const fs::path& path) {
-  std::error_code error;
-  return fs::symlink_status(path, error).type() != fs::file_type::not_found;
-}
-
-std::string timestamp_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  std::array<char, 32> text{};
-  std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &local);
-  return text.data();
-}
-
-fs::path free_damaged_name(const fs::path& file) {
-  const std::string base = file.native() + ".damaged-" + timestamp_now();
-  for (int attempt = 1;; ++attempt) {
-    fs::path candidate = attempt == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(attempt));
-    bool free = !taken(candidate);
-    for (const auto suffix : side_file_suffixes) {
-      free = free && !taken(with_suffix(candidate, suffix));
-    }
-    if (free) {
-      return candidate;
-    }
-  }
-}
-
-void move_file(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  fs::rename(from, to, error);
-  if (error) {
-    throw StoreError("cannot move the damaged settings file " + from.string() + " to " + to.string() + ": " +
-                     error.message());
-  }
-}
-
-fs::path move_aside(const fs::path& file) {
-  fs::path target = free_damaged_name(file);
-  // Side files first: a fresh database must never find an old log beside it.
-  for (const auto suffix : side_file_suffixes) {
-    if (taken(with_suffix(file, suffix))) {
-      move_file(with_suffix(file, suffix), with_suffix(target, suffix));
-    }
-  }
-  move_file(file, target);
-  return target;
 }
 
 // ---- opening and checking the file ----
