@@ -144,5 +144,19 @@ TEST(Host, DescribesTheScenesItKnows) {
   EXPECT_NE(err.str().find("no scene 3"), std::string::npos);
 }
 
+// The real game, twice from the same seed: career levels draw their time of
+// day and weather, so every answer (the hash included) must come out the same.
+TEST(HostDeterminism, SameScriptAndSeedReplayTheGameExactly) {
+  const std::string script = "start\nrun-game 8.5\nstore set string main_mode career\nload level\n"
+                             "frames 120\nrender\nhash\nload level\nframes 5\nhash\n";
+  HostOptions seeded = in_memory();
+  seeded.seed = 11;
+  const Outcome first = run(seeded, script);
+  const Outcome second = run(seeded, script);
+  ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_NE(first.out.find("\"hash\""), std::string::npos);
+}
+
 } // namespace
 } // namespace tav::sim
