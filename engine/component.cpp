@@ -15,6 +15,15 @@ Process& Component::process() const { return object_->process(); }
 
 World& Component::world() const { return object_->world(); }
 
+void Component::set_enabled(bool on) {
+  enabled_ = on;
+  refresh_runs();
+}
+
+void Component::refresh_runs() {
+  runs_ = started_ && enabled_ && object_->active_in_hierarchy() && !object_->is_pending_destroy();
+}
+
 bool Component::call(std::string_view /*operation*/, const OperationArg& /*arg*/) { return false; }
 
 void Component::invoke(std::string_view operation, double delay) {

@@ -47,6 +47,9 @@ void Object::refresh_active(bool parent_active) {
   const bool now = parent_active && active_self_;
   const bool was = active_in_hierarchy_;
   active_in_hierarchy_ = now;
+  for (const auto& c : components_) {
+    c->refresh_runs();
+  }
   if (now && !was) {
     world_->on_activated(*this);
   }

@@ -79,6 +79,9 @@ void World::destroy(Object& object) {
     return;
   }
   object.pending_destroy_ = true;
+  for (const auto& c : object.components_) {
+    c->refresh_runs();
+  }
   doomed_.push_back(object.id_);
   for (Object* c : object.children_) {
     destroy(*c);
@@ -257,6 +260,7 @@ void World::run_first_frames() {
       continue;
     }
     c->started_ = true;
+    c->refresh_runs();
     c->on_first_frame();
   }
   owed_first_frame_ = std::move(waiting);
@@ -266,8 +270,7 @@ void World::for_each_running(const std::function<void(Component&)>& step) {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c != nullptr && c->started_ && c->enabled_ && c->object_->active_in_hierarchy_ &&
-        !c->object_->pending_destroy_) {
+    if (c != nullptr && c->runs_) {
       step(*c);
     }
   }
@@ -277,8 +280,7 @@ void World::for_each_running(void (Component::*step)()) {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c != nullptr && c->started_ && c->enabled_ && c->object_->active_in_hierarchy_ &&
-        !c->object_->pending_destroy_) {
+    if (c != nullptr && c->runs_) {
       (c->*step)();
     }
   }

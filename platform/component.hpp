@@ -51,7 +51,7 @@ public:
   [[nodiscard]] World& world() const;
 
   [[nodiscard]] bool enabled() const { return enabled_; }
-  void set_enabled(bool on) { enabled_ = on; }
+  void set_enabled(bool on);
   /// True once the creation step has run.
   [[nodiscard]] bool created() const { return created_; }
 
@@ -99,11 +99,16 @@ private:
   friend class World;
   friend class Object;
   void call_or_log(const std::string& operation);
+  /// Recomputes `runs_` after any of the flags it sums up changed.
+  void refresh_runs();
 
   Object* object_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
+  // Started, enabled, and its object active and not being destroyed: kept up
+  // to date so the per-frame loop reads one flag instead of the object too.
+  bool runs_ = false;
 };
 
 /// One named operation of component class T.
