@@ -41,6 +41,7 @@ TEST(FirstRun, WritesInTheListedOrderWithOncesLast) {
     }
   }
   std::vector<std::string> expected;
+  expected.reserve(fresh_install.size());
   for (const auto& entry : fresh_install) {
     expected.push_back(entry.first);
   }

@@ -96,7 +96,7 @@ TEST(SqliteStoreProcess, KilledRightAfterCommitLosesNothing) {
 
   Log log;
   auto store = SqliteStore::open(dir.path(), log);
-  ASSERT_EQ(store->entries().size(), std::size_t{frames * writes_per_frame});
+  ASSERT_EQ(store->entries().size(), static_cast<std::size_t>(frames) * writes_per_frame);
   for (int frame = 0; frame < frames; ++frame) {
     for (int i = 0; i < writes_per_frame; ++i) {
       EXPECT_EQ(store->get_int("frame " + std::to_string(frame) + " write " + std::to_string(i), -1),
