@@ -65,9 +65,7 @@ void World::copy_tree(const Object& source, Object* parent, CloneMap& map, std::
   map.add(source.id_, copy);
   copies.push_back(&copy);
   for (const auto& c : source.components_) {
-    auto cloned = c->clone();
-    cloned->enabled_ = c->enabled_;
-    copy.attach(std::move(cloned));
+    copy.attach(c->clone());
   }
   for (const Object* child : source.children_) {
     copy_tree(*child, &copy, map, copies, false);

@@ -93,7 +93,9 @@ public:
   [[nodiscard]] std::string type_name() const;
 
 protected:
-  Component(const Component&) = default;
+  /// A copy (of a template) is a new component: it keeps the settings but
+  /// belongs to no object yet and has run none of its entry points.
+  Component(const Component& other) : enabled_(other.enabled_) {}
 
 private:
   friend class World;

@@ -69,6 +69,20 @@ TEST_F(ObjectsTest, CopiesAreNamedCloneAndCreatedWhole) {
   EXPECT_EQ(copied->inner.get(), copy.find_child("inner")); // points into the copy, not the template
 }
 
+TEST_F(ObjectsTest, CopyOfARunningObjectStartsItsOwnLife) {
+  Journal journal;
+  Object& source = world.create("source");
+  source.add<Probe>(journal, "probe");
+  p->frame();
+  journal.clear();
+  Object& copy = world.instantiate(source);
+  EXPECT_EQ(journal, Journal{"probe:create"}); // the copy's own creation step
+  EXPECT_EQ(&copy.get<Probe>()->object(), &copy);
+  p->frame();
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "probe:first"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "probe:frame"), 2);
+}
+
 TEST_F(ObjectsTest, LookupsFollowCreationOrder) {
   Object& first = world.create("stop_b");
   Object& second = world.create("stop_a");
