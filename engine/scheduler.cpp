@@ -18,6 +18,9 @@ bool later(const auto& a, const auto& b) {
   return a.deadline > b.deadline || (a.deadline == b.deadline && a.seq > b.seq);
 }
 
+// A NaN deadline would break the heap's order for every other call.
+double not_before_now(double delay) { return delay > 0.0 ? delay : 0.0; }
+
 } // namespace
 
 Scheduler::~Scheduler() {
@@ -40,7 +43,7 @@ void Scheduler::push_timer(double deadline, std::uint64_t target, bool is_routin
 void Scheduler::after(const Component& owner, std::string name, double delay, Callback callback) {
   const std::uint64_t id = next_id_++;
   calls_.emplace(id, Call{owner_of(owner), std::move(name), std::move(callback), -1.0});
-  push_timer(clock_->time() + std::max(delay, 0.0), id, false);
+  push_timer(clock_->time() + not_before_now(delay), id, false);
 }
 
 void Scheduler::every(const Component& owner, std::string name, double delay, double rate,
@@ -51,7 +54,7 @@ void Scheduler::every(const Component& owner, std::string name, double delay, do
   }
   const std::uint64_t id = next_id_++;
   calls_.emplace(id, Call{owner_of(owner), std::move(name), std::move(callback), rate});
-  push_timer(clock_->time() + std::max(delay, 0.0), id, false);
+  push_timer(clock_->time() + not_before_now(delay), id, false);
 }
 
 void Scheduler::cancel(const Component& owner, std::string_view name) {
@@ -133,7 +136,7 @@ void Scheduler::stop_routines(const Component& owner) {
 }
 
 void Scheduler::resume_after(std::uint64_t routine, double seconds) {
-  push_timer(clock_->time() + std::max(seconds, 0.0), routine, true);
+  push_timer(clock_->time() + not_before_now(seconds), routine, true);
 }
 
 void Scheduler::resume_at_end_of_frame(std::uint64_t routine) { end_of_frame_.push_back(routine); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace tav::testing {
 namespace {
@@ -179,6 +180,24 @@ TEST(Scheduler, DueCallsFireInDeadlineOrder) {
   std::copy_if(journal.begin(), journal.end(), std::back_inserter(pings),
                [](const std::string& e) { return e.ends_with(":ping"); });
   EXPECT_EQ(pings, (std::vector<std::string>{"early:ping", "late:ping"}));
+}
+
+TEST(Scheduler, NonsenseDelaysFireAtOnceWithoutDisturbingOthers) {
+  auto p = fresh_process();
+  Journal journal;
+  Object& o = p->world().create("o");
+  Probe& later = o.add<Probe>(journal, "later");
+  Probe& odd = o.add<Probe>(journal, "odd");
+  later.invoke("ping", 0.5);
+  odd.invoke("ping", std::numeric_limits<double>::quiet_NaN());
+  odd.invoke("ping", -4.0);
+  p->frame();
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "odd:ping"), 2);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "later:ping"), 0);
+  for (int i = 0; i < 40; ++i) {
+    p->frame();
+  }
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "later:ping"), 1);
 }
 
 TEST(Scheduler, UnknownOperationIsLoggedNotFatal) {
