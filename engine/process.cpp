@@ -24,9 +24,17 @@ Process::~Process() {
 void Process::commit_store() {
   try {
     store_->commit();
+    if (store_failing_) {
+      store_failing_ = false;
+      log_.line("settings saved again");
+    }
   } catch (const StoreError& e) {
-    // Pending writes stay queued; the next frame tries again.
-    log_.line(std::string("settings not saved: ") + e.what());
+    // Pending writes stay queued and the next frame tries again; one line
+    // when it starts failing, not sixty a second.
+    if (!store_failing_) {
+      store_failing_ = true;
+      log_.line(std::string("settings not saved, retrying every frame: ") + e.what());
+    }
   }
 }
 

@@ -82,6 +82,7 @@ private:
   Input input_;
   std::unique_ptr<AdPlacements> ads_;
   bool in_background_ = false;
+  bool store_failing_ = false;
 };
 
 } // namespace tav
