@@ -8,6 +8,11 @@
 namespace tav::testing {
 namespace {
 
+std::ptrdiff_t starting_with(const Journal& journal, std::string_view prefix) {
+  return std::count_if(journal.begin(), journal.end(),
+                       [prefix](const std::string& e) { return e.starts_with(prefix); });
+}
+
 // Notes the scaled time of every call and every step of its routine.
 class Timed final : public ComponentOf<Timed> {
 public:
@@ -67,22 +72,18 @@ TEST_P(ScheduledUnderScale, DelayedCallFiresAfterItsScaledDelay) {
   EXPECT_FALSE(std::any_of(journal.begin(), journal.end(),
                            [](const std::string& e) { return e.starts_with("ping"); }));
   frames(2);
-  const auto pings = std::count_if(journal.begin(), journal.end(),
-                                   [](const std::string& e) { return e.starts_with("ping"); });
+  const auto pings = starting_with(journal, "ping");
   EXPECT_EQ(pings, 1);
 }
 
 TEST_P(ScheduledUnderScale, RepeatingCallKeepsItsRate) {
   timed->invoke_repeating("tick", 1.0, 0.5);
   frames(31); // first at 1 s, then every 0.5 s up to 3.1 s: 1.0 1.5 2.0 2.5 3.0
-  const auto ticks = std::count_if(journal.begin(), journal.end(),
-                                   [](const std::string& e) { return e.starts_with("tick"); });
+  const auto ticks = starting_with(journal, "tick");
   EXPECT_EQ(ticks, 5);
   timed->cancel_invoke("tick");
   frames(20);
-  EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
-                          [](const std::string& e) { return e.starts_with("tick"); }),
-            5);
+  EXPECT_EQ(starting_with(journal, "tick"), 5);
 }
 
 TEST_P(ScheduledUnderScale, RoutineWaitsScaledSecondsThenTheEndOfTheFrame) {
@@ -158,12 +159,8 @@ TEST(Scheduler, CancelByNameLeavesOtherNamesAndOwners) {
   for (int i = 0; i < 10; ++i) {
     p->frame();
   }
-  EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
-                          [](const std::string& e) { return e.starts_with("ping"); }),
-            1);
-  EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
-                          [](const std::string& e) { return e.starts_with("tick"); }),
-            1);
+  EXPECT_EQ(starting_with(journal, "ping"), 1);
+  EXPECT_EQ(starting_with(journal, "tick"), 1);
 }
 
 TEST(Scheduler, DueCallsFireInDeadlineOrder) {
