@@ -12,9 +12,7 @@
 namespace tav::game {
 
 template <class T> [[nodiscard]] Ref<T> ref_of(T& component) { return component.object().ref_to(component); }
-[[nodiscard]] inline Ref<Object> ref_of(Object& object) {
-  return Ref<Object>(object.world(), object.id(), &object);
-}
+[[nodiscard]] inline Ref<Object> ref_of(Object& object) { return object.ref(); }
 
 inline void set_shown(const Ref<Object>& object, bool shown) {
   if (Object* o = object.get()) {
