@@ -1,6 +1,5 @@
 #include "platform/audio.hpp"
 
-#include "platform/hash.hpp"
 #include "platform/process.hpp"
 
 #include <algorithm>
@@ -27,7 +26,5 @@ void AudioSource::on_create() {
     play();
   }
 }
-
-void AudioSource::hash_state(StateHasher& hasher) const { hasher.add(playing_); }
 
 } // namespace tav

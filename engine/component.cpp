@@ -26,6 +26,8 @@ void Component::refresh_runs() {
 
 bool Component::call(std::string_view /*operation*/, const OperationArg& /*arg*/) { return false; }
 
+bool Component::accepts(std::string_view /*operation*/, const OperationArg& /*arg*/) const { return false; }
+
 void Component::invoke(std::string_view operation, double delay) {
   process().scheduler().after(*this, std::string(operation), delay,
                               [this, name = std::string(operation)] { call_or_log(name); });

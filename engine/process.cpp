@@ -1,5 +1,6 @@
 #include "platform/process.hpp"
 
+#include "engine/fields/field_walks.hpp"
 #include "platform/hash.hpp"
 
 namespace tav {
@@ -85,10 +86,7 @@ std::uint64_t Process::state_hash() {
   }
   for (Record* record : globals_.all()) {
     h.add(record->name());
-    for (const Field& field : record->fields()) {
-      h.add(field.name);
-      std::visit([&h](const auto* v) { h.add(*v); }, field.ptr);
-    }
+    hash_fields(*record, h);
   }
   h.add(render_.skybox ? std::string_view{render_.skybox->name} : std::string_view{});
   h.add(render_.ambient_sky_color.r);
@@ -118,7 +116,7 @@ std::uint64_t Process::state_hash() {
     for (const auto& c : object->components()) {
       h.add(c->type_name());
       h.add(c->enabled());
-      c->hash_state(h);
+      hash_fields(*c, h);
     }
   }
   return h.value();

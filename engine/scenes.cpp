@@ -1,6 +1,7 @@
 #include "platform/scenes.hpp"
 
 #include "platform/process.hpp"
+#include "platform/ui.hpp"
 
 #include <exception>
 
@@ -59,6 +60,11 @@ bool SceneManager::apply_pending(Process& process) {
   world.begin_building();
   try {
     scene->builder(process);
+    // A binding nothing can answer is a fault of the scene, found when it is
+    // built rather than when a player first presses the button.
+    for (const std::string& broken : broken_bindings(world)) {
+      process.log().line("scene " + scene->name + ": " + broken);
+    }
   } catch (const std::exception& e) {
     process.log().line("scene " + scene->name + " could not be built: " + e.what());
   }

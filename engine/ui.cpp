@@ -1,23 +1,11 @@
 #include "platform/ui.hpp"
 
-#include "platform/hash.hpp"
 #include "platform/object.hpp"
 #include "platform/world.hpp"
 
 #include <algorithm>
 
 namespace tav {
-
-namespace {
-
-void add_color(StateHasher& h, const Color& c) {
-  h.add(c.r);
-  h.add(c.g);
-  h.add(c.b);
-  h.add(c.a);
-}
-
-} // namespace
 
 bool Binding::fire() const {
   Component* component = target.get();
@@ -28,15 +16,42 @@ Binding bind(Component& target, std::string operation, OperationArg argument) {
   return Binding{target.object().ref_to(target), std::move(operation), std::move(argument)};
 }
 
-void Text::hash_state(StateHasher& hasher) const {
-  hasher.add(text);
-  add_color(hasher, color);
+namespace {
+// What the widget hands to an operation bound without an argument of its own.
+OperationArg passed(const Binding& binding, const OperationArg& value) {
+  return std::holds_alternative<std::monostate>(binding.argument) ? value : binding.argument;
 }
 
-void Image::hash_state(StateHasher& hasher) const {
-  hasher.add(sprite ? std::string_view{sprite->name} : std::string_view{});
-  add_color(hasher, color);
-  hasher.add(fill_amount);
+void check(const Component& widget, std::string_view event, const Binding& binding, const OperationArg& arg,
+           std::vector<std::string>& broken) {
+  if (!binding.bound()) {
+    return;
+  }
+  const Component* target = binding.target.get();
+  if (target != nullptr && target->accepts(binding.operation, arg)) {
+    return;
+  }
+  broken.push_back(widget.object().path() + ": " + widget.type_name() + "." + std::string(event) +
+                   " calls '" + binding.operation + "' on " +
+                   (target != nullptr ? target->type_name() : "nothing") +
+                   (target != nullptr ? ", which has no such operation taking what it passes" : ""));
+}
+} // namespace
+
+std::vector<std::string> broken_bindings(const World& world) {
+  std::vector<std::string> broken;
+  for (const Object* object : world.objects()) {
+    for (const auto& c : object->components()) {
+      if (const auto* button = dynamic_cast<const Button*>(c.get())) {
+        check(*button, "on_click", button->on_click, button->on_click.argument, broken);
+      } else if (const auto* slider = dynamic_cast<const Slider*>(c.get())) {
+        check(*slider, "on_change", slider->on_change, passed(slider->on_change, slider->value()), broken);
+      } else if (const auto* toggle = dynamic_cast<const Toggle*>(c.get())) {
+        check(*toggle, "on_change", toggle->on_change, passed(toggle->on_change, std::int32_t{0}), broken);
+      }
+    }
+  }
+  return broken;
 }
 
 void Slider::set_value(float value) {
@@ -54,8 +69,6 @@ void Slider::set_value(float value) {
   }
 }
 
-void Slider::hash_state(StateHasher& hasher) const { hasher.add(value_); }
-
 void Toggle::set_on(bool on) {
   if (on == on_) {
     return;
@@ -70,15 +83,11 @@ void Toggle::set_on(bool on) {
   }
 }
 
-void Toggle::hash_state(StateHasher& hasher) const { hasher.add(on_); }
-
 bool Button::press() {
   if (!interactable || !enabled() || !object().active_in_hierarchy()) {
     return false;
   }
   return on_click.fire();
 }
-
-void Button::hash_state(StateHasher& hasher) const { hasher.add(interactable); }
 
 } // namespace tav

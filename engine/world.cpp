@@ -1,5 +1,6 @@
 #include "platform/world.hpp"
 
+#include "engine/fields/field_walks.hpp"
 #include "platform/process.hpp"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ Object& World::instantiate(const Object& source, Object* parent) {
   building_ = was_building;
   for (Object* copy : copies) {
     for (const auto& c : copy->components_) {
-      c->on_cloned(map);
+      remap_into_copy(*c, map);
     }
   }
   if (!building_) {
@@ -207,7 +208,18 @@ void World::register_component(Component& component) {
 void World::run_creation(Component& component) {
   component.created_ = true;
   owed_first_frame_.emplace_back(*this, component.object_->id_, &component);
+  report_missing_configuration(component);
   component.on_create();
+}
+
+void World::report_missing_configuration(Component& component) {
+  // Once, at creation: a half-built scene loses those effects and says so,
+  // instead of one line per frame from each place that would have used them.
+  const std::string missing = missing_configuration(component);
+  if (!missing.empty()) {
+    process_->log().line(component.type_name() + ": the scene supplies no " + missing +
+                         "; what they would show is skipped");
+  }
 }
 
 void World::on_activated(Object& object) {

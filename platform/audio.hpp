@@ -52,7 +52,12 @@ public:
   [[nodiscard]] bool playing() const { return playing_; }
 
   void on_create() override;
-  void hash_state(StateHasher& hasher) const override;
+
+  static constexpr auto fields() {
+    return std::tuple{field("clip", &AudioSource::clip), field("loop", &AudioSource::loop),
+                      field("play_on_create", &AudioSource::play_on_create),
+                      field("playing", &AudioSource::playing_)};
+  }
 
 private:
   bool playing_ = false;

@@ -4,6 +4,7 @@
 // docs/ARCHITECTURE.md. Operations are public, argument-free (or one-argument)
 // member functions listed by name so buttons and delayed calls can name them.
 
+#include "platform/fields.hpp"
 #include "platform/handle.hpp"
 
 #include <cstdint>
@@ -20,14 +21,13 @@ class Object;
 class Process;
 class World;
 class Routine;
-class StateHasher;
 struct Collision;
 
 /// The optional argument a button passes to the operation it is bound to.
 using OperationArg = std::variant<std::monostate, std::int32_t, float, std::string>;
 
-/// Maps the objects of a template to their copies, for components whose
-/// references point inside the template.
+/// Maps the objects of a template to their copies, so references that point
+/// inside the template can be moved onto the copy.
 class CloneMap {
 public:
   void add(ObjectId from, Object& to) { map_.emplace(from, &to); }
@@ -70,6 +70,8 @@ public:
   /// Runs the named operation; false when this component has none of that
   /// name or the argument does not fit it.
   virtual bool call(std::string_view operation, const OperationArg& arg = {});
+  /// Whether call(operation, arg) would find an operation that takes arg.
+  [[nodiscard]] virtual bool accepts(std::string_view operation, const OperationArg& arg) const;
   [[nodiscard]] virtual std::vector<std::string_view> operation_names() const { return {}; }
 
   // [SECTION] timing helpers (scaled time; all end with this component's object)
@@ -85,10 +87,10 @@ public:
 
   // [SECTION] engine hooks
   [[nodiscard]] virtual std::unique_ptr<Component> clone() const = 0;
-  /// Called on a copy after a whole template was copied.
-  virtual void on_cloned(const CloneMap& /*map*/) {}
-  /// Adds whatever state of this component the determinism hash should see.
-  virtual void hash_state(StateHasher& /*hasher*/) const {}
+  /// Walks the class's field list (see platform/fields.hpp).
+  virtual void visit_fields(FieldVisitor& /*visitor*/) {}
+  /// The members the field list leaves out, as text; empty when it is whole.
+  [[nodiscard]] virtual std::string unlisted_fields() const = 0;
   /// The class name without namespaces, for scene dumps.
   [[nodiscard]] std::string type_name() const;
 
@@ -117,9 +119,10 @@ private:
 template <class T> struct Operation {
   using Plain = void (T::*)();
   using WithInt = void (T::*)(std::int32_t);
+  using WithFloat = void (T::*)(float);
   using WithText = void (T::*)(const std::string&);
   std::string_view name;
-  std::variant<Plain, WithInt, WithText> fn;
+  std::variant<Plain, WithInt, WithFloat, WithText> fn;
 };
 
 /// Base of every concrete component: gives it copying for templates and, when
@@ -130,11 +133,36 @@ public:
     return std::make_unique<T>(static_cast<const T&>(*this));
   }
 
+  void visit_fields(FieldVisitor& visitor) override {
+    if constexpr (HasFields<T>) {
+      visit_fields_of(static_cast<T&>(*this), visitor);
+    }
+  }
+
+  [[nodiscard]] std::string unlisted_fields() const override {
+    std::vector<FieldSpan> spans;
+    if constexpr (HasFields<T>) {
+      spans = field_spans_of(static_cast<const T&>(*this));
+    }
+    return unlisted_bytes(spans, sizeof(Component), sizeof(T), alignof(T));
+  }
+
   bool call(std::string_view operation, const OperationArg& arg = {}) override {
     if constexpr (requires { T::operations(); }) {
       for (const auto& op : T::operations()) {
         if (op.name == operation) {
           return dispatch(op, arg);
+        }
+      }
+    }
+    return false;
+  }
+
+  [[nodiscard]] bool accepts(std::string_view operation, const OperationArg& arg) const override {
+    if constexpr (requires { T::operations(); }) {
+      for (const auto& op : T::operations()) {
+        if (op.name == operation) {
+          return takes(op, arg);
         }
       }
     }
@@ -156,25 +184,36 @@ protected:
   ComponentOf(const ComponentOf&) = default;
 
 private:
+  // A plain operation ignores what a widget passes; the others need their kind.
+  static bool takes(const Operation<T>& op, const OperationArg& arg) {
+    using O = Operation<T>;
+    return std::holds_alternative<typename O::Plain>(op.fn) ||
+           (std::holds_alternative<typename O::WithInt>(op.fn) &&
+            std::holds_alternative<std::int32_t>(arg)) ||
+           (std::holds_alternative<typename O::WithFloat>(op.fn) && std::holds_alternative<float>(arg)) ||
+           (std::holds_alternative<typename O::WithText>(op.fn) && std::holds_alternative<std::string>(arg));
+  }
+
   bool dispatch(const Operation<T>& op, const OperationArg& arg) {
-    T& self = static_cast<T&>(*this);
-    if (auto* plain = std::get_if<typename Operation<T>::Plain>(&op.fn)) {
-      (self.**plain)();
-      return true;
-    }
-    if (auto* with_int = std::get_if<typename Operation<T>::WithInt>(&op.fn)) {
-      if (const auto* value = std::get_if<std::int32_t>(&arg)) {
-        (self.**with_int)(*value);
-        return true;
-      }
+    if (!takes(op, arg)) {
       return false;
     }
-    const auto& with_text = std::get<typename Operation<T>::WithText>(op.fn);
-    if (const auto* value = std::get_if<std::string>(&arg)) {
-      (self.*with_text)(*value);
-      return true;
-    }
-    return false;
+    T& self = static_cast<T&>(*this);
+    std::visit(
+        [&](auto fn) {
+          using Fn = decltype(fn);
+          if constexpr (std::is_same_v<Fn, typename Operation<T>::Plain>) {
+            (self.*fn)();
+          } else if constexpr (std::is_same_v<Fn, typename Operation<T>::WithInt>) {
+            (self.*fn)(std::get<std::int32_t>(arg));
+          } else if constexpr (std::is_same_v<Fn, typename Operation<T>::WithFloat>) {
+            (self.*fn)(std::get<float>(arg));
+          } else {
+            (self.*fn)(std::get<std::string>(arg));
+          }
+        },
+        op.fn);
+    return true;
   }
 };
 

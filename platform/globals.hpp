@@ -1,43 +1,41 @@
 #pragma once
 // Process-wide records: the game's static fields and flags live here instead
 // of in C++ statics, one record per class that declares them. A record lists
-// its fields by name so the simulator can read and set them.
+// its fields like a component does (platform/fields.hpp), which is how the
+// simulator reads and sets them and how the state hash sees them.
 //
 //   struct ui_manager_record {
 //     static constexpr std::string_view record_name = "ui_manager";
 //     float ttv = 0.0F;
-//     std::vector<Field> fields() { return {{"ttv", &ttv}}; }
+//     static constexpr auto fields() { return std::tuple{field("ttv", &ui_manager_record::ttv)}; }
 //   };
 //   process.globals().get<ui_manager_record>().ttv = 780.0F;
 
-#include <cstdint>
+#include "platform/fields.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <variant>
 #include <vector>
 
 namespace tav {
 
-using FieldPtr = std::variant<std::int32_t*, float*, bool*, std::string*>;
-
-struct Field {
-  std::string_view name;
-  FieldPtr ptr;
-};
-
 class Record {
 public:
+  Record() = default;
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
   virtual ~Record() = default;
   [[nodiscard]] virtual std::string_view name() const = 0;
-  [[nodiscard]] virtual std::vector<Field> fields() = 0;
+  virtual void visit_fields(FieldVisitor& visitor) = 0;
+  /// The members the field list leaves out, as text; empty when it is whole.
+  [[nodiscard]] virtual std::string unlisted_fields() const = 0;
 };
 
 template <class T>
-concept RecordType = requires(T value) {
+concept RecordType = HasFields<T> && requires {
   { T::record_name } -> std::convertible_to<std::string_view>;
-  { value.fields() } -> std::convertible_to<std::vector<Field>>;
 };
 
 class Globals {
@@ -53,7 +51,10 @@ private:
   template <class T> struct Holder final : Record {
     T value;
     [[nodiscard]] std::string_view name() const override { return T::record_name; }
-    [[nodiscard]] std::vector<Field> fields() override { return value.fields(); }
+    void visit_fields(FieldVisitor& visitor) override { visit_fields_of(value, visitor); }
+    [[nodiscard]] std::string unlisted_fields() const override {
+      return unlisted_bytes(field_spans_of(value), 0, sizeof(T), alignof(T));
+    }
   };
   struct Entry {
     std::type_index type;

@@ -36,6 +36,8 @@ public:
   [[nodiscard]] T* operator->() const { return get(); }
   [[nodiscard]] explicit operator bool() const { return get() != nullptr; }
   [[nodiscard]] ObjectId object_id() const { return object_; }
+  /// The world the target lives in; nullptr for a reference never set.
+  [[nodiscard]] const World* world() const { return world_; }
   void reset() { *this = Ref{}; }
 
 private:

@@ -4,7 +4,6 @@
 // and an icon the game swaps, rebuilds and shows.
 
 #include "platform/component.hpp"
-#include "platform/hash.hpp"
 #include "platform/math.hpp"
 #include "platform/ui.hpp"
 
@@ -29,15 +28,10 @@ public:
   void rebuild() { ++rebuilds_; }
   void show() { shown_ = true; }
 
-  void hash_state(StateHasher& hasher) const override {
-    hasher.add(std::string_view{status});
-    hasher.add(icon ? std::string_view{icon->name} : std::string_view{});
-    hasher.add(icon_color.r);
-    hasher.add(icon_color.g);
-    hasher.add(icon_color.b);
-    hasher.add(icon_color.a);
-    hasher.add(shown_);
-    hasher.add(static_cast<std::uint64_t>(rebuilds_));
+  static constexpr auto fields() {
+    return std::tuple{field("status", &MapMarker::status), field("icon", &MapMarker::icon),
+                      field("icon_colour", &MapMarker::icon_color), field("shown", &MapMarker::shown_),
+                      field("rebuilds", &MapMarker::rebuilds_)};
   }
 
 private:

@@ -3,6 +3,7 @@
 // renderer (the desktop client) draws from them, the headless host ignores them.
 // Materials and sprites are shared assets compared by identity.
 
+#include "platform/assets.hpp"
 #include "platform/component.hpp"
 #include "platform/math.hpp"
 
@@ -11,16 +12,6 @@
 #include <vector>
 
 namespace tav {
-
-struct Material {
-  std::string name;
-  Color color;
-};
-using MaterialRef = std::shared_ptr<const Material>;
-
-inline MaterialRef make_material(std::string name, Color color) {
-  return std::make_shared<const Material>(Material{std::move(name), color});
-}
 
 /// Scene-wide lighting and sky, one per process (the loaded scene sets it).
 struct RenderSettings {
@@ -35,10 +26,16 @@ class Light final : public ComponentOf<Light> {
 public:
   Color color = white;
   float intensity = 1.0F;
-  void hash_state(StateHasher& hasher) const override;
+
+  static constexpr auto fields() {
+    return std::tuple{field("colour", &Light::color), field("intensity", &Light::intensity)};
+  }
 };
 
 enum class Primitive : std::uint8_t { box, sphere, cylinder, capsule, plane };
+template <> struct EnumNames<Primitive> {
+  static constexpr std::array<std::string_view, 5> names{"box", "sphere", "cylinder", "capsule", "plane"};
+};
 
 /// A simple mesh description so a renderer can draw the object.
 class MeshRenderer final : public ComponentOf<MeshRenderer> {
@@ -47,13 +44,19 @@ public:
   Vec3 size{1.0F};
   /// One material per slot.
   std::vector<MaterialRef> materials;
-  void hash_state(StateHasher& hasher) const override;
+
+  static constexpr auto fields() {
+    return std::tuple{field("primitive", &MeshRenderer::primitive), field("size", &MeshRenderer::size),
+                      field("materials", &MeshRenderer::materials)};
+  }
 };
 
 /// A camera; the follow camera of the vehicle package derives its view from it.
 class Camera final : public ComponentOf<Camera> {
 public:
   float field_of_view = 60.0F; ///< degrees, vertical
+
+  static constexpr auto fields() { return std::tuple{field("field_of_view", &Camera::field_of_view)}; }
 };
 
 } // namespace tav

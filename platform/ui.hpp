@@ -3,34 +3,16 @@
 // 1280x720 reference canvas (origin top left, y down) so a renderer can draw
 // it; the game sets text, sprites and flags, the host feeds presses back.
 
+#include "platform/assets.hpp"
 #include "platform/component.hpp"
 #include "platform/handle.hpp"
 #include "platform/math.hpp"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tav {
-
-inline constexpr float canvas_width = 1280.0F;
-inline constexpr float canvas_height = 720.0F;
-
-struct UiRect {
-  float x = 0.0F;
-  float y = 0.0F;
-  float w = 0.0F;
-  float h = 0.0F;
-};
-
-struct Sprite {
-  std::string name;
-  Color tint;
-};
-using SpriteRef = std::shared_ptr<const Sprite>;
-
-inline SpriteRef make_sprite(std::string name, Color tint = white) {
-  return std::make_shared<const Sprite>(Sprite{std::move(name), tint});
-}
 
 /// What a button press or a value change calls: an operation of a component.
 struct Binding {
@@ -45,6 +27,11 @@ struct Binding {
 
 Binding bind(Component& target, std::string operation, OperationArg argument = {});
 
+/// Every widget binding in the world that could never be called: its target
+/// is gone, or has no operation of that name taking what the widget passes
+/// (a slider passes its value, a toggle 1 or 0). One line each.
+[[nodiscard]] std::vector<std::string> broken_bindings(const World& world);
+
 class Widget {
 public:
   UiRect rect;
@@ -55,7 +42,11 @@ public:
   std::string text;
   Color color = white;
   float font_size = 24.0F;
-  void hash_state(StateHasher& hasher) const override;
+
+  static constexpr auto fields() {
+    return std::tuple{field("text", &Text::text), field("colour", &Text::color),
+                      field("font_size", &Text::font_size), field("rect", &Text::rect)};
+  }
 };
 
 class Image final : public ComponentOf<Image>, public Widget {
@@ -64,7 +55,11 @@ public:
   Color color = white;
   /// 0 to 1; how much of a filled image (a progress bar) shows.
   float fill_amount = 1.0F;
-  void hash_state(StateHasher& hasher) const override;
+
+  static constexpr auto fields() {
+    return std::tuple{field("sprite", &Image::sprite), field("colour", &Image::color),
+                      field("fill", &Image::fill_amount), field("rect", &Image::rect)};
+  }
 };
 
 class Slider final : public ComponentOf<Slider>, public Widget {
@@ -75,7 +70,12 @@ public:
   [[nodiscard]] float value() const { return value_; }
   /// Clamps to the range and fires on_change when the value changed.
   void set_value(float value);
-  void hash_state(StateHasher& hasher) const override;
+
+  static constexpr auto fields() {
+    return std::tuple{field("value", &Slider::value_), field("min", &Slider::min_value),
+                      field("max", &Slider::max_value), field("on_change", &Slider::on_change),
+                      field("rect", &Slider::rect)};
+  }
 
 private:
   float value_ = 0.0F;
@@ -87,7 +87,11 @@ public:
   [[nodiscard]] bool is_on() const { return on_; }
   /// Fires on_change when the state changed.
   void set_on(bool on);
-  void hash_state(StateHasher& hasher) const override;
+
+  static constexpr auto fields() {
+    return std::tuple{field("on", &Toggle::on_), field("on_change", &Toggle::on_change),
+                      field("rect", &Toggle::rect)};
+  }
 
 private:
   bool on_ = false;
@@ -99,7 +103,11 @@ public:
   Binding on_click;
   /// A press as the player makes it: only an active, interactable button responds.
   bool press();
-  void hash_state(StateHasher& hasher) const override;
+
+  static constexpr auto fields() {
+    return std::tuple{field("interactable", &Button::interactable), field("on_click", &Button::on_click),
+                      field("rect", &Button::rect)};
+  }
 };
 
 } // namespace tav

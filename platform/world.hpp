@@ -80,6 +80,7 @@ private:
                  bool root);
   void register_component(Component& component);
   void run_creation(Component& component);
+  void report_missing_configuration(Component& component);
   void on_activated(Object& object);
   void run_owed_creation();
   void compact();

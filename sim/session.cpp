@@ -35,6 +35,7 @@ std::span<const Session::Command> Session::commands() {
       Command{"global", "global get <record>.<field> | global set <record>.<field> <value>",
               &Session::cmd_global},
       Command{"globals", "globals", &Session::cmd_globals},
+      Command{"set", "set <path> <Component>.<field> <value>", &Session::cmd_set},
       Command{"object", "object <path>", &Session::cmd_object},
       Command{"tree", "tree [path]", &Session::cmd_tree},
       Command{"state", "state", &Session::cmd_state},

@@ -7,7 +7,7 @@
 // Index:
 //   [SECTION] scenes and frames   start load frames run run-game until
 //   [SECTION] input               press toggle slider pointer touches background foreground timescale
-//   [SECTION] data                store stats global globals
+//   [SECTION] data                store stats global globals set
 //   [SECTION] queries             object tree state render audio log hash ads expect
 // docs/scripting.md is the reference for every command.
 
@@ -93,6 +93,7 @@ private:
   json cmd_stats(Words args);
   json cmd_global(Words args);
   json cmd_globals(Words args);
+  json cmd_set(Words args);
   Record& record(std::string_view name);
 
   // [SECTION] queries

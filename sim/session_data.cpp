@@ -1,6 +1,7 @@
 // [SECTION] data: the stored settings and the process-wide records.
 
 #include "sim/command_error.hpp"
+#include "sim/field_views.hpp"
 #include "sim/session.hpp"
 #include "sim/values.hpp"
 #include "sim/views.hpp"
@@ -16,23 +17,19 @@ constexpr std::string_view store_usage =
     "store get <key> | set int|float|string <key> <value> | delete <key> | dump";
 constexpr std::string_view stats_record = "game_stats";
 
-std::string field_names(Record& record) {
-  std::string names;
-  for (const Field& field : record.fields()) {
-    names += names.empty() ? "" : ", ";
-    names += field.name;
+// The value of a listed field, or the error that names the fields there are.
+json listed_field(Record& record, std::string_view name) {
+  const json fields = record_view(record);
+  if (const json* value = select(fields, name)) {
+    return *value;
   }
-  return names;
-}
-
-Field find_field(Record& record, std::string_view name) {
-  for (const Field& field : record.fields()) {
-    if (field.name == name) {
-      return field;
-    }
+  std::string listed;
+  for (const auto& [key, value] : fields.items()) {
+    listed += listed.empty() ? "" : ", ";
+    listed += key;
   }
   throw CommandError(std::string(record.name()) + " has no field '" + std::string(name) +
-                     "' (fields: " + field_names(record) + ")");
+                     "' (fields: " + listed + ")");
 }
 
 // "ui_manager.ttv" as its record and field names.
@@ -101,9 +98,8 @@ json Session::cmd_stats(Words args) {
     throw CommandError("usage: stats [set <field> <value>]");
   }
   need_words(args.subspan(1), 2, 2, "stats set <field> <value>");
-  const Field field = find_field(stats, args[1].text);
-  set_field(field, args[2].text);
-  return {{"record", stats_record}, {"field", args[1].text}, {"value", field_json(field.ptr)}};
+  set_listed_field(stats, args[1].text, args[2].text, process_.world());
+  return {{"record", stats_record}, {"field", args[1].text}, {"value", listed_field(stats, args[1].text)}};
 }
 
 json Session::cmd_global(Words args) {
@@ -114,11 +110,11 @@ json Session::cmd_global(Words args) {
   need_words(args.subspan(1), setting ? 2 : 1, setting ? 2 : 1,
              setting ? "global set <record>.<field> <value>" : "global get <record>.<field>");
   const auto [record_name, field_name] = split_record_field(args[1].text);
-  const Field field = find_field(record(record_name), field_name);
+  Record& subject = record(record_name);
   if (setting) {
-    set_field(field, args[2].text);
+    set_listed_field(subject, field_name, args[2].text, process_.world());
   }
-  return {{"record", record_name}, {"field", field_name}, {"value", field_json(field.ptr)}};
+  return {{"record", record_name}, {"field", field_name}, {"value", listed_field(subject, field_name)}};
 }
 
 json Session::cmd_globals(Words args) {
@@ -128,6 +124,31 @@ json Session::cmd_globals(Words args) {
     records[std::string(each->name())] = record_view(*each);
   }
   return {{"records", std::move(records)}};
+}
+
+json Session::cmd_set(Words args) {
+  need_words(args, 3, 3, "set <path> <Component>.<field> <value>");
+  Object& object = find_object(process_.world(), args[0].text);
+  const std::string& target = args[1].text;
+  const std::size_t dot = target.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) {
+    throw CommandError("name a field as <Component>.<field>, e.g. Text.text; got '" + target + "'");
+  }
+  const std::string type = target.substr(0, dot);
+  const std::string field = target.substr(dot + 1);
+  for (const auto& component : object.components()) {
+    if (component->type_name() == type) {
+      set_listed_field(*component, field, args[2].text);
+      const json section = fields_view(*component);
+      const json* value = select(section, field);
+      return {{"path", object.path()},
+              {"component", type},
+              {"field", field},
+              {"value", value != nullptr ? *value : json(nullptr)}};
+    }
+  }
+  throw CommandError("'" + object.path() + "' has no " + type +
+                     " (components: " + object_view(object)["components"].dump() + ")");
 }
 
 } // namespace tav::sim

@@ -83,49 +83,6 @@ json colour_json(Color value) {
           {"a", float_json(value.a)}};
 }
 
-json field_json(const FieldPtr& field) {
-  return std::visit(
-      [](auto* ptr) -> json {
-        using T = std::remove_pointer_t<decltype(ptr)>;
-        if constexpr (std::is_same_v<T, float>) {
-          return float_json(*ptr);
-        } else {
-          return *ptr;
-        }
-      },
-      field);
-}
-
-void set_field(const Field& field, std::string_view text) {
-  const std::string name(field.name);
-  std::visit(
-      [&](auto* ptr) {
-        using T = std::remove_pointer_t<decltype(ptr)>;
-        if constexpr (std::is_same_v<T, std::int32_t>) {
-          const auto value = parse_int32(text);
-          if (!value) {
-            throw CommandError(name + " holds a 32-bit integer, not '" + std::string(text) + "'");
-          }
-          *ptr = *value;
-        } else if constexpr (std::is_same_v<T, float>) {
-          const auto value = parse_float(text);
-          if (!value) {
-            throw CommandError(name + " holds a number, not '" + std::string(text) + "'");
-          }
-          *ptr = *value;
-        } else if constexpr (std::is_same_v<T, bool>) {
-          const auto value = parse_bool(text);
-          if (!value) {
-            throw CommandError(name + " holds true or false, not '" + std::string(text) + "'");
-          }
-          *ptr = *value;
-        } else {
-          *ptr = std::string(text);
-        }
-      },
-      field.ptr);
-}
-
 json stored_json(const StoredValue& value) {
   if (const auto* real = std::get_if<float>(&value)) {
     return float_json(*real);

@@ -3,7 +3,6 @@
 // JSON. Parsing is strict: "12abc", "1e99" for a 32-bit float, "nan" and "inf"
 // are all rejected rather than half read.
 
-#include "platform/globals.hpp"
 #include "platform/math.hpp"
 #include "platform/store.hpp"
 
@@ -29,10 +28,6 @@ namespace tav::sim {
 [[nodiscard]] json float_json(float value);
 [[nodiscard]] json vec_json(Vec3 value);
 [[nodiscard]] json colour_json(Color value);
-
-[[nodiscard]] json field_json(const FieldPtr& field);
-/// Parses `text` by the field's kind and stores it; throws CommandError when it does not fit.
-void set_field(const Field& field, std::string_view text);
 
 [[nodiscard]] json stored_json(const StoredValue& value);
 /// Throws CommandError when `text` is not a value of `kind`.

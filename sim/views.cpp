@@ -3,6 +3,7 @@
 #include "platform/ui.hpp"
 #include "platform/vehicle.hpp"
 #include "sim/command_error.hpp"
+#include "sim/field_views.hpp"
 #include "sim/values.hpp"
 
 #include <array>
@@ -40,13 +41,6 @@ Object& find_object(World& world, std::string_view path) {
 
 namespace {
 
-json rect_view(const UiRect& rect) {
-  return {{"x", float_json(rect.x)},
-          {"y", float_json(rect.y)},
-          {"w", float_json(rect.w)},
-          {"h", float_json(rect.h)}};
-}
-
 json argument_view(const OperationArg& argument) {
   return std::visit(
       [](const auto& value) -> json {
@@ -62,81 +56,10 @@ json argument_view(const OperationArg& argument) {
       argument);
 }
 
-json sprite_view(const SpriteRef& sprite) { return sprite ? json(sprite->name) : json(nullptr); }
-json material_view(const MaterialRef& material) { return material ? json(material->name) : json(nullptr); }
-
-std::string_view primitive_name(Primitive primitive) {
-  switch (primitive) {
-  case Primitive::box:
-    return "box";
-  case Primitive::sphere:
-    return "sphere";
-  case Primitive::cylinder:
-    return "cylinder";
-  case Primitive::capsule:
-    return "capsule";
-  case Primitive::plane:
-    return "plane";
-  }
-  return "?";
-}
-
-// The fields of the platform's own component types; game components are
-// opaque here and show through their records instead.
-json component_section(const Component& component) {
+// Enabled first, then the class's listed fields.
+json component_section(Component& component) {
   json section = {{"enabled", component.enabled()}};
-  if (const auto* text = dynamic_cast<const Text*>(&component)) {
-    section.update({{"text", text->text},
-                    {"colour", colour_json(text->color)},
-                    {"font_size", float_json(text->font_size)},
-                    {"rect", rect_view(text->rect)}});
-  } else if (const auto* image = dynamic_cast<const Image*>(&component)) {
-    section.update({{"sprite", sprite_view(image->sprite)},
-                    {"colour", colour_json(image->color)},
-                    {"fill", float_json(image->fill_amount)},
-                    {"rect", rect_view(image->rect)}});
-  } else if (const auto* slider = dynamic_cast<const Slider*>(&component)) {
-    section.update({{"value", float_json(slider->value())},
-                    {"min", float_json(slider->min_value)},
-                    {"max", float_json(slider->max_value)},
-                    {"on_change", binding_view(slider->on_change)},
-                    {"rect", rect_view(slider->rect)}});
-  } else if (const auto* toggle = dynamic_cast<const Toggle*>(&component)) {
-    section.update({{"on", toggle->is_on()},
-                    {"on_change", binding_view(toggle->on_change)},
-                    {"rect", rect_view(toggle->rect)}});
-  } else if (const auto* button = dynamic_cast<const Button*>(&component)) {
-    section.update({{"interactable", button->interactable},
-                    {"on_click", binding_view(button->on_click)},
-                    {"rect", rect_view(button->rect)}});
-  } else if (const auto* light = dynamic_cast<const Light*>(&component)) {
-    section.update({{"colour", colour_json(light->color)}, {"intensity", float_json(light->intensity)}});
-  } else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(&component)) {
-    json materials = json::array();
-    for (const auto& material : mesh->materials) {
-      materials.push_back(material_view(material));
-    }
-    section.update({{"primitive", primitive_name(mesh->primitive)},
-                    {"size", vec_json(mesh->size)},
-                    {"materials", std::move(materials)}});
-  } else if (const auto* camera = dynamic_cast<const Camera*>(&component)) {
-    section["field_of_view"] = float_json(camera->field_of_view);
-  } else if (const auto* audio = dynamic_cast<const AudioSource*>(&component)) {
-    section.update({{"clip", audio->clip}, {"loop", audio->loop}, {"playing", audio->playing()}});
-  } else if (const auto* vehicle = dynamic_cast<const VehicleController*>(&component)) {
-    section.update(
-        {{"player_controlled", vehicle->player_controlled}, {"speed_kmh", float_json(vehicle->speed_kmh)}});
-  } else if (const auto* controls = dynamic_cast<const DrivingControls*>(&component)) {
-    section.update({{"steer_by_tilt", controls->input.steer_by_tilt},
-                    {"steer_by_wheel", controls->input.steer_by_wheel}});
-  } else if (const auto* traffic = dynamic_cast<const TrafficSpawner*>(&component)) {
-    section["spawn_chance"] = float_json(traffic->spawn_chance);
-  } else if (const auto* follow = dynamic_cast<const FollowCamera*>(&component)) {
-    const Object* target = follow->target.get();
-    section.update({{"target", target != nullptr ? json(target->path()) : json(nullptr)},
-                    {"distance", float_json(follow->distance)},
-                    {"height", float_json(follow->height)}});
-  }
+  section.update(fields_view(component));
   return section;
 }
 
@@ -264,7 +187,7 @@ json state_view(Process& process) {
 
 json render_view(Process& process) {
   const RenderSettings& render = process.render();
-  return {{"skybox", material_view(render.skybox)},
+  return {{"skybox", render.skybox ? json(render.skybox->name) : json(nullptr)},
           {"skybox_colour", render.skybox ? colour_json(render.skybox->color) : json(nullptr)},
           {"ambient_sky_colour", colour_json(render.ambient_sky_color)},
           {"fog", render.fog},
@@ -293,13 +216,7 @@ json store_view(const Store& store) {
   return entries;
 }
 
-json record_view(Record& record) {
-  json fields = json::object();
-  for (const Field& field : record.fields()) {
-    fields[std::string(field.name)] = field_json(field.ptr);
-  }
-  return fields;
-}
+json record_view(Record& record) { return fields_view(record); }
 
 json ads_view(Process& process) {
   const auto* recording = dynamic_cast<const RecordingAdPlacements*>(&process.ads());

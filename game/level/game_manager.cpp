@@ -35,7 +35,6 @@ void game_manager::on_create() {
   Process& p = process();
   auto& record = p.globals().get<game_manager_record>();
   record.Static = ref_of(*this);
-  report_missing_configuration();
   collect_scene();
   for (const Ref<Object>* shown : {&score, &stars, &timer, &game_com, &game_fail, &staar}) {
     set_shown(*shown, false);
@@ -45,31 +44,6 @@ void game_manager::on_create() {
   set_sound_music();
   set_controls();
   set_canvas();
-}
-
-void game_manager::report_missing_configuration() {
-  const std::pair<std::string_view, bool> supplied[] = {
-      {"sun", static_cast<bool>(sun)},           {"seats", static_cast<bool>(seats)},
-      {"drops", static_cast<bool>(drops)},       {"earns", static_cast<bool>(earns)},
-      {"m_stars", static_cast<bool>(m_stars)},   {"m_time", static_cast<bool>(m_time)},
-      {"lic", static_cast<bool>(lic)},           {"cost", static_cast<bool>(cost)},
-      {"f_cost", static_cast<bool>(f_cost)},     {"s_limit", static_cast<bool>(s_limit)},
-      {"score", static_cast<bool>(score)},       {"staar", static_cast<bool>(staar)},
-      {"stars", static_cast<bool>(stars)},       {"timer", static_cast<bool>(timer)},
-      {"game_com", static_cast<bool>(game_com)}, {"game_fail", static_cast<bool>(game_fail)},
-      {"pick_up", static_cast<bool>(pick_up)},
-  };
-  std::string missing;
-  for (const auto& [name, present] : supplied) {
-    if (!present) {
-      missing += missing.empty() ? "" : ", ";
-      missing += name;
-    }
-  }
-  if (!missing.empty()) {
-    process().log().line("game_manager: the scene supplies no " + missing +
-                         "; what they would show is skipped");
-  }
 }
 
 void game_manager::collect_scene() {

@@ -56,6 +56,42 @@ public:
   /// True until the clock's time-out has made its one failure ad call.
   bool ad_check = true;
 
+  static constexpr auto fields() {
+    using g = game_manager;
+    constexpr FieldRole config = FieldRole::config;
+    return std::tuple{field("sky_box", &g::sky_box, config),
+                      field("sun", &g::sun, config),
+                      field("e", &g::e, config),
+                      field("n", &g::n, config),
+                      field("weather", &g::weather, config),
+                      field("winter", &g::winter, config),
+                      field("tr", &g::tr, config),
+                      field("home", &g::home, config),
+                      field("indicator", &g::indicator, config),
+                      field("seats", &g::seats, config),
+                      field("drops", &g::drops, config),
+                      field("earns", &g::earns, config),
+                      field("m_stars", &g::m_stars, config),
+                      field("m_time", &g::m_time, config),
+                      field("lic", &g::lic, config),
+                      field("cost", &g::cost, config),
+                      field("f_cost", &g::f_cost, config),
+                      field("s_limit", &g::s_limit, config),
+                      field("score", &g::score, config),
+                      field("staar", &g::staar, config),
+                      field("stars", &g::stars, config),
+                      field("timer", &g::timer, config),
+                      field("game_com", &g::game_com, config),
+                      field("game_fail", &g::game_fail, config),
+                      field("pick_up", &g::pick_up, config),
+                      field("stands", &g::stands),
+                      field("rocks", &g::rocks),
+                      field("grounds", &g::grounds),
+                      field("roads", &g::roads),
+                      field("trees", &g::trees),
+                      field("ad_check", &g::ad_check)};
+  }
+
   // [SECTION] entry points
   void on_create() override;
   void on_first_frame() override;
@@ -83,7 +119,6 @@ public:
   }
 
 private:
-  void report_missing_configuration();
   void collect_scene();
   void fill_hud();
   void run_challenge_clock();

@@ -7,25 +7,29 @@
 #include "platform/handle.hpp"
 
 #include <string_view>
-#include <vector>
+#include <tuple>
 
 namespace tav::game {
-
-class panel_handler;
-
-struct panel_handler_record {
-  static constexpr std::string_view record_name = "panel_handler";
-
-  Ref<panel_handler> instance; ///< set on the handler's first frame
-
-  std::vector<Field> fields() { return {}; }
-};
 
 class panel_handler final : public ComponentOf<panel_handler> {
 public:
   Ref<Object> game_paused; ///< the pause panel
 
   void on_first_frame() override;
+
+  static constexpr auto fields() {
+    return std::tuple{field("game_paused", &panel_handler::game_paused, FieldRole::config)};
+  }
+};
+
+struct panel_handler_record {
+  static constexpr std::string_view record_name = "panel_handler";
+
+  Ref<panel_handler> instance; ///< set on the handler's first frame
+
+  static constexpr auto fields() {
+    return std::tuple{field("instance", &panel_handler_record::instance, FieldRole::read_only)};
+  }
 };
 
 } // namespace tav::game

@@ -14,6 +14,11 @@ public:
   std::vector<Ref<Object>> spawn_points; ///< where each vehicle starts; the first is vehicle 1
 
   void on_create() override;
+
+  static constexpr auto fields() {
+    return std::tuple{field("vehicles", &vehicle_spawner::vehicles, FieldRole::config),
+                      field("spawn_points", &vehicle_spawner::spawn_points, FieldRole::config)};
+  }
 };
 
 } // namespace tav::game

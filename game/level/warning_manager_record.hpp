@@ -5,7 +5,7 @@
 #include "platform/globals.hpp"
 
 #include <string_view>
-#include <vector>
+#include <tuple>
 
 namespace tav::game {
 
@@ -18,12 +18,12 @@ struct warning_manager_record {
   bool time_start = false;       ///< the speeding countdown runs
   float time_left = 0.0F;        ///< seconds of the speeding countdown; 20 while not running
 
-  std::vector<Field> fields() {
-    return {{"is_over_speeding", &is_over_speeding},
-            {"is_out_of_fuel", &is_out_of_fuel},
-            {"is_out_of_time", &is_out_of_time},
-            {"time_start", &time_start},
-            {"time_left", &time_left}};
+  static constexpr auto fields() {
+    using w = warning_manager_record;
+    return std::tuple{field("is_over_speeding", &w::is_over_speeding),
+                      field("is_out_of_fuel", &w::is_out_of_fuel),
+                      field("is_out_of_time", &w::is_out_of_time), field("time_start", &w::time_start),
+                      field("time_left", &w::time_left)};
   }
 };
 

@@ -4,7 +4,7 @@
 #include "platform/globals.hpp"
 
 #include <string_view>
-#include <vector>
+#include <tuple>
 
 namespace tav::game {
 
@@ -13,7 +13,7 @@ struct ui_manager_record {
 
   float ttv = 0.0F; ///< seconds; the chosen challenge's time, read when the level starts
 
-  std::vector<Field> fields() { return {{"ttv", &ttv}}; }
+  static constexpr auto fields() { return std::tuple{field("ttv", &ui_manager_record::ttv)}; }
 };
 
 } // namespace tav::game

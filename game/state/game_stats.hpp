@@ -9,7 +9,7 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
+#include <tuple>
 
 namespace tav::game {
 
@@ -30,20 +30,21 @@ struct game_stats_record {
   float speed_limit = 0.0F;           ///< km/h for the selected vehicle
   std::int32_t current_happiness = 0; ///< passenger mood band, 1 happiest
 
-  std::vector<Field> fields() {
-    return {{"total_seats", &total_seats},
-            {"seats_equiped", &seats_equiped},
-            {"total_stars", &total_stars},
-            {"current_stars", &current_stars},
-            {"current_earning", &current_earning},
-            {"current_drops", &current_drops},
-            {"total_drops", &total_drops},
-            {"time_left", &time_left},
-            {"current_gas", &current_gas},
-            {"fine_cost", &fine_cost},
-            {"fuel_cost", &fuel_cost},
-            {"speed_limit", &speed_limit},
-            {"current_happiness", &current_happiness}};
+  static constexpr auto fields() {
+    using g = game_stats_record;
+    return std::tuple{field("total_seats", &g::total_seats),
+                      field("seats_equiped", &g::seats_equiped),
+                      field("total_stars", &g::total_stars),
+                      field("current_stars", &g::current_stars),
+                      field("current_earning", &g::current_earning),
+                      field("current_drops", &g::current_drops),
+                      field("total_drops", &g::total_drops),
+                      field("time_left", &g::time_left),
+                      field("current_gas", &g::current_gas),
+                      field("fine_cost", &g::fine_cost),
+                      field("fuel_cost", &g::fuel_cost),
+                      field("speed_limit", &g::speed_limit),
+                      field("current_happiness", &g::current_happiness)};
   }
 };
 

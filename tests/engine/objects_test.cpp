@@ -12,10 +12,9 @@ public:
   Ref<Object> inner;
   bool saw_child_at_creation = false;
   void on_create() override { saw_child_at_creation = object().find_child("inner") != nullptr; }
-  void on_cloned(const CloneMap& map) override {
-    if (Object* copy = map.find(inner.object_id())) {
-      inner = copy->ref();
-    }
+  static constexpr auto fields() {
+    return std::tuple{field("inner", &Holder::inner),
+                      field("saw_child_at_creation", &Holder::saw_child_at_creation)};
   }
 };
 

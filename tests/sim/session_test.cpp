@@ -20,19 +20,18 @@ struct stats_record {
   float fuel_price = 30.0F;
   bool night = false;
   std::string rank = "Rookie";
-  std::vector<Field> fields() {
-    return {{"time_left", &time_left},
-            {"presses", &presses},
-            {"fuel_price", &fuel_price},
-            {"night", &night},
-            {"rank", &rank}};
+  static constexpr auto fields() {
+    using r = stats_record;
+    return std::tuple{field("time_left", &r::time_left), field("presses", &r::presses),
+                      field("fuel_price", &r::fuel_price), field("night", &r::night),
+                      field("rank", &r::rank)};
   }
 };
 
 struct ui_record {
   static constexpr std::string_view record_name = "ui_manager";
   float ttv = 0.0F;
-  std::vector<Field> fields() { return {{"ttv", &ttv}}; }
+  static constexpr auto fields() { return std::tuple{field("ttv", &ui_record::ttv)}; }
 };
 
 // Counts frames into a label and offers the operations the buttons call.
