@@ -19,6 +19,32 @@ char unescape(char c) {
   }
 }
 
+// The end of the JSON list or map that starts at `from`, just past its
+// closing bracket; brackets inside JSON strings do not count.
+std::size_t json_end(std::string_view line, std::size_t from) {
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = from; i < line.size(); ++i) {
+    const char c = line[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if ((c == '}' || c == ']') && --depth == 0) {
+      return i + 1;
+    }
+  }
+  throw CommandError("unterminated JSON value");
+}
+
 } // namespace
 
 std::vector<Word> split_words(std::string_view line) {
@@ -33,6 +59,15 @@ std::vector<Word> split_words(std::string_view line) {
       break;
     }
     Word word;
+    if (line[i] == '{' || line[i] == '[') {
+      // A JSON map or list is one value, quotes and blanks inside it included.
+      const std::size_t end = json_end(line, i);
+      word.text = std::string(line.substr(i, end - i));
+      word.quoted = true;
+      i = end;
+      words.push_back(std::move(word));
+      continue;
+    }
     // A word may mix bare and quoted runs (key="a b"); it counts as quoted if
     // any part was, since then the writer meant it as a value.
     while (i < line.size() && !is_blank(line[i])) {

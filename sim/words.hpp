@@ -1,7 +1,8 @@
 #pragma once
 // Splitting a script line into words. Words are separated by blanks; double
-// quotes keep blanks (and '#') inside one word; a '#' that begins a word starts
-// a comment running to the end of the line.
+// quotes keep blanks (and '#') inside one word; a word that begins with '{' or
+// '[' is JSON and runs to its matching bracket, as written; a '#' that begins
+// a word starts a comment running to the end of the line.
 
 #include <string>
 #include <string_view>

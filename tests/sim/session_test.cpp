@@ -333,6 +333,33 @@ TEST_F(SessionTest, RecordsAreReadAndSetByTheFieldsKind) {
   EXPECT_EQ(ok("globals")["records"]["ui_manager"]["ttv"], 780);
 }
 
+TEST_F(SessionTest, SetChangesAListedFieldOfAComponent) {
+  ok("start");
+  EXPECT_EQ(ok(R"(set hud/label Text.text "new words")")["value"], "new words");
+  EXPECT_EQ(process.world().find("hud/label")->get<Text>()->text, "new words");
+  ok(R"(set hud/label Text.colour {"r":0.3, "g":0.35, "b":0.5, "a":1})");
+  // The documented form of a map value in expect.
+  ok(R"(expect object hud/label Text.colour == {"r":0.3, "g":0.35, "b":0.5, "a":1})");
+  EXPECT_EQ(session.failed(), 0);
+  ok("set hud/bar Image.fill 0.25");
+  EXPECT_EQ(process.world().find("hud/bar")->get<Image>()->fill_amount, 0.25F);
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"set hud/label Text.nothing 1", "Text has no field 'nothing' (fields: text, colour, font_size, rect)"},
+      {"set hud/label Image.fill 1", "'hud/label' has no Image"},
+      {"set hud/bar Image.fill lots", "fill holds a number, not 'lots'"},
+      {"set hud/bar Image.sprite other", "a sprite of the scene"},
+      {"set hud/label Text.colour red", "a colour is written as JSON"},
+      {"set nowhere Text.text x", "no object 'nowhere'"},
+      {"set hud/label text x", "name a field as <Component>.<field>"},
+  };
+  for (const auto& [line, error] : refused) {
+    const json answer = run(line);
+    EXPECT_FALSE(answer["ok"].get<bool>()) << line;
+    EXPECT_NE(answer.value("error", "").find(error), std::string::npos) << line << " -> " << answer.dump();
+  }
+}
+
 TEST_F(SessionTest, ObjectAnswersCarryFlagsTransformAndWidgets) {
   ok("start");
   json object = ok("object hud/label")["object"];

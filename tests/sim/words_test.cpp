@@ -24,6 +24,11 @@ TEST(Words, SplitsBlanksQuotesAndComments) {
       {R"(x "")", {"x", ""}},
       {"object car(Clone)#2", {"object", "car(Clone)#2"}}, // '#' inside a word is part of it
       {R"(key="a b")", {"key=a b"}},
+      // JSON maps and lists are one word each, quotes and blanks kept as written.
+      {R"(expect object sun Light.colour == {"r":0.3, "g":0.35,"b":0.5,"a":1})",
+       {"expect", "object", "sun", "Light.colour", "==", R"({"r":0.3, "g":0.35,"b":0.5,"a":1})"}},
+      {R"(x [1, "a b", [2]] y)", {"x", R"([1, "a b", [2]])", "y"}},
+      {R"(x {"t":"} \" {"} y)", {"x", R"({"t":"} \" {"})", "y"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> texts;
@@ -41,8 +46,10 @@ TEST(Words, MarksQuotedWordsSoTheyAreNeverOperators) {
   EXPECT_FALSE(words[4].quoted);
 }
 
-TEST(Words, RejectsAnUnterminatedQuote) {
+TEST(Words, RejectsAnUnterminatedQuoteOrJsonValue) {
   EXPECT_THROW((void)split_words(R"(store get "status 1)"), CommandError);
+  EXPECT_THROW((void)split_words(R"(expect x == {"r":1)"), CommandError);
+  EXPECT_THROW((void)split_words(R"(expect x == ["]])"), CommandError);
 }
 
 TEST(Words, JoinQuotesWhatSplitWouldBreak) {
