@@ -4,6 +4,7 @@
 #include "game/common/refs.hpp"
 #include "game/level/traffic_density.hpp"
 #include "game/level/vehicle_spawner.hpp"
+#include "platform/render.hpp"
 #include "platform/vehicle.hpp"
 #include "platform/world.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "content/level/level_parts.hpp"
 #include "game/common/refs.hpp"
+#include "game/level/game_manager.hpp"
 #include "game/level/scenery_markers.hpp"
 #include "platform/process.hpp"
 
@@ -75,9 +76,8 @@ std::vector<Ref<Object>> build_weather(World& world) {
 }
 } // namespace
 
-EnvironmentParts build_environment(Process& process) {
+void build_environment(Process& process, game::game_manager& parts) {
   World& world = process.world();
-  EnvironmentParts parts;
   parts.sky_box = {
       make_material("sky_day_clear", {0.55F, 0.75F, 0.95F, 1.0F}),
       make_material("sky_day_cloudy", {0.65F, 0.72F, 0.8F, 1.0F}),
@@ -87,8 +87,6 @@ EnvironmentParts build_environment(Process& process) {
       make_material("sky_night_clear", {0.05F, 0.06F, 0.15F, 1.0F}),
       make_material("sky_night_moon", {0.1F, 0.12F, 0.22F, 1.0F}),
   };
-  parts.e = {0.9F, 0.6F, 0.45F, 1.0F};
-  parts.n = {0.15F, 0.17F, 0.28F, 1.0F};
   parts.winter = {
       make_material("winter_rock", {0.9F, 0.9F, 0.95F, 1.0F}),
       make_material("winter_ground", {0.95F, 0.95F, 1.0F, 1.0F}),
@@ -111,7 +109,8 @@ EnvironmentParts build_environment(Process& process) {
 
   parts.weather = build_weather(world);
   build_scenery(world);
-  return parts;
+  parts.home = make_sprite("home", {0.1F, 0.8F, 0.2F, 1.0F});
+  parts.indicator = make_sprite("indicator", {0.9F, 0.15F, 0.1F, 1.0F});
 }
 
 } // namespace tav::content

@@ -5,6 +5,7 @@
 #include "content/level/level_parts.hpp"
 #include "content/widgets.hpp"
 #include "game/common/refs.hpp"
+#include "game/level/game_manager.hpp"
 #include "game/level/panel_handler.hpp"
 #include "platform/world.hpp"
 
@@ -22,9 +23,8 @@ UiRect left_row(int i) { return {left, 24.0F + row * static_cast<float>(i), 220.
 UiRect right_row(int i) { return {right, 24.0F + row * static_cast<float>(i), 220.0F, 40.0F}; }
 } // namespace
 
-HudParts build_hud(World& world) {
+void build_hud(World& world, game::game_manager& parts) {
   Object& hud = world.create("hud");
-  HudParts parts;
 
   parts.seats = ref_of(make_label(world, &hud, "seats", left_row(0)));
   parts.drops = ref_of(make_label(world, &hud, "drops", left_row(1)));
@@ -52,7 +52,6 @@ HudParts build_hud(World& world) {
   auto& handler = handler_object.add<game::panel_handler>();
   handler.game_paused =
       ref_of(make_panel(world, &handler_object, "game_paused", middle_panel, "pause").object());
-  return parts;
 }
 
 } // namespace tav::content

@@ -1,41 +1,22 @@
 #pragma once
-// The level scene is built per area; each builder hands back what the level
-// manager's configuration points at.
-
-#include "platform/audio.hpp"
-#include "platform/handle.hpp"
-#include "platform/math.hpp"
-#include "platform/render.hpp"
-#include "platform/ui.hpp"
-
-#include <vector>
+// The level scene is built per area. Each builder fills the level manager's
+// configuration with what it builds, straight into the manager's own fields.
 
 namespace tav {
 class Process;
 class World;
 } // namespace tav
 
+namespace tav::game {
+class game_manager;
+}
+
 namespace tav::content {
 
-struct HudParts {
-  Ref<Text> seats, drops, earns, m_stars, m_time, lic, cost, f_cost, s_limit;
-  Ref<Object> score, staar, stars, timer, game_com, game_fail;
-};
-
-struct EnvironmentParts {
-  std::vector<MaterialRef> sky_box;
-  Ref<Light> sun;
-  Color e;
-  Color n;
-  std::vector<Ref<Object>> weather;
-  std::vector<MaterialRef> winter;
-  std::vector<MaterialRef> tr;
-};
-
 /// The head-up display canvas "hud", its panels and the pause handler.
-HudParts build_hud(World& world);
+void build_hud(World& world, game::game_manager& manager);
 /// Sun, sky and its materials, weather, scenery; sets the scene's lighting.
-EnvironmentParts build_environment(Process& process);
+void build_environment(Process& process, game::game_manager& manager);
 /// Vehicles and their spawner, traffic, driving controls, follow camera.
 void build_driving(World& world);
 
