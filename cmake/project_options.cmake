@@ -1,7 +1,6 @@
 # Options every project target shares. Third-party code never sees -Werror.
 add_library(tav_options INTERFACE)
 target_compile_options(tav_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
-target_include_directories(tav_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(TAV_SANITIZE)
   target_compile_options(tav_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                -fno-sanitize-recover=undefined)

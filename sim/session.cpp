@@ -11,7 +11,8 @@
 
 namespace tav::sim {
 
-Session::Session(Process& process, SessionLimits limits) : process_(process), limits_(limits) {}
+Session::Session(Process& process, FrameDriver& frames, SessionLimits limits)
+    : process_(process), frames_(frames), limits_(limits) {}
 
 std::span<const Session::Command> Session::commands() {
   static constexpr std::array table{
@@ -117,7 +118,7 @@ json Session::cmd_quit(Words args) {
 
 void Session::step() {
   // Process::frame clears the frame's input itself, after its last step.
-  process_.frame();
+  frames_.run_frame(process_);
 }
 
 std::uint64_t Session::frame_count(std::string_view text) const {

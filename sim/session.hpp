@@ -1,6 +1,7 @@
 #pragma once
 // The script protocol: a Session reads one command line at a time, carries it
-// out on a Process and answers with one JSON line. It never throws for bad
+// out on a Process and answers with one JSON line. Frames are run through the
+// host's FrameDriver, so the same script runs headless or in a window. It never throws for bad
 // input and never runs unbounded: every loop has a frame cap. Expectations
 // are counted for the closing summary.
 //
@@ -13,6 +14,7 @@
 
 #include "platform/process.hpp"
 #include "sim/condition.hpp"
+#include "sim/frame_driver.hpp"
 #include "sim/json.hpp"
 #include "sim/words.hpp"
 
@@ -35,7 +37,7 @@ struct SessionLimits {
 
 class Session {
 public:
-  explicit Session(Process& process, SessionLimits limits = {});
+  Session(Process& process, FrameDriver& frames, SessionLimits limits = {});
 
   /// One script line in, one JSON answer out; nothing for a blank or comment line.
   [[nodiscard]] std::optional<std::string> handle(std::string_view line);
@@ -49,7 +51,7 @@ public:
   /// True once the script said `quit`.
   [[nodiscard]] bool quit_requested() const { return quit_; }
 
-  /// One frame as the host runs it.
+  /// One frame, run by the host's driver.
   void step();
 
   /// Every command's usage line, for help.
@@ -113,6 +115,7 @@ private:
   [[nodiscard]] std::vector<std::string> unread_log() const;
 
   Process& process_;
+  FrameDriver& frames_;
   SessionLimits limits_;
   std::size_t line_ = 0;
   std::size_t log_read_ = 0; ///< log lines already shown by `log`

@@ -1,6 +1,6 @@
 // tavlomir-sim: the game, headless, driven by a script. See docs/scripting.md.
 
-#include "sim/host.hpp"
+#include "host/headless.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -12,7 +12,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
-  tav::sim::HostOptions options;
+  tav::host::HostOptions options;
   std::optional<int> scene;
   std::string data_dir;
   std::string script;
@@ -37,23 +37,23 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
-    return status == 0 ? 0 : tav::sim::exit_usage;
+    return status == 0 ? 0 : tav::host::exit_usage;
   }
   if (!data_dir.empty()) {
     options.data_dir = data_dir;
   }
 
   if (scene) {
-    return tav::sim::describe_scene(options, *scene, std::cout, std::cerr);
+    return tav::host::describe_scene(options, *scene, std::cout, std::cerr);
   }
   if (script.empty()) {
     const bool terminal = isatty(STDIN_FILENO) != 0;
-    return tav::sim::run_script(options, std::cin, std::cout, std::cerr, terminal);
+    return tav::host::run_script(options, std::cin, std::cout, std::cerr, terminal);
   }
   std::ifstream file(script);
   if (!file) {
     std::cerr << "tavlomir-sim: cannot read " << script << '\n';
-    return tav::sim::exit_usage;
+    return tav::host::exit_usage;
   }
-  return tav::sim::run_script(options, file, std::cout, std::cerr, false);
+  return tav::host::run_script(options, file, std::cout, std::cerr, false);
 }

@@ -94,7 +94,7 @@ void build_opening(Process& process) {
 
 class SessionTest : public ::testing::Test {
 protected:
-  SessionTest() : process(std::make_unique<MemoryStore>()), session(process) {
+  SessionTest() : process(std::make_unique<MemoryStore>()), session(process, frames) {
     process.scenes().add(0, "opening", build_opening);
     process.scenes().add(1, "second", [](Process& p) { p.world().create("only"); });
   }
@@ -111,6 +111,7 @@ protected:
   }
 
   Process process;
+  HeadlessFrames frames;
   Session session;
 };
 
@@ -523,7 +524,8 @@ TEST_F(SessionTest, QuitEndsTheScript) {
 std::string hash_after_script(std::uint64_t seed) {
   Process process(std::make_unique<MemoryStore>(), ProcessOptions{seed, 1.0 / 60.0});
   process.scenes().add(0, "opening", build_opening);
-  Session session(process);
+  HeadlessFrames frames;
+  Session session(process, frames);
   for (const char* line : {"start", "press hud/go", "frames 30", "store set int player_cash 7",
                            "timescale 0.001", "run-game 0.01", "pointer down 1 2", "frames 2"}) {
     (void)session.handle(line);

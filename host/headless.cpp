@@ -1,8 +1,6 @@
-#include "sim/host.hpp"
+#include "host/headless.hpp"
 
-#include "content/game_content.hpp"
-#include "engine/store/data_dir.hpp"
-#include "engine/store/sqlite_store.hpp"
+#include "host/startup.hpp"
 #include "platform/process.hpp"
 #include "platform/ui.hpp"
 #include "sim/session.hpp"
@@ -13,23 +11,9 @@
 #include <ostream>
 #include <string>
 
-namespace tav::sim {
+namespace tav::host {
 
 namespace {
-
-// Slower than this is no longer a frame; faster only burns time in the loop.
-// The message in check_options spells these out.
-constexpr double shortest_frame = 1e-4;
-constexpr double longest_frame = 1.0;
-
-Process::StoreOpener store_opener(const HostOptions& options) {
-  if (options.memory_store) {
-    return [](Log& /*log*/) -> std::unique_ptr<Store> { return std::make_unique<MemoryStore>(); };
-  }
-  return [dir = options.data_dir](Log& log) -> std::unique_ptr<Store> {
-    return SqliteStore::open(dir ? *dir : default_data_dir(), log);
-  };
-}
 
 void print_help(std::ostream& err) {
   err << "Tavlomir, headless: the opening scene is running. One command per line, one JSON answer each.\n"
@@ -72,25 +56,7 @@ void describe_object(const Object& object, int depth, std::string& out) {
   }
 }
 
-std::unique_ptr<Process> make_process(const HostOptions& options, const Process::StoreOpener& open) {
-  // The store reports to the process's log (a damaged file moved aside), so `log` shows it.
-  auto process = std::make_unique<Process>(open, ProcessOptions{options.seed, options.frame_time});
-  content::install(*process);
-  return process;
-}
-
 } // namespace
-
-std::optional<std::string> check_options(const HostOptions& options) {
-  if (!std::isfinite(options.frame_time) || options.frame_time < shortest_frame ||
-      options.frame_time > longest_frame) {
-    return "--frame-time must be from 0.0001 to 1 seconds";
-  }
-  if (options.memory_store && options.data_dir) {
-    return "--memory-store and --data-dir exclude each other";
-  }
-  return std::nullopt;
-}
 
 int run_script(const HostOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
                bool interactive) {
@@ -100,7 +66,7 @@ int run_script(const HostOptions& options, std::istream& in, std::ostream& out, 
   }
   std::unique_ptr<Process> process;
   try {
-    process = make_process(options, store_opener(options));
+    process = start_game(options);
   } catch (const std::exception& error) {
     err << "tavlomir-sim: cannot start: " << error.what() << '\n';
     return exit_no_start;
@@ -108,7 +74,8 @@ int run_script(const HostOptions& options, std::istream& in, std::ostream& out, 
 
   int status = exit_passed;
   {
-    Session session(*process);
+    sim::HeadlessFrames frames;
+    sim::Session session(*process, frames);
     const auto answer = [&](std::string_view line) {
       if (const auto reply = session.handle(line)) {
         out << *reply << '\n' << std::flush;
@@ -152,7 +119,7 @@ int describe_scene(const HostOptions& options, int index, std::ostream& out, std
     HostOptions in_memory = options;
     in_memory.memory_store = true;
     in_memory.data_dir.reset();
-    const auto process = make_process(in_memory, store_opener(in_memory));
+    const auto process = start_game(in_memory);
     if (!process->scenes().load(index)) {
       err << "tavlomir-sim: no scene " << index << " (there are " << process->scenes().count() << ")\n";
       return exit_usage;
@@ -175,4 +142,4 @@ std::string describe_world(const World& world) {
   return out;
 }
 
-} // namespace tav::sim
+} // namespace tav::host

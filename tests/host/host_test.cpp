@@ -2,7 +2,7 @@
 // summary and the exit status, with the game's real content.
 
 #include "engine/store/sqlite_store.hpp"
-#include "sim/host.hpp"
+#include "host/headless.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <limits>
 #include <sstream>
 
-namespace tav::sim {
+namespace tav::host {
 namespace {
 
 struct Outcome {
@@ -159,4 +159,4 @@ TEST(HostDeterminism, SameScriptAndSeedReplayTheGameExactly) {
 }
 
 } // namespace
-} // namespace tav::sim
+} // namespace tav::host

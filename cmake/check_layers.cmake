@@ -1,0 +1,32 @@
+# Fails when a file of one layer includes a header of a layer it must not
+# see, naming the file, the header and the rule. Run with -DROOT=<source dir>.
+# The rules are the table in layer_rules.cmake.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/layer_rules.cmake)
+if(NOT DEFINED ROOT)
+  message(FATAL_ERROR "check_layers.cmake needs -DROOT=<source dir>")
+endif()
+
+set(problems "")
+foreach(layer IN LISTS TAV_LAYERS)
+  if(NOT IS_DIRECTORY ${ROOT}/${layer})
+    continue()
+  endif()
+  file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${layer}/*.hpp ${ROOT}/${layer}/*.cpp)
+  foreach(file IN LISTS files)
+    file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+      string(REGEX REPLACE "/.*" "" folder "${header}")
+      if(NOT folder IN_LIST TAV_LAYERS OR folder IN_LIST TAV_LAYER_${layer})
+        continue()
+      endif()
+      string(REPLACE ";" ", " allowed "${TAV_LAYER_${layer}}")
+      string(APPEND problems "  ${file} includes ${header}: ${layer}/ may include only ${allowed}/\n")
+    endforeach()
+  endforeach()
+endforeach()
+
+if(problems)
+  message(FATAL_ERROR "Layer rule broken:\n${problems}")
+endif()

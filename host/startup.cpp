@@ -1,0 +1,48 @@
+#include "host/startup.hpp"
+
+#include "content/game_content.hpp"
+#include "engine/store/data_dir.hpp"
+#include "engine/store/sqlite_store.hpp"
+
+#include <cmath>
+
+namespace tav::host {
+
+namespace {
+
+// Slower than this is no longer a frame; faster only burns time in the loop.
+// The message in check_options spells these out.
+constexpr double shortest_frame = 1e-4;
+constexpr double longest_frame = 1.0;
+
+Process::StoreOpener store_opener(const HostOptions& options) {
+  if (options.memory_store) {
+    return [](Log& /*log*/) -> std::unique_ptr<Store> { return std::make_unique<MemoryStore>(); };
+  }
+  return [dir = options.data_dir](Log& log) -> std::unique_ptr<Store> {
+    return SqliteStore::open(dir ? *dir : default_data_dir(), log);
+  };
+}
+
+} // namespace
+
+std::optional<std::string> check_options(const HostOptions& options) {
+  if (!std::isfinite(options.frame_time) || options.frame_time < shortest_frame ||
+      options.frame_time > longest_frame) {
+    return "--frame-time must be from 0.0001 to 1 seconds";
+  }
+  if (options.memory_store && options.data_dir) {
+    return "--memory-store and --data-dir exclude each other";
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<Process> start_game(const HostOptions& options) {
+  // The store reports to the process's log (a damaged file moved aside), so `log` shows it.
+  auto process =
+      std::make_unique<Process>(store_opener(options), ProcessOptions{options.seed, options.frame_time});
+  content::install(*process);
+  return process;
+}
+
+} // namespace tav::host

@@ -1,0 +1,39 @@
+#pragma once
+// Starting the game, as every program does it: the options they share, the
+// store they open (SQLite in the data directory, or memory), the content they
+// install. The headless simulator and the desktop client both start here, so
+// a script behaves the same in either.
+
+#include "platform/process.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tav::host {
+
+/// Exit statuses of the programs.
+enum ExitStatus : int {
+  exit_passed = 0,   ///< every expectation held
+  exit_failed = 1,   ///< at least one expectation failed
+  exit_usage = 2,    ///< bad options, an unreadable script, an unknown scene to describe
+  exit_no_start = 3, ///< the store could not be opened or saved, or the game would not start
+};
+
+struct HostOptions {
+  std::uint64_t seed = 1;
+  double frame_time = 1.0 / 60.0; ///< unscaled seconds per frame
+  bool memory_store = false;
+  std::optional<std::filesystem::path> data_dir; ///< default: the XDG data directory
+};
+
+/// Why these options cannot run, or nothing when they can.
+[[nodiscard]] std::optional<std::string> check_options(const HostOptions& options);
+
+/// A process on the chosen store with the game's content installed and no
+/// scene loaded yet. Throws (a StoreError among others) when it cannot start.
+[[nodiscard]] std::unique_ptr<Process> start_game(const HostOptions& options);
+
+} // namespace tav::host

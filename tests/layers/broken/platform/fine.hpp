@@ -1,0 +1,2 @@
+// Stays inside its layer.
+#include "platform/math.hpp"
