@@ -88,6 +88,8 @@ private:
   Object(World& world, ObjectId id, std::string name);
   void attach(std::unique_ptr<Component> component);
   void refresh_active(bool parent_active);
+  [[nodiscard]] Vec3 to_world(Vec3 local) const;
+  [[nodiscard]] Vec3 to_local(Vec3 world, Vec3 keep) const;
 
   World* world_;
   ObjectId id_;
