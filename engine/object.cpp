@@ -116,7 +116,7 @@ void Object::set_parent(Object* parent) {
 
 Object* Object::find_child(std::string_view name) const {
   for (Object* c : children_) {
-    if (c->name_ == name) {
+    if (!c->pending_destroy_ && c->name_ == name) {
       return c;
     }
   }

@@ -164,7 +164,7 @@ Object* World::find(std::string_view path) const {
   const auto slash = path.find('/');
   const std::string_view root_name = path.substr(0, slash);
   for (Object* object : order_) {
-    if (object->parent_ == nullptr && object->name_ == root_name) {
+    if (object->parent_ == nullptr && !object->pending_destroy_ && object->name_ == root_name) {
       return slash == std::string_view::npos ? object : object->find(path.substr(slash + 1));
     }
   }
@@ -174,7 +174,7 @@ Object* World::find(std::string_view path) const {
 std::vector<Object*> World::find_with_tag(std::string_view tag) const {
   std::vector<Object*> found;
   for (Object* object : order_) {
-    if (object->active_in_hierarchy_ && object->tag_ == tag) {
+    if (object->active_in_hierarchy_ && !object->pending_destroy_ && object->tag_ == tag) {
       found.push_back(object);
     }
   }

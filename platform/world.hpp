@@ -39,7 +39,9 @@ public:
   // [SECTION] lookup
   [[nodiscard]] Object* get(ObjectId id) const;
   [[nodiscard]] bool alive(ObjectId id) const { return get(id) != nullptr; }
-  /// A root object by name, then its descendants by '/'-separated names.
+  /// A root object by name, then its descendants by '/'-separated names. This
+  /// and the lookups below never find an object marked for destruction: it is
+  /// gone as far as the game is concerned, even before the frame's end frees it.
   [[nodiscard]] Object* find(std::string_view path) const;
   /// Active objects with this tag, in creation order.
   [[nodiscard]] std::vector<Object*> find_with_tag(std::string_view tag) const;
@@ -99,7 +101,8 @@ private:
 template <class T> std::vector<T*> World::find_all(bool include_inactive) const {
   std::vector<T*> found;
   for (Component* c : components_) {
-    if (c == nullptr || (!include_inactive && !c->object().active_in_hierarchy())) {
+    if (c == nullptr || c->object().is_pending_destroy() ||
+        (!include_inactive && !c->object().active_in_hierarchy())) {
       continue;
     }
     if (auto* typed = dynamic_cast<T*>(c)) {
@@ -111,7 +114,8 @@ template <class T> std::vector<T*> World::find_all(bool include_inactive) const 
 
 template <class T> T* World::find_first(bool include_inactive) const {
   for (Component* c : components_) {
-    if (c == nullptr || (!include_inactive && !c->object().active_in_hierarchy())) {
+    if (c == nullptr || c->object().is_pending_destroy() ||
+        (!include_inactive && !c->object().active_in_hierarchy())) {
       continue;
     }
     if (auto* typed = dynamic_cast<T*>(c)) {

@@ -207,6 +207,44 @@ TEST_F(ObjectsTest, AxisScaledToZeroKeepsItsLocalPosition) {
   EXPECT_EQ(child.world_position(), Vec3(4, 0, 6)); // the flattened axis cannot be reached
 }
 
+TEST_F(ObjectsTest, LookupsSkipObjectsMarkedForDestruction) {
+  Object& old_car = world.create("car");
+  Object& old_seat = world.create("seat", &old_car);
+  old_car.set_tag("Player");
+  old_car.add<Text>().text = "old";
+  old_seat.add<Text>().text = "old seat";
+  Object& new_car = world.create("car");
+  Object& new_seat = world.create("seat", &new_car);
+  new_car.set_tag("Player");
+  new_car.add<Text>().text = "new";
+  new_seat.add<Text>().text = "new seat";
+  Object& holder = world.create("holder");
+  Object& doomed_child = world.create("child", &holder);
+  doomed_child.add<Text>().text = "doomed child";
+  Object& kept_child = world.create("child", &holder);
+  kept_child.add<Text>().text = "kept child";
+
+  world.destroy(old_car);
+  world.destroy(doomed_child);
+  EXPECT_EQ(world.find("car"), &new_car);
+  EXPECT_EQ(world.find("car/seat"), &new_seat);
+  EXPECT_EQ(world.find_with_tag("Player"), std::vector<Object*>{&new_car});
+  EXPECT_EQ(world.find_first<Text>()->text, "new");
+  EXPECT_EQ(world.find_first<Text>(true)->text, "new");
+  EXPECT_EQ(world.find_all<Text>().size(), 3U);
+  EXPECT_EQ(world.find_all<Text>(true).size(), 3U);
+  EXPECT_EQ(holder.find_child("child"), &kept_child);
+  EXPECT_EQ(holder.find("child"), &kept_child);
+  EXPECT_EQ(holder.get_in_children<Text>()->text, "kept child");
+
+  world.destroy(new_car);
+  world.destroy(kept_child);
+  EXPECT_EQ(world.find("car"), nullptr);
+  EXPECT_TRUE(world.find_with_tag("Player").empty());
+  EXPECT_EQ(holder.find_child("child"), nullptr);
+  EXPECT_EQ(holder.get_in_children<Text>(true), nullptr);
+}
+
 TEST_F(ObjectsTest, EulerAnglesReadBackQuarterTurns) {
   const Vec3 cases[] = {{0, 90, 0}, {0, -90, 0}, {0, 45, 0}, {30, 90, 0}, {10, 20, 30}, {-60, 170, 5}};
   for (const Vec3 angles : cases) {
