@@ -308,8 +308,9 @@ void World::join_hooks(Component& component) {
 }
 
 template <class Step, class... Args> void World::run_hook(const HookList<Step>& list, Args... args) {
-  // Indexing, and rereading the size: a step may add components (to the
-  // end, so they wait for the next pass) or unload the scene.
+  // Components join only at their first-frame step, so none made during a
+  // pass is visited in it; indexing and rereading the size because a step
+  // may still unload the scene.
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count && i < list.size(); ++i) {
     const Hooked<Step> hooked = list[i];
