@@ -18,10 +18,22 @@ World& Component::world() const { return object_->world(); }
 void Component::set_enabled(bool on) {
   enabled_ = on;
   refresh_runs();
+  if (on && created_ && !started_) {
+    object_->world().first_frames_due_ = true; // it may have been waiting only for this
+  }
 }
 
 void Component::refresh_runs() {
   runs_ = started_ && enabled_ && object_->active_in_hierarchy() && !object_->is_pending_destroy();
+}
+
+HookSteps Component::hook_steps() const {
+  return HookSteps{
+      [](Component& c) { c.on_physics_step(); },
+      [](Component& c) { c.on_frame(); },
+      [](Component& c) { c.on_after_frame(); },
+      [](Component& c, bool going_away) { c.on_background(going_away); },
+  };
 }
 
 bool Component::call(std::string_view /*operation*/, const OperationArg& /*arg*/) { return false; }

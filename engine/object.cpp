@@ -58,12 +58,32 @@ void Object::refresh_active(bool parent_active) {
   }
 }
 
-Vec3 Object::world_position() const {
-  if (parent_ == nullptr) {
-    return transform_.position;
+// A point in this object's local space, in world space: this object's own
+// scale, rotation and position, then its parent's, up to the root.
+Vec3 Object::to_world(Vec3 local) const {
+  const Vec3 in_parent = transform_.position + transform_.rotation * (transform_.scale * local);
+  return parent_ == nullptr ? in_parent : parent_->to_world(in_parent);
+}
+
+// The inverse of to_world. An axis scaled to zero has lost its position, so
+// that axis keeps the local point `keep` has there instead of a division by zero.
+Vec3 Object::to_local(Vec3 world, Vec3 keep) const {
+  const Vec3 in_parent =
+      parent_ == nullptr
+          ? world
+          : parent_->to_local(world, transform_.position + transform_.rotation * (transform_.scale * keep));
+  const Vec3 unrotated = glm::inverse(transform_.rotation) * (in_parent - transform_.position);
+  Vec3 local = keep;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (transform_.scale[axis] != 0.0F) {
+      local[axis] = unrotated[axis] / transform_.scale[axis];
+    }
   }
-  return parent_->world_position() +
-         parent_->world_rotation() * (transform_.position * parent_->transform_.scale);
+  return local;
+}
+
+Vec3 Object::world_position() const {
+  return parent_ == nullptr ? transform_.position : parent_->to_world(transform_.position);
 }
 
 Quat Object::world_rotation() const {
@@ -71,12 +91,7 @@ Quat Object::world_rotation() const {
 }
 
 void Object::set_world_position(Vec3 position) {
-  if (parent_ == nullptr) {
-    transform_.position = position;
-    return;
-  }
-  const Vec3 local = glm::inverse(parent_->world_rotation()) * (position - parent_->world_position());
-  transform_.position = local / parent_->transform_.scale;
+  transform_.position = parent_ == nullptr ? position : parent_->to_local(position, transform_.position);
 }
 
 void Object::set_world_rotation(Quat rotation) {
@@ -101,7 +116,7 @@ void Object::set_parent(Object* parent) {
 
 Object* Object::find_child(std::string_view name) const {
   for (Object* c : children_) {
-    if (c->name_ == name) {
+    if (!c->pending_destroy_ && c->name_ == name) {
       return c;
     }
   }

@@ -53,11 +53,11 @@ void Process::frame() {
   scenes_.apply_pending(*this);
   world_.run_first_frames();
   for (int i = 0; i < physics_steps; ++i) {
-    world_.for_each_running(&Component::on_physics_step);
+    world_.run_physics_step();
   }
-  world_.for_each_running(&Component::on_frame);
+  world_.run_frame();
   scheduler_.fire_due();
-  world_.for_each_running(&Component::on_after_frame);
+  world_.run_after_frame();
   scheduler_.fire_end_of_frame();
   world_.flush_destroyed();
   input_.end_frame();
@@ -66,7 +66,7 @@ void Process::frame() {
 
 void Process::send_to_background(bool going_away) {
   in_background_ = going_away;
-  world_.for_each_running([going_away](Component& c) { c.on_background(going_away); });
+  world_.run_background(going_away);
 }
 
 std::uint64_t Process::state_hash() {

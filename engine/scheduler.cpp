@@ -96,15 +96,21 @@ void Scheduler::fire_due() {
       calls_.erase(it);
       continue;
     }
-    Callback callback;
-    if (it->second.rate > 0.0) {
-      callback = it->second.callback;
-      push_timer(timer.deadline + it->second.rate, timer.target, false);
-    } else {
-      callback = std::move(it->second.callback);
+    if (!(it->second.rate > 0.0)) {
+      const Callback callback = std::move(it->second.callback);
       calls_.erase(it);
+      callback();
+      continue;
     }
+    // A repeating call lends its callable out for the call instead of
+    // copying it every time; the callable may cancel its own call (or start
+    // others, which may move the table), so it goes back by id afterwards.
+    push_timer(timer.deadline + it->second.rate, timer.target, false);
+    Callback callback = std::move(it->second.callback);
     callback();
+    if (auto back = calls_.find(timer.target); back != calls_.end()) {
+      back->second.callback = std::move(callback);
+    }
   }
 }
 

@@ -110,6 +110,11 @@ void World::flush_destroyed() {
       ++dead_components_;
     }
   }
+  const auto doomed = [](const auto& hooked) { return hooked.component->object_->pending_destroy_; };
+  std::erase_if(physics_step_, doomed);
+  std::erase_if(frame_, doomed);
+  std::erase_if(after_frame_, doomed);
+  std::erase_if(background_, doomed);
   std::vector<ObjectId> gone;
   std::erase_if(order_, [&gone](const Object* o) {
     if (o->pending_destroy_) {
@@ -165,7 +170,7 @@ Object* World::find(std::string_view path) const {
   const auto slash = path.find('/');
   const std::string_view root_name = path.substr(0, slash);
   for (Object* object : order_) {
-    if (object->parent_ == nullptr && object->name_ == root_name) {
+    if (object->parent_ == nullptr && !object->pending_destroy_ && object->name_ == root_name) {
       return slash == std::string_view::npos ? object : object->find(path.substr(slash + 1));
     }
   }
@@ -175,7 +180,7 @@ Object* World::find(std::string_view path) const {
 std::vector<Object*> World::find_with_tag(std::string_view tag) const {
   std::vector<Object*> found;
   for (Object* object : order_) {
-    if (object->active_in_hierarchy_ && object->tag_ == tag) {
+    if (object->active_in_hierarchy_ && !object->pending_destroy_ && object->tag_ == tag) {
       found.push_back(object);
     }
   }
@@ -198,6 +203,7 @@ std::size_t World::component_count() const { return components_.size() - dead_co
 
 void World::register_component(Component& component) {
   components_.push_back(&component);
+  component.creation_order_ = next_creation_order_++;
   if (!building_ && component.object_->active_in_hierarchy_) {
     run_creation(component);
   } else {
@@ -209,6 +215,7 @@ void World::run_creation(Component& component) {
   component.created_ = true;
   owed_first_frame_.emplace_back(*this, component.object_->id_, &component);
   report_missing_configuration(component);
+  first_frames_due_ = true;
   component.on_create();
 }
 
@@ -223,6 +230,7 @@ void World::report_missing_configuration(Component& component) {
 }
 
 void World::on_activated(Object& object) {
+  first_frames_due_ = true;
   if (building_) {
     return;
   }
@@ -258,7 +266,15 @@ void World::run_owed_creation() {
 }
 
 void World::run_first_frames() {
-  std::vector<Ref<Component>> waiting;
+  if (!first_frames_due_) {
+    return;
+  }
+  // Cleared first: a step below that shows an object already passed over
+  // makes the next frame look again.
+  first_frames_due_ = false;
+  // Compacted in place, indexing as it goes: a first-frame step may add
+  // components, whose first frames then come in this same pass.
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < owed_first_frame_.size(); ++i) {
     const Ref<Component> ref = owed_first_frame_[i];
     Component* c = ref.get();
@@ -266,34 +282,62 @@ void World::run_first_frames() {
       continue;
     }
     if (!c->enabled_ || !c->object_->active_in_hierarchy_ || c->object_->pending_destroy_) {
-      waiting.push_back(ref);
+      owed_first_frame_[kept++] = ref;
       continue;
     }
     c->started_ = true;
     c->refresh_runs();
+    join_hooks(*c);
     c->on_first_frame();
   }
-  owed_first_frame_ = std::move(waiting);
+  owed_first_frame_.erase(owed_first_frame_.begin() + static_cast<std::ptrdiff_t>(kept),
+                          owed_first_frame_.end());
 }
 
-void World::for_each_running(const std::function<void(Component&)>& step) {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c != nullptr && c->runs_) {
-      step(*c);
+// A component joins its hooks' lists when it starts, not when it is added:
+// one that waits hidden for its first frame costs the passes nothing.
+void World::join_hooks(Component& component) {
+  const HookSteps steps = component.hook_steps();
+  const auto join = [&component](auto& list, auto step) {
+    if (step == nullptr) {
+      return;
+    }
+    // Mostly components start in the order they were made; one that waited
+    // goes back to its place among the others.
+    const auto before = [](const auto& hooked, const Component* c) {
+      return hooked.component->creation_order_ < c->creation_order_;
+    };
+    if (list.empty() || before(list.back(), &component)) {
+      list.push_back({&component, step});
+    } else {
+      list.insert(std::lower_bound(list.begin(), list.end(), &component, before), {&component, step});
+    }
+  };
+  join(physics_step_, steps.physics_step);
+  join(frame_, steps.frame);
+  join(after_frame_, steps.after_frame);
+  join(background_, steps.background);
+}
+
+template <class Step, class... Args> void World::run_hook(const HookList<Step>& list, Args... args) {
+  // Components join only at their first-frame step, so none made during a
+  // pass is visited in it; indexing and rereading the size because a step
+  // may still unload the scene.
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+    const Hooked<Step> hooked = list[i];
+    if (hooked.component->runs_) {
+      hooked.step(*hooked.component, args...);
     }
   }
 }
 
-void World::for_each_running(void (Component::*step)()) {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c != nullptr && c->runs_) {
-      (c->*step)();
-    }
-  }
-}
+void World::run_physics_step() { run_hook(physics_step_); }
+
+void World::run_frame() { run_hook(frame_); }
+
+void World::run_after_frame() { run_hook(after_frame_); }
+
+void World::run_background(bool going_away) { run_hook(background_, going_away); }
 
 } // namespace tav

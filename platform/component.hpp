@@ -11,12 +11,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
 
 namespace tav {
 
+class Component;
 class Object;
 class Process;
 class World;
@@ -38,6 +40,17 @@ public:
 
 private:
   std::unordered_map<ObjectId, Object*> map_;
+};
+
+/// How the World calls the per-frame hooks of one component class. A null
+/// step is a hook the class does not override: its passes never visit it.
+struct HookSteps {
+  using Step = void (*)(Component&);
+  using BackgroundStep = void (*)(Component&, bool);
+  Step physics_step = nullptr;
+  Step frame = nullptr;
+  Step after_frame = nullptr;
+  BackgroundStep background = nullptr;
 };
 
 class Component {
@@ -93,6 +106,9 @@ public:
   [[nodiscard]] virtual std::string unlisted_fields() const = 0;
   /// The class name without namespaces, for scene dumps.
   [[nodiscard]] std::string type_name() const;
+  /// The per-frame hooks this class overrides; a class not built on
+  /// ComponentOf gets every hook.
+  [[nodiscard]] virtual HookSteps hook_steps() const;
 
 protected:
   /// A copy (of a template) is a new component: it keeps the settings but
@@ -113,6 +129,7 @@ private:
   // Started, enabled, and its object active and not being destroyed: kept up
   // to date so the per-frame loop reads one flag instead of the object too.
   bool runs_ = false;
+  std::uint64_t creation_order_ = 0; // where the World's hook lists keep it
 };
 
 /// One named operation of component class T.
@@ -167,6 +184,26 @@ public:
       }
     }
     return false;
+  }
+
+  // Read from T's own declarations (a hook T declares has a member pointer of
+  // T's type, not Component's), and called without the virtual dispatch.
+  [[nodiscard]] HookSteps hook_steps() const override {
+    static_assert(std::is_final_v<T>, "a subclass of T overriding a hook T does not would be missed");
+    HookSteps steps;
+    if constexpr (!std::is_same_v<decltype(&T::on_physics_step), decltype(&Component::on_physics_step)>) {
+      steps.physics_step = [](Component& c) { static_cast<T&>(c).on_physics_step(); };
+    }
+    if constexpr (!std::is_same_v<decltype(&T::on_frame), decltype(&Component::on_frame)>) {
+      steps.frame = [](Component& c) { static_cast<T&>(c).on_frame(); };
+    }
+    if constexpr (!std::is_same_v<decltype(&T::on_after_frame), decltype(&Component::on_after_frame)>) {
+      steps.after_frame = [](Component& c) { static_cast<T&>(c).on_after_frame(); };
+    }
+    if constexpr (!std::is_same_v<decltype(&T::on_background), decltype(&Component::on_background)>) {
+      steps.background = [](Component& c, bool going_away) { static_cast<T&>(c).on_background(going_away); };
+    }
+    return steps;
   }
 
   [[nodiscard]] std::vector<std::string_view> operation_names() const override {

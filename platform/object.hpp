@@ -63,7 +63,8 @@ public:
   [[nodiscard]] std::size_t child_count() const { return children_.size(); }
   [[nodiscard]] Object& child(std::size_t index) const { return *children_.at(index); }
   [[nodiscard]] const std::vector<Object*>& children() const { return children_; }
-  /// The first direct child with this name, active or not.
+  /// The first direct child with this name, active or not; never one marked
+  /// for destruction.
   [[nodiscard]] Object* find_child(std::string_view name) const;
   /// A descendant by a path of child names separated by '/'.
   [[nodiscard]] Object* find(std::string_view path) const;
@@ -74,7 +75,8 @@ public:
   template <class T, class... Args> T& add(Args&&... args);
   template <class T> [[nodiscard]] T* get() const;
   template <class T> [[nodiscard]] std::vector<T*> get_all() const;
-  /// The first T on this object or a descendant, depth first.
+  /// The first T on this object or a descendant, depth first; descendants
+  /// marked for destruction are skipped.
   template <class T> [[nodiscard]] T* get_in_children(bool include_inactive = false) const;
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   template <class T> [[nodiscard]] Ref<T> ref_to(T& component) const {
@@ -88,6 +90,8 @@ private:
   Object(World& world, ObjectId id, std::string name);
   void attach(std::unique_ptr<Component> component);
   void refresh_active(bool parent_active);
+  [[nodiscard]] Vec3 to_world(Vec3 local) const;
+  [[nodiscard]] Vec3 to_local(Vec3 world, Vec3 keep) const;
 
   World* world_;
   ObjectId id_;
@@ -137,6 +141,9 @@ template <class T> T* Object::get_in_children(bool include_inactive) const {
     return own;
   }
   for (const Object* c : children_) {
+    if (c->pending_destroy_) {
+      continue;
+    }
     if (T* found = c->get_in_children<T>(include_inactive)) {
       return found;
     }

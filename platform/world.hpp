@@ -7,7 +7,6 @@
 #include "platform/object.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +38,9 @@ public:
   // [SECTION] lookup
   [[nodiscard]] Object* get(ObjectId id) const;
   [[nodiscard]] bool alive(ObjectId id) const { return get(id) != nullptr; }
-  /// A root object by name, then its descendants by '/'-separated names.
+  /// A root object by name, then its descendants by '/'-separated names. This
+  /// and the lookups below never find an object marked for destruction: it is
+  /// gone as far as the game is concerned, even before the frame's end frees it.
   [[nodiscard]] Object* find(std::string_view path) const;
   /// Active objects with this tag, in creation order.
   [[nodiscard]] std::vector<Object*> find_with_tag(std::string_view tag) const;
@@ -56,11 +57,15 @@ public:
   /// While building a scene, creation steps wait until end_building().
   void begin_building() { building_ = true; }
   void end_building();
-  /// Creation steps still owed, then first-frame steps still owed.
+  /// First-frame steps of the components that have become enabled and active.
   void run_first_frames();
-  /// Calls `step` on every component that is created, started, enabled and active.
-  void for_each_running(const std::function<void(Component&)>& step);
-  void for_each_running(void (Component::*step)());
+  // One pass of a hook: it visits, in creation order, the components whose
+  // class overrides that hook and that are started, enabled, active and not
+  // being destroyed. Components added during a pass wait for the next one.
+  void run_physics_step();
+  void run_frame();
+  void run_after_frame();
+  void run_background(bool going_away);
   /// Removes the objects marked by destroy().
   void flush_destroyed();
   /// Removes every object not kept with keep_on_load(), at once.
@@ -70,10 +75,16 @@ public:
 
 private:
   friend class Object;
+  friend class Component;
   struct Slot {
     std::unique_ptr<Object> object;
     std::uint32_t generation = 0;
   };
+  template <class Step> struct Hooked {
+    Component* component;
+    Step step;
+  };
+  template <class Step> using HookList = std::vector<Hooked<Step>>; // creation order
 
   Object& make_object(std::string name, Object* parent);
   void copy_tree(const Object& source, Object* parent, CloneMap& map, std::vector<Object*>& copies,
@@ -81,9 +92,11 @@ private:
   void register_component(Component& component);
   void run_creation(Component& component);
   void report_missing_configuration(Component& component);
+  void join_hooks(Component& component);
   void on_activated(Object& object);
   void run_owed_creation();
   void compact();
+  template <class Step, class... Args> static void run_hook(const HookList<Step>& list, Args... args);
 
   Process* process_;
   std::vector<Slot> slots_;
@@ -92,6 +105,14 @@ private:
   std::vector<Component*> components_;        // every component, creation order; nullptr once gone
   std::vector<Ref<Component>> owed_creation_; // added while building or while inactive
   std::vector<Ref<Component>> owed_first_frame_;
+  // Set whenever a waiting component may have become ready (a new one, one
+  // enabled, an object shown), so a frame with none skips the waiting list.
+  bool first_frames_due_ = false;
+  std::uint64_t next_creation_order_ = 0;
+  HookList<HookSteps::Step> physics_step_;
+  HookList<HookSteps::Step> frame_;
+  HookList<HookSteps::Step> after_frame_;
+  HookList<HookSteps::BackgroundStep> background_;
   std::vector<ObjectId> doomed_;
   std::size_t dead_components_ = 0;
   bool building_ = false;
@@ -100,7 +121,8 @@ private:
 template <class T> std::vector<T*> World::find_all(bool include_inactive) const {
   std::vector<T*> found;
   for (Component* c : components_) {
-    if (c == nullptr || (!include_inactive && !c->object().active_in_hierarchy())) {
+    if (c == nullptr || c->object().is_pending_destroy() ||
+        (!include_inactive && !c->object().active_in_hierarchy())) {
       continue;
     }
     if (auto* typed = dynamic_cast<T*>(c)) {
@@ -112,7 +134,8 @@ template <class T> std::vector<T*> World::find_all(bool include_inactive) const 
 
 template <class T> T* World::find_first(bool include_inactive) const {
   for (Component* c : components_) {
-    if (c == nullptr || (!include_inactive && !c->object().active_in_hierarchy())) {
+    if (c == nullptr || c->object().is_pending_destroy() ||
+        (!include_inactive && !c->object().active_in_hierarchy())) {
       continue;
     }
     if (auto* typed = dynamic_cast<T*>(c)) {

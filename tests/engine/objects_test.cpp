@@ -135,6 +135,115 @@ TEST_F(ObjectsTest, WorldPositionComposesParents) {
   EXPECT_NEAR(back.z, -5.0F, 1e-4F);
 }
 
+// Three levels: every ancestor's scale, rotation and position applies.
+TEST_F(ObjectsTest, WorldPositionUsesTheWholeParentChain) {
+  struct Case {
+    const char* what;
+    Transform grandparent;
+    Transform parent;
+    Vec3 local;
+    Vec3 world;
+  };
+  const auto at = [](Vec3 position, Vec3 degrees, Vec3 scale) {
+    Transform t;
+    t.position = position;
+    t.set_euler_degrees(degrees);
+    t.scale = scale;
+    return t;
+  };
+  const Vec3 one(1.0F);
+  const Case cases[] = {
+      {"grandparent scaled",
+       at({0, 0, 0}, {0, 0, 0}, {2, 2, 2}),
+       at({1, 0, 0}, {0, 0, 0}, one),
+       {1, 0, 0},
+       {4, 0, 0}},
+      {"both scaled",
+       at({0, 0, 0}, {0, 0, 0}, {2, 3, 1}),
+       at({1, 1, 0}, {0, 0, 0}, {1, 2, 1}),
+       {1, 1, 1},
+       {4, 9, 1}},
+      // A quarter turn of yaw takes +x to -z.
+      {"grandparent turned, moved and scaled",
+       at({10, 0, 0}, {0, 90, 0}, {2, 2, 2}),
+       at({1, 0, 0}, {0, 0, 0}, {3, 1, 1}),
+       {1, 0, 0},
+       {10, 0, -8}},
+      {"parent turned under a scaled grandparent",
+       at({0, 5, 0}, {0, 0, 0}, {2, 2, 2}),
+       at({0, 0, 0}, {0, 90, 0}, one),
+       {1, 0, 0},
+       {0, 5, -2}},
+  };
+  for (const Case& c : cases) {
+    Object& grandparent = world.create("grandparent");
+    grandparent.transform() = c.grandparent;
+    Object& parent = world.create("parent", &grandparent);
+    parent.transform() = c.parent;
+    Object& child = world.create("child", &parent);
+    child.transform().position = c.local;
+    const Vec3 got = child.world_position();
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(got[axis], c.world[axis], 1e-4F) << c.what << " axis " << axis;
+    }
+    // Setting it back is the inverse: the same world point gives the same local one.
+    child.transform().position = Vec3(0.0F);
+    child.set_world_position(c.world);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(child.transform().position[axis], c.local[axis], 1e-4F) << c.what << " axis " << axis;
+    }
+    world.destroy(grandparent);
+  }
+}
+
+TEST_F(ObjectsTest, AxisScaledToZeroKeepsItsLocalPosition) {
+  Object& flat = world.create("flat");
+  flat.transform().scale = Vec3(2, 0, 2);
+  Object& child = world.create("child", &flat);
+  child.transform().position = Vec3(1, 7, 1);
+  child.set_world_position(Vec3(4, 3, 6));
+  EXPECT_EQ(child.transform().position, Vec3(2, 7, 3));
+  EXPECT_EQ(child.world_position(), Vec3(4, 0, 6)); // the flattened axis cannot be reached
+}
+
+TEST_F(ObjectsTest, LookupsSkipObjectsMarkedForDestruction) {
+  Object& old_car = world.create("car");
+  Object& old_seat = world.create("seat", &old_car);
+  old_car.set_tag("Player");
+  old_car.add<Text>().text = "old";
+  old_seat.add<Text>().text = "old seat";
+  Object& new_car = world.create("car");
+  Object& new_seat = world.create("seat", &new_car);
+  new_car.set_tag("Player");
+  new_car.add<Text>().text = "new";
+  new_seat.add<Text>().text = "new seat";
+  Object& holder = world.create("holder");
+  Object& doomed_child = world.create("child", &holder);
+  doomed_child.add<Text>().text = "doomed child";
+  Object& kept_child = world.create("child", &holder);
+  kept_child.add<Text>().text = "kept child";
+
+  world.destroy(old_car);
+  world.destroy(doomed_child);
+  EXPECT_EQ(world.find("car"), &new_car);
+  EXPECT_EQ(world.find("car/seat"), &new_seat);
+  EXPECT_EQ(world.find_with_tag("Player"), std::vector<Object*>{&new_car});
+  EXPECT_EQ(world.find_first<Text>()->text, "new");
+  EXPECT_EQ(world.find_first<Text>(true)->text, "new");
+  EXPECT_EQ(world.find_all<Text>().size(), 3U);
+  EXPECT_EQ(world.find_all<Text>(true).size(), 3U);
+  EXPECT_EQ(holder.find_child("child"), &kept_child);
+  EXPECT_EQ(holder.find("child"), &kept_child);
+  EXPECT_EQ(holder.get_in_children<Text>()->text, "kept child");
+
+  world.destroy(new_car);
+  world.destroy(kept_child);
+  EXPECT_EQ(world.find("car"), nullptr);
+  EXPECT_TRUE(world.find_with_tag("Player").empty());
+  EXPECT_EQ(holder.find_child("child"), nullptr);
+  EXPECT_EQ(holder.get_in_children<Text>(true), nullptr);
+}
+
 TEST_F(ObjectsTest, EulerAnglesReadBackQuarterTurns) {
   const Vec3 cases[] = {{0, 90, 0}, {0, -90, 0}, {0, 45, 0}, {30, 90, 0}, {10, 20, 30}, {-60, 170, 5}};
   for (const Vec3 angles : cases) {

@@ -207,5 +207,33 @@ TEST(Scheduler, UnknownOperationIsLoggedNotFatal) {
   EXPECT_NE(p->log().lines().back().find("no_such_thing"), std::string::npos);
 }
 
+TEST(Scheduler, RepeatingCallMayCancelOrReplaceItselfWhileFiring) {
+  auto p = fresh_process();
+  Journal probe_journal;
+  Journal journal;
+  Probe& probe = p->world().create("o").add<Probe>(probe_journal, "o");
+  Scheduler& s = p->scheduler();
+  int fired = 0;
+  s.every(probe, "stop", 0.0, 0.01, [&] {
+    ++fired;
+    if (fired == 3) {
+      s.cancel(probe, "stop");
+    }
+  });
+  // Replaced by a call of the same name: the new one goes on, the old one not.
+  s.every(probe, "swap", 0.0, 0.01, [&] {
+    journal.push_back("old");
+    s.cancel(probe, "swap");
+    s.every(probe, "swap", 0.0, 0.01, [&] { journal.push_back("new"); });
+  });
+  for (int i = 0; i < 6; ++i) {
+    p->frame();
+  }
+  EXPECT_EQ(fired, 3);
+  EXPECT_FALSE(probe.is_invoking("stop"));
+  EXPECT_EQ(journal, (Journal{"old", "new", "new", "new", "new", "new"}));
+  EXPECT_TRUE(probe.is_invoking("swap"));
+}
+
 } // namespace
 } // namespace tav::testing

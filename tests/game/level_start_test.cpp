@@ -40,6 +40,31 @@ TEST_F(VehicleSpawner, UnknownVehicleLeavesTheScenesOwn) {
   }
 }
 
+// Notes the names of the objects tagged "Player" in every per-frame step.
+class PlayerWatcher final : public ComponentOf<PlayerWatcher> {
+public:
+  std::vector<std::vector<std::string>> seen;
+  void on_frame() override {
+    std::vector<std::string>& names = seen.emplace_back();
+    for (const Object* o : world().find_with_tag("Player")) {
+      names.push_back(o->name());
+    }
+  }
+};
+
+TEST_F(VehicleSpawner, TheSpawnedVehicleIsThePlayerFromTheFirstFrame) {
+  store().set_int("player_auto", 2);
+  Object& watcher = process.world().create("watcher");
+  process.world().keep_on_load(watcher);
+  auto& seen = watcher.add<PlayerWatcher>().seen;
+  start_level();
+  ASSERT_EQ(seen.size(), 1U);
+  EXPECT_EQ(seen[0], std::vector<std::string>{"vehicle_2(Clone)"}); // the stand-in is going
+  const auto players = process.world().find_with_tag("Player");
+  ASSERT_EQ(players.size(), 1U);
+  EXPECT_EQ(players[0]->name(), "vehicle_2(Clone)");
+}
+
 using TrafficDensity = LevelFixture;
 
 TEST_F(TrafficDensity, FreeRideTakesTheStoredIntensity) {
