@@ -33,11 +33,11 @@ void game_manager::fill_hud() {
   set_text(m_stars, count_of(stats.current_stars, stats.total_stars));
   set_text(m_time, plain_number(stats.time_left));
   set_text(earns, money_text(stats.current_earning));
-  const bool challenge = p.store().get_string(stored_key("main_mode")) == "challenge";
+  const bool challenge = read(p.store(), keys::main_mode) == GameMode::challenge;
   set_text(drops,
            challenge ? count_of(stats.current_drops, stats.total_drops) : plain_number(stats.current_drops));
   // The rank sets the fine, so the fine label comes after it.
-  set_text(lic, set_lic(p.store().get_int(stored_key("player_license"))));
+  set_text(lic, set_lic(read(p.store(), keys::player_license)));
   set_text(cost, money_text(stats.fine_cost));
   set_text(f_cost, money_text(stats.fuel_cost));
   set_text(s_limit, plain_number(stats.speed_limit) + " Km/h");

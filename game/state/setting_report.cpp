@@ -19,6 +19,16 @@ std::string describe(const StoredValue& value) {
 }
 } // namespace
 
+std::string quoted_list(std::span<const std::string_view> texts) {
+  std::string list;
+  for (const std::string_view text : texts) {
+    list += list.empty() ? "\"" : ", \"";
+    list += text;
+    list += '"';
+  }
+  return list;
+}
+
 void report_unlisted_setting(Process& process, std::string_view who, std::string_view key,
                              std::string_view listed, std::string_view consequence) {
   const auto value = process.store().get(key);
