@@ -4,15 +4,19 @@
 #include "game/level/game_manager_record.hpp"
 #include "platform/vehicle.hpp"
 
+#include <optional>
+#include <string>
+
 namespace tav::game::testing {
 namespace {
 
 // [SECTION] driver ranks
 
 struct RankCase {
-  std::int32_t license;
+  std::optional<std::int32_t> license; // nullopt: no stored rank
   const char* name;
   const char* fine_label;
+  bool reported; // one log line for a rank without a row
 };
 
 class DriverRanks : public LevelFixture, public ::testing::WithParamInterface<RankCase> {};
@@ -20,18 +24,29 @@ class DriverRanks : public LevelFixture, public ::testing::WithParamInterface<Ra
 TEST_P(DriverRanks, NameTheRankAndSetItsFine) {
   const RankCase c = GetParam();
   stats().fine_cost = 99; // what an earlier rank left
-  store().set_int("player_license", c.license);
+  if (c.license) {
+    store().set_int("player_license", *c.license);
+  } else {
+    store().erase("player_license");
+  }
   start_level();
   EXPECT_EQ(text("hud/lic"), c.name);
   EXPECT_EQ(text("hud/cost"), c.fine_label);
+  EXPECT_EQ(logged_lines("\"player_license\""), c.reported ? 1U : 0U);
+  if (c.reported) {
+    EXPECT_TRUE(
+        logged("game_manager: stored \"player_license\" is " + std::to_string(*c.license) +
+               ", not one of the ranks 1 to 14; the rank reads \"Newbie\" and the fine stays as it was"));
+  }
 }
 
 // Ranks without a row read "Newbie" and keep the fine the run had.
-INSTANTIATE_TEST_SUITE_P(Table, DriverRanks,
-                         ::testing::Values(RankCase{1, "Newbie", "$ 50"}, RankCase{3, "Rookie", "$ 40"},
-                                           RankCase{9, "Seasoned", "$ 10"}, RankCase{14, "Expert", "$ 1"},
-                                           RankCase{0, "Newbie", "$ 99"}, RankCase{15, "Newbie", "$ 99"},
-                                           RankCase{-3, "Newbie", "$ 99"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DriverRanks,
+    ::testing::Values(RankCase{1, "Newbie", "$ 50", false}, RankCase{3, "Rookie", "$ 40", false},
+                      RankCase{9, "Seasoned", "$ 10", false}, RankCase{14, "Expert", "$ 1", false},
+                      RankCase{0, "Newbie", "$ 99", true}, RankCase{15, "Newbie", "$ 99", true},
+                      RankCase{-3, "Newbie", "$ 99", true}, RankCase{std::nullopt, "Newbie", "$ 99", false}));
 
 // [SECTION] head-up display
 
