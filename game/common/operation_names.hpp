@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace tav::game {
@@ -45,7 +46,7 @@ template <auto Fn> inline constexpr std::string_view operation_name = detail::li
 template <auto Fn>
 [[nodiscard]] Binding bind_operation(typename detail::member_of<decltype(Fn)>::type& target,
                                      OperationArg argument = {}) {
-  return bind(target, std::string(operation_name<Fn>), std::move(argument));
+  return tav::bind(target, std::string(operation_name<Fn>), std::move(argument));
 }
 
 } // namespace tav::game
