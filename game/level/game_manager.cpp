@@ -117,13 +117,13 @@ void game_manager::set_canvas() {
   if (main_mode == GameMode::free) {
     const std::int32_t mode = read(p.store(), keys::mode);
     if (mode < 1 || mode > 3) {
-      report_unlisted_setting(p, "game_manager", keys::mode.name(), "1, 2, 3",
+      report_unlisted_setting(p, "game_manager", keys::mode, "1, 2, 3",
                               "the lighting stays as the scene has it");
     }
     set_mode(mode);
     const std::int32_t weather_choice = read(p.store(), keys::weather);
     if (weather_choice < 1 || weather_choice > 4) {
-      report_unlisted_setting(p, "game_manager", keys::weather.name(), "1, 2, 3, 4",
+      report_unlisted_setting(p, "game_manager", keys::weather, "1, 2, 3, 4",
                               "the weather stays as the scene has it");
     }
     set_wheather(weather_choice);

@@ -42,7 +42,7 @@ void game_manager::fill_hud() {
   if (driver_rank(rank) == nullptr) {
     const std::string listed =
         "the ranks 1 to " + plain_number(static_cast<std::int32_t>(driver_ranks.size()));
-    report_unlisted_setting(p, "game_manager", keys::player_license.name(), listed,
+    report_unlisted_setting(p, "game_manager", keys::player_license, listed,
                             "the rank reads \"Newbie\" and the fine stays as it was");
   }
   set_text(lic, set_lic(rank));

@@ -29,8 +29,9 @@ std::string quoted_list(std::span<const std::string_view> texts) {
   return list;
 }
 
-void report_unlisted_setting(Process& process, std::string_view who, std::string_view key,
+void report_unlisted_setting(Process& process, std::string_view who, const SettingKey& row,
                              std::string_view listed, std::string_view consequence) {
+  const std::string_view key = row.key;
   const auto value = process.store().get(key);
   if (!value) {
     return;

@@ -13,7 +13,7 @@ const Vehicle* stored_vehicle(Process& process, std::string_view who, std::strin
   if (row == nullptr) {
     const std::string listed =
         "the vehicles 1 to " + plain_number(static_cast<std::int32_t>(vehicle_catalogue.size()));
-    report_unlisted_setting(process, who, keys::player_auto.name(), listed, consequence);
+    report_unlisted_setting(process, who, keys::player_auto, listed, consequence);
   }
   return row;
 }
