@@ -121,6 +121,40 @@ INSTANTIATE_TEST_SUITE_P(Values, Controls,
                                            ControlsCase{"tilt", true, false}, ControlsCase{"", true, true},
                                            ControlsCase{"wheel", true, true}));
 
+// [SECTION] stored values outside their lists
+
+struct UnlistedCase {
+  const char* key;
+  StoredValue value;
+  const char* line;
+};
+
+class Unlisted : public LevelFixture, public ::testing::WithParamInterface<UnlistedCase> {};
+
+TEST_P(Unlisted, IsReportedInOneLine) {
+  store().set(GetParam().key, GetParam().value);
+  start_level();
+  EXPECT_EQ(logged_lines(GetParam().line), 1U);
+  EXPECT_EQ(logged_lines(std::string("stored \"") + GetParam().key + "\""), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Unlisted,
+    ::testing::Values(
+        UnlistedCase{"sound", StoredValue{"OFF"},
+                     "game_manager: stored \"sound\" is \"OFF\", not one of \"on\", \"off\"; the volume "
+                     "stays as it was"},
+        UnlistedCase{
+            "controls", StoredValue{"wheel"},
+            "game_manager: stored \"controls\" is \"wheel\", not one of \"arrows\", \"tilt\"; the steering "
+            "stays as the scene has it"},
+        UnlistedCase{"main_mode", StoredValue{"Free"},
+                     "game_manager: stored \"main_mode\" is \"Free\", not one of \"free\", \"career\", "
+                     "\"challenge\"; the level runs with neither star counter nor clock"},
+        UnlistedCase{"mode", StoredValue{4},
+                     "game_manager: stored \"mode\" is 4, not one of 1, 2, 3; the lighting stays as the "
+                     "scene has it"}));
+
 // [SECTION] going to the background
 
 using Background = LevelFixture;
