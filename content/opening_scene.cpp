@@ -1,6 +1,6 @@
 #include "content/scenes.hpp"
 #include "content/widgets.hpp"
-#include "game/level/onnextleveldone.hpp"
+#include "game/opening/onnextleveldone.hpp"
 #include "platform/process.hpp"
 
 namespace tav::content {

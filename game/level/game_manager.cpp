@@ -2,6 +2,7 @@
 
 #include "game/common/number_text.hpp"
 #include "game/common/refs.hpp"
+#include "game/common/time_scales.hpp"
 #include "game/level/game_manager_record.hpp"
 #include "game/level/panel_handler.hpp"
 #include "game/level/scenery_markers.hpp"
@@ -12,14 +13,14 @@
 #include "platform/process.hpp"
 #include "platform/vehicle.hpp"
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 namespace tav::game {
 
 namespace {
-constexpr float time_scale_after_result = 0.001F;
-constexpr float time_scale_paused = 0.0001F;
 constexpr float low_time_seconds = 15.0F;
 
 template <class Marker> std::vector<Ref<Object>> objects_marked(const World& world) {
@@ -59,63 +60,62 @@ void game_manager::collect_scene() {
 
 void game_manager::set_sound_music() {
   Process& p = process();
-  const std::string sound = p.store().get_string(stored_key("sound"));
-  if (sound == "on") {
-    p.audio().set_master_volume(1.0F);
-  } else if (sound == "off") {
-    p.audio().set_master_volume(0.0F);
-  } else {
-    report_unlisted_setting(p, "game_manager", "sound", "\"on\", \"off\"", "the volume stays as it was");
+  const std::optional<Switch> sound = read(p.store(), keys::sound);
+  if (!sound) {
+    report_unlisted_setting(p, "game_manager", keys::sound, "the volume stays as it was");
+    return;
   }
+  p.audio().set_master_volume(*sound == Switch::on ? 1.0F : 0.0F);
 }
 
 void game_manager::set_controls() {
   Process& p = process();
-  const std::string controls = p.store().get_string(stored_key("controls"));
-  if (controls != "arrows" && controls != "tilt") {
-    report_unlisted_setting(p, "game_manager", "controls", "\"arrows\", \"tilt\"",
-                            "the steering stays as the scene has it");
+  const std::optional<Steering> controls = read(p.store(), keys::controls);
+  if (!controls) {
+    report_unlisted_setting(p, "game_manager", keys::controls, "the steering stays as the scene has it");
     return;
   }
   auto* driving = world().find_first<DrivingControls>();
   if (driving == nullptr) {
-    p.log().line("game_manager: the level has no driving controls to set \"" + controls + "\" on");
+    p.log().line("game_manager: the level has no driving controls to set \"" +
+                 std::string(stored_name(*controls)) + "\" on");
     return;
   }
   driving->input.steer_by_wheel = false;
-  driving->input.steer_by_tilt = controls == "tilt";
+  driving->input.steer_by_tilt = *controls == Steering::tilt;
 }
 
 void game_manager::set_canvas() {
   Process& p = process();
-  const std::string main_mode = p.store().get_string(stored_key("main_mode"));
-  if (main_mode == "free") {
-    const std::int32_t mode = p.store().get_int(stored_key("mode"));
+  const std::optional<GameMode> main_mode = read(p.store(), keys::main_mode);
+  if (main_mode == GameMode::free) {
+    const std::int32_t mode = read(p.store(), keys::mode);
     if (mode < 1 || mode > 3) {
-      report_unlisted_setting(p, "game_manager", "mode", "1, 2, 3", "the lighting stays as the scene has it");
+      report_unlisted_setting(p, "game_manager", keys::mode, "1, 2, 3",
+                              "the lighting stays as the scene has it");
     }
     set_mode(mode);
-    const std::int32_t weather_choice = p.store().get_int(stored_key("weather"));
+    const std::int32_t weather_choice = read(p.store(), keys::weather);
     if (weather_choice < 1 || weather_choice > 4) {
-      report_unlisted_setting(p, "game_manager", "weather", "1, 2, 3, 4",
+      report_unlisted_setting(p, "game_manager", keys::weather, "1, 2, 3, 4",
                               "the weather stays as the scene has it");
     }
     set_wheather(weather_choice);
     return;
   }
-  if (main_mode != "career" && main_mode != "challenge") {
-    report_unlisted_setting(p, "game_manager", "main_mode", "\"free\", \"career\", \"challenge\"",
+  if (!main_mode) {
+    report_unlisted_setting(p, "game_manager", keys::main_mode,
                             "the level runs with neither star counter nor clock");
     return;
   }
   // The time of day is drawn and applied before the weather is drawn.
   set_mode(p.random().int_between(1, 3));
   set_wheather(p.random().int_between(1, 4));
-  set_shown(main_mode == "career" ? stars : timer, true);
+  set_shown(*main_mode == GameMode::career ? stars : timer, true);
 }
 
 void game_manager::on_frame() {
-  if (process().store().get_string(stored_key("main_mode")) == "challenge") {
+  if (read(process().store(), keys::main_mode) == GameMode::challenge) {
     run_challenge_clock();
   }
 }
@@ -131,7 +131,7 @@ void game_manager::run_challenge_clock() {
       ad_check = false;
     }
     set_shown(game_fail, true);
-    p.clock().set_time_scale(time_scale_after_result);
+    p.clock().set_time_scale(time_scale::after_result);
   }
   p.globals().get<warning_manager_record>().is_out_of_time = stats.time_left < low_time_seconds;
 }
@@ -148,7 +148,7 @@ void game_manager::on_background(bool going_away) {
     return;
   }
   set_shown(handler->game_paused, true);
-  p.clock().set_time_scale(time_scale_paused);
+  p.clock().set_time_scale(time_scale::paused);
 }
 
 } // namespace tav::game

@@ -108,7 +108,7 @@ public:
   /// The rank's name; for ranks 1 to 14 it also sets the speeding fine.
   std::string set_lic(std::int32_t rank);
 
-  static auto operations() {
+  static constexpr auto operations() {
     using Op = Operation<game_manager>;
     return std::array{Op{"set_sound_music", &game_manager::set_sound_music},
                       Op{"set_controls", &game_manager::set_controls},

@@ -6,6 +6,7 @@
 #include "game/common/number_text.hpp"
 #include "game/common/refs.hpp"
 #include "game/state/game_stats.hpp"
+#include "game/state/setting_report.hpp"
 #include "game/state/settings_keys.hpp"
 #include "platform/process.hpp"
 
@@ -33,11 +34,18 @@ void game_manager::fill_hud() {
   set_text(m_stars, count_of(stats.current_stars, stats.total_stars));
   set_text(m_time, plain_number(stats.time_left));
   set_text(earns, money_text(stats.current_earning));
-  const bool challenge = p.store().get_string(stored_key("main_mode")) == "challenge";
+  const bool challenge = read(p.store(), keys::main_mode) == GameMode::challenge;
   set_text(drops,
            challenge ? count_of(stats.current_drops, stats.total_drops) : plain_number(stats.current_drops));
   // The rank sets the fine, so the fine label comes after it.
-  set_text(lic, set_lic(p.store().get_int(stored_key("player_license"))));
+  const std::int32_t rank = read(p.store(), keys::player_license);
+  if (driver_rank(rank) == nullptr) {
+    const std::string listed =
+        "the ranks 1 to " + plain_number(static_cast<std::int32_t>(driver_ranks.size()));
+    report_unlisted_setting(p, "game_manager", keys::player_license, listed,
+                            "the rank reads \"Newbie\" and the fine stays as it was");
+  }
+  set_text(lic, set_lic(rank));
   set_text(cost, money_text(stats.fine_cost));
   set_text(f_cost, money_text(stats.fuel_cost));
   set_text(s_limit, plain_number(stats.speed_limit) + " Km/h");

@@ -17,11 +17,11 @@ void traffic_density::on_create() {
     p.log().line("traffic_density: the level has no traffic spawner");
     return;
   }
-  if (p.store().get_string(stored_key("main_mode")) != "free") {
+  if (read(p.store(), keys::main_mode) != GameMode::free) {
     traffic->spawn_chance = p.random().float_between(0.0F, 1.0F);
     return;
   }
-  const float stored = p.store().get_float(stored_key("t_intensity"));
+  const float stored = read(p.store(), keys::t_intensity);
   if (std::isnan(stored) || stored < 0.0F || stored > 1.0F) {
     const float chance = std::isnan(stored) ? 0.0F : std::clamp(stored, 0.0F, 1.0F);
     p.log().line("traffic_density: stored \"t_intensity\" is outside 0 to 1; the traffic uses " +

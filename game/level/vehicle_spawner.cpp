@@ -1,25 +1,28 @@
 #include "game/level/vehicle_spawner.hpp"
 
+#include "game/common/number_text.hpp"
 #include "game/common/refs.hpp"
-#include "game/state/settings_keys.hpp"
+#include "game/vehicle/vehicle_catalogue.hpp"
 #include "platform/process.hpp"
 #include "platform/vehicle.hpp"
-
-#include <string>
 
 namespace tav::game {
 
 void vehicle_spawner::on_create() {
   Process& p = process();
-  const std::int32_t v = p.store().get_int(stored_key("player_auto"));
-  const auto index = static_cast<std::size_t>(v - 1);
-  Object* source = v >= 1 && index < vehicles.size() ? vehicles[index].get() : nullptr;
-  const Object* spawn = v >= 1 && index < spawn_points.size() ? spawn_points[index].get() : nullptr;
+  // The vehicles the scene was built with stay when the stored one cannot be
+  // spawned: a level with the wrong vehicle can still be played, one without
+  // any cannot.
+  const Vehicle* chosen = stored_vehicle(p, "vehicle_spawner", "the scene's own vehicle stays");
+  if (chosen == nullptr) {
+    return;
+  }
+  const auto index = static_cast<std::size_t>(chosen->number - 1);
+  Object* source = index < vehicles.size() ? vehicles[index].get() : nullptr;
+  const Object* spawn = index < spawn_points.size() ? spawn_points[index].get() : nullptr;
   if (source == nullptr || spawn == nullptr) {
-    // The vehicles the scene was built with stay: a level with the wrong
-    // vehicle can still be played, one without any cannot.
-    p.log().line("vehicle_spawner: stored \"player_auto\" " + std::to_string(v) +
-                 " has no vehicle template or spawn point; the scene's own vehicle stays");
+    p.log().line("vehicle_spawner: the scene supplies no vehicle template or spawn point for vehicle " +
+                 plain_number(chosen->number) + "; the scene's own vehicle stays");
     return;
   }
 

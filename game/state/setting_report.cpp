@@ -19,8 +19,19 @@ std::string describe(const StoredValue& value) {
 }
 } // namespace
 
-void report_unlisted_setting(Process& process, std::string_view who, std::string_view key,
+std::string quoted_list(std::span<const std::string_view> texts) {
+  std::string list;
+  for (const std::string_view text : texts) {
+    list += list.empty() ? "\"" : ", \"";
+    list += text;
+    list += '"';
+  }
+  return list;
+}
+
+void report_unlisted_setting(Process& process, std::string_view who, const SettingKey& row,
                              std::string_view listed, std::string_view consequence) {
+  const std::string_view key = row.key;
   const auto value = process.store().get(key);
   if (!value) {
     return;

@@ -3,15 +3,31 @@
 // run writes and what it means. The rows are in the order the first run writes
 // them; "onces" is the last row written, so a first run cut short before it
 // simply writes the whole list again on the next start.
+//
+// The game reads and writes a key only through its typed constant in `keys`,
+// checked against the table when it compiles: a misspelt key, or a text key
+// read as a number, is a build error instead of a silent read of 0 or "".
+//
+// [SECTION] the table
+// [SECTION] typed keys
+// [SECTION] reading and writing
+// [SECTION] the first run
 
+#include "game/state/setting_values.hpp"
 #include "platform/store.hpp"
 
 #include <array>
+#include <concepts>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace tav::game {
+
+// [SECTION] the table
 
 /// A first-run value; std::monostate for a key the first run leaves alone.
 using FirstRunValue = std::variant<std::monostate, std::int32_t, float, std::string_view>;
@@ -72,15 +88,6 @@ inline constexpr std::array setting_keys{
   return false;
 }
 
-/// A key checked against the table at compile time, so a misspelt key is a
-/// build error instead of a silent read of 0 or "".
-consteval std::string_view stored_key(std::string_view key) {
-  if (!is_setting(key)) {
-    throw "not a stored key";
-  }
-  return key;
-}
-
 namespace detail {
 constexpr bool first_run_fits_kind(const SettingKey& row) {
   switch (row.first_run.index()) {
@@ -118,8 +125,130 @@ constexpr bool table_is_sound() {
 static_assert(detail::table_is_sound(),
               "every key once, first-run values of the key's kind, and \"onces\" written last");
 
+// [SECTION] typed keys
+
+namespace detail {
+template <class T> consteval ValueKind kind_for() {
+  if constexpr (std::same_as<T, std::int32_t>) {
+    return ValueKind::integer;
+  } else if constexpr (std::same_as<T, float>) {
+    return ValueKind::real;
+  } else {
+    static_assert(std::same_as<T, std::string> || StoredEnum<T>, "a setting reads as int32, float or text");
+    return ValueKind::text;
+  }
+}
+
+// Works with the row's index: GCC cannot compare the address of a table row
+// with nullptr while it compiles.
+template <class T> consteval const SettingKey* checked_row(std::string_view key) {
+  std::size_t index = 0;
+  while (index < setting_keys.size() && setting_keys[index].key != key) {
+    ++index;
+  }
+  if (index == setting_keys.size()) {
+    throw "not a stored key";
+  }
+  const SettingKey& row = setting_keys[index];
+  if (row.kind != kind_for<T>()) {
+    throw "the stored key holds another kind";
+  }
+  if constexpr (StoredEnum<T>) {
+    if (row.first_run.index() == 3 && !parse_stored<T>(std::get<std::string_view>(row.first_run))) {
+      throw "the first-run text is not one of the listed values";
+    }
+  }
+  return &setting_keys[index];
+}
+} // namespace detail
+
+/// A row of the table, typed by what reading it gives: std::int32_t, float,
+/// std::string, or a StoredEnum for a text with listed values.
+template <class T> class Setting {
+public:
+  /// Only for a key of the table with a kind that fits T: anything else does
+  /// not compile.
+  consteval explicit Setting(std::string_view key) : row_(detail::checked_row<T>(key)) {}
+
+  [[nodiscard]] constexpr std::string_view name() const { return row_->key; }
+  [[nodiscard]] constexpr const SettingKey& row() const { return *row_; }
+
+private:
+  const SettingKey* row_;
+};
+
+namespace keys {
+inline constexpr Setting<std::int32_t> player_cash{"player_cash"};
+inline constexpr Setting<std::int32_t> player_stars{"player_stars"};
+inline constexpr Setting<std::int32_t> player_license{"player_license"};
+inline constexpr Setting<std::int32_t> player_auto{"player_auto"};
+inline constexpr Setting<Ownership> status_1{"status 1"};
+inline constexpr Setting<Ownership> status_2{"status 2"};
+inline constexpr Setting<Ownership> status_3{"status 3"};
+inline constexpr Setting<Ownership> status_4{"status 4"};
+inline constexpr Setting<Ownership> status_5{"status 5"};
+inline constexpr Setting<GameMode> main_mode{"main_mode"};
+inline constexpr Setting<std::int32_t> mode{"mode"};
+inline constexpr Setting<std::int32_t> weather{"weather"};
+inline constexpr Setting<float> t_intensity{"t_intensity"};
+inline constexpr Setting<Switch> sound{"sound"};
+inline constexpr Setting<Switch> music{"music"};
+inline constexpr Setting<Steering> controls{"controls"};
+inline constexpr Setting<std::int32_t> career_level{"career_level"};
+inline constexpr Setting<std::int32_t> p_lvl_ca{"p_lvl_ca"};
+inline constexpr Setting<std::int32_t> p_lvl_ch{"p_lvl_ch"};
+inline constexpr Setting<std::string> onces{"onces"};
+inline constexpr Setting<std::string> mmmm{"mmmm"};
+inline constexpr Setting<std::int32_t> rating_stars{"rating-stars"};
+} // namespace keys
+
+// [SECTION] reading and writing
+
+/// The stored value, or 0, 0.0 or "" while the key is missing or holds another kind.
+[[nodiscard]] std::int32_t read(const Store& store, Setting<std::int32_t> key);
+[[nodiscard]] float read(const Store& store, Setting<float> key);
+[[nodiscard]] std::string read(const Store& store, Setting<std::string> key);
+
+/// The stored text without a copy; "" while the key is missing or holds another kind.
+[[nodiscard]] std::string_view stored_text(const Store& store, std::string_view key);
+
+/// The listed value the key holds; nullopt while it is missing or holds any
+/// other text. Allocates nothing, so a per-frame read costs one lookup.
+template <StoredEnum E> [[nodiscard]] std::optional<E> read(const Store& store, Setting<E> key) {
+  return parse_stored<E>(stored_text(store, key.name()));
+}
+
+void write(Store& store, Setting<std::int32_t> key, std::int32_t value);
+void write(Store& store, Setting<float> key, float value);
+void write(Store& store, Setting<std::string> key, std::string value);
+template <StoredEnum E> void write(Store& store, Setting<E> key, E value) {
+  store.set_string(key.name(), std::string(stored_name(value)));
+}
+
+// [SECTION] the first run
+
+/// The value the first run writes for `row`, or nullopt for a row it leaves alone.
+[[nodiscard]] std::optional<StoredValue> first_run_value(const SettingKey& row);
+
+/// What the first run needs of a store: Store itself, or a wrapper that
+/// watches the writes.
+template <class S>
+concept FirstRunStore = requires(S& store, std::string_view key, StoredValue value) {
+  { store.get_string(key) } -> std::same_as<std::string>;
+  store.set(key, std::move(value));
+};
+
 /// The first-run routine of the menu: writes every first-run value, in table
 /// order, unless "onces" says a first run has already completed.
-void first_time_only(Store& store);
+template <FirstRunStore S> void first_time_only(S& store) {
+  if (!store.get_string(keys::onces.name()).empty()) {
+    return;
+  }
+  for (const SettingKey& row : setting_keys) {
+    if (std::optional<StoredValue> value = first_run_value(row)) {
+      store.set(row.key, std::move(*value));
+    }
+  }
+}
 
 } // namespace tav::game

@@ -80,7 +80,16 @@ TEST_F(LevelStats, UnknownStoredVehicleKeepsThePreviousLevelsValues) {
   EXPECT_EQ(stats().total_seats, 3);
   EXPECT_EQ(stats().fuel_cost, 20);
   EXPECT_EQ(stats().speed_limit, 50.0F);
-  EXPECT_TRUE(logged("\"player_auto\" 9"));
+  EXPECT_EQ(logged_lines("game_stats: stored \"player_auto\" is 9, not one of the vehicles 1 to 5; seats, "
+                         "fuel price and speed limit stay as they were"),
+            1U);
+}
+
+TEST_F(LevelStats, MissingStoredVehicleIsNoError) {
+  store().erase("player_auto");
+  start_level();
+  EXPECT_EQ(stats().total_seats, 0);
+  EXPECT_FALSE(logged("player_auto"));
 }
 
 TEST_F(LevelStats, DropsOfAnEarlierLevelDoNotCarryOver) {

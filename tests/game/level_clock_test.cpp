@@ -53,6 +53,14 @@ TEST_F(ChallengeClock, TimeOutFailsTheLevelWithOneAdCall) {
   EXPECT_TRUE(out_of_time());
 }
 
+TEST_F(ChallengeClock, MenuAfterATimeOutRunsAtFullSpeed) {
+  start_challenge(0.05F);
+  frames(3);
+  ASSERT_FLOAT_EQ(process.clock().time_scale(), 0.001F);
+  start_scene(content::menu_scene);
+  EXPECT_FLOAT_EQ(process.clock().time_scale(), 1.0F);
+}
+
 TEST_F(ChallengeClock, OnlyRunsWhileTheStoredModeIsChallenge) {
   store().set_string("main_mode", "career");
   record<ui_manager_record>().ttv = 100.0F;

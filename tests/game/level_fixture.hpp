@@ -63,10 +63,13 @@ protected:
   [[nodiscard]] std::size_t ad_calls(std::string_view name) const {
     return static_cast<std::size_t>(std::count(ads_->calls().begin(), ads_->calls().end(), name));
   }
-  [[nodiscard]] bool logged(std::string_view part) {
+  [[nodiscard]] bool logged(std::string_view part) { return logged_lines(part) > 0; }
+  /// How many log lines contain `part`.
+  [[nodiscard]] std::size_t logged_lines(std::string_view part) {
     const auto& lines = process.log().lines();
-    return std::any_of(lines.begin(), lines.end(),
-                       [part](const std::string& line) { return line.find(part) != std::string::npos; });
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(),
+                      [part](const std::string& line) { return line.find(part) != std::string::npos; }));
   }
 
   Process process{std::make_unique<MemoryStore>()};

@@ -4,15 +4,19 @@
 #include "game/level/game_manager_record.hpp"
 #include "platform/vehicle.hpp"
 
+#include <optional>
+#include <string>
+
 namespace tav::game::testing {
 namespace {
 
 // [SECTION] driver ranks
 
 struct RankCase {
-  std::int32_t license;
+  std::optional<std::int32_t> license; // nullopt: no stored rank
   const char* name;
   const char* fine_label;
+  bool reported; // one log line for a rank without a row
 };
 
 class DriverRanks : public LevelFixture, public ::testing::WithParamInterface<RankCase> {};
@@ -20,18 +24,29 @@ class DriverRanks : public LevelFixture, public ::testing::WithParamInterface<Ra
 TEST_P(DriverRanks, NameTheRankAndSetItsFine) {
   const RankCase c = GetParam();
   stats().fine_cost = 99; // what an earlier rank left
-  store().set_int("player_license", c.license);
+  if (c.license) {
+    store().set_int("player_license", *c.license);
+  } else {
+    store().erase("player_license");
+  }
   start_level();
   EXPECT_EQ(text("hud/lic"), c.name);
   EXPECT_EQ(text("hud/cost"), c.fine_label);
+  EXPECT_EQ(logged_lines("\"player_license\""), c.reported ? 1U : 0U);
+  if (c.reported) {
+    EXPECT_TRUE(
+        logged("game_manager: stored \"player_license\" is " + std::to_string(*c.license) +
+               ", not one of the ranks 1 to 14; the rank reads \"Newbie\" and the fine stays as it was"));
+  }
 }
 
 // Ranks without a row read "Newbie" and keep the fine the run had.
-INSTANTIATE_TEST_SUITE_P(Table, DriverRanks,
-                         ::testing::Values(RankCase{1, "Newbie", "$ 50"}, RankCase{3, "Rookie", "$ 40"},
-                                           RankCase{9, "Seasoned", "$ 10"}, RankCase{14, "Expert", "$ 1"},
-                                           RankCase{0, "Newbie", "$ 99"}, RankCase{15, "Newbie", "$ 99"},
-                                           RankCase{-3, "Newbie", "$ 99"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DriverRanks,
+    ::testing::Values(RankCase{1, "Newbie", "$ 50", false}, RankCase{3, "Rookie", "$ 40", false},
+                      RankCase{9, "Seasoned", "$ 10", false}, RankCase{14, "Expert", "$ 1", false},
+                      RankCase{0, "Newbie", "$ 99", true}, RankCase{15, "Newbie", "$ 99", true},
+                      RankCase{-3, "Newbie", "$ 99", true}, RankCase{std::nullopt, "Newbie", "$ 99", false}));
 
 // [SECTION] head-up display
 
@@ -105,6 +120,40 @@ INSTANTIATE_TEST_SUITE_P(Values, Controls,
                          ::testing::Values(ControlsCase{"arrows", false, false},
                                            ControlsCase{"tilt", true, false}, ControlsCase{"", true, true},
                                            ControlsCase{"wheel", true, true}));
+
+// [SECTION] stored values outside their lists
+
+struct UnlistedCase {
+  const char* key;
+  StoredValue value;
+  const char* line;
+};
+
+class Unlisted : public LevelFixture, public ::testing::WithParamInterface<UnlistedCase> {};
+
+TEST_P(Unlisted, IsReportedInOneLine) {
+  store().set(GetParam().key, GetParam().value);
+  start_level();
+  EXPECT_EQ(logged_lines(GetParam().line), 1U);
+  EXPECT_EQ(logged_lines(std::string("stored \"") + GetParam().key + "\""), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Unlisted,
+    ::testing::Values(
+        UnlistedCase{"sound", StoredValue{"OFF"},
+                     "game_manager: stored \"sound\" is \"OFF\", not one of \"on\", \"off\"; the volume "
+                     "stays as it was"},
+        UnlistedCase{
+            "controls", StoredValue{"wheel"},
+            "game_manager: stored \"controls\" is \"wheel\", not one of \"arrows\", \"tilt\"; the steering "
+            "stays as the scene has it"},
+        UnlistedCase{"main_mode", StoredValue{"Free"},
+                     "game_manager: stored \"main_mode\" is \"Free\", not one of \"free\", \"career\", "
+                     "\"challenge\"; the level runs with neither star counter nor clock"},
+        UnlistedCase{"mode", StoredValue{4},
+                     "game_manager: stored \"mode\" is 4, not one of 1, 2, 3; the lighting stays as the "
+                     "scene has it"}));
 
 // [SECTION] going to the background
 

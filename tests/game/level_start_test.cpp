@@ -2,6 +2,7 @@
 
 #include "game/level/game_manager.hpp"
 #include "game/level/game_manager_record.hpp"
+#include "game/level/vehicle_spawner.hpp"
 #include "platform/vehicle.hpp"
 
 namespace tav::game::testing {
@@ -36,7 +37,10 @@ TEST_F(VehicleSpawner, UnknownVehicleLeavesTheScenesOwn) {
     frames(1);
     EXPECT_TRUE(object("default_vehicle").get<VehicleController>()->player_controlled) << v;
     EXPECT_EQ(process.world().find_with_tag("Player").size(), 1U) << v;
-    EXPECT_TRUE(logged("\"player_auto\" " + std::to_string(v) + " has no vehicle template")) << v;
+    EXPECT_EQ(logged_lines("vehicle_spawner: stored \"player_auto\" is " + std::to_string(v) +
+                           ", not one of the vehicles 1 to 5; the scene's own vehicle stays"),
+              1U)
+        << v;
   }
 }
 
@@ -63,6 +67,17 @@ TEST_F(VehicleSpawner, TheSpawnedVehicleIsThePlayerFromTheFirstFrame) {
   const auto players = process.world().find_with_tag("Player");
   ASSERT_EQ(players.size(), 1U);
   EXPECT_EQ(players[0]->name(), "vehicle_2(Clone)");
+}
+
+TEST_F(VehicleSpawner, VehicleTheSceneHasNoTemplateForLeavesTheScenesOwn) {
+  store().set_int("player_auto", 2);
+  start_level();
+  auto& spawner = process.world().create("spare_spawner").add<vehicle_spawner>();
+  spawner.vehicles.resize(1);
+  frames(1);
+  EXPECT_TRUE(logged("vehicle_spawner: the scene supplies no vehicle template or spawn point for vehicle 2; "
+                     "the scene's own vehicle stays"));
+  ASSERT_EQ(process.world().find_with_tag("Player").size(), 1U);
 }
 
 using TrafficDensity = LevelFixture;

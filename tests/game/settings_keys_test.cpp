@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tav::game {
 namespace {
 
+using Entry = std::pair<std::string, StoredValue>;
+
 // What a fresh install holds, in the order the first run writes it.
-const std::vector<std::pair<std::string, StoredValue>> fresh_install{
+const std::vector<Entry> fresh_install{
     {"player_cash", 100},   {"player_stars", 0},   {"player_license", 1}, {"player_auto", 1},
     {"status 1", "unlock"}, {"status 2", "lock"},  {"status 3", "lock"},  {"status 4", "lock"},
     {"status 5", "lock"},   {"main_mode", "free"}, {"mode", 1},           {"weather", 1},
@@ -21,35 +25,34 @@ const std::vector<std::pair<std::string, StoredValue>> fresh_install{
     {"career_level", 1},    {"p_lvl_ca", 1},       {"p_lvl_ch", 1},       {"onces", "false"},
 };
 
-TEST(FirstRun, WritesTheFreshInstallValuesAndNothingElse) {
-  MemoryStore store;
-  first_time_only(store);
-  for (const auto& [key, value] : fresh_install) {
-    EXPECT_EQ(store.get(key), value) << key;
+/// A store that keeps every write in the order it was made.
+class RecordingStore {
+public:
+  [[nodiscard]] std::string get_string(std::string_view key) const { return store.get_string(key); }
+  void set(std::string_view key, StoredValue value) {
+    writes.emplace_back(std::string(key), value);
+    store.set(key, std::move(value));
   }
-  EXPECT_EQ(store.entries().size(), fresh_install.size());
-  EXPECT_FALSE(store.has("mmmm"));
-  EXPECT_FALSE(store.has("rating-stars"));
-}
 
-TEST(FirstRun, WritesInTheListedOrderWithOncesLast) {
+  MemoryStore store;
+  std::vector<Entry> writes;
+};
+
+// [SECTION] the first run
+
+TEST(FirstRun, WritesTheFreshInstallInOrderWithOncesLast) {
   // A start cut short must leave "onces" empty, so it has to come last.
-  std::vector<std::string> written;
-  for (const SettingKey& row : setting_keys) {
-    if (row.first_run.index() != 0) {
-      written.emplace_back(row.key);
-    }
-  }
-  std::vector<std::string> expected;
-  expected.reserve(fresh_install.size());
-  for (const auto& entry : fresh_install) {
-    expected.push_back(entry.first);
-  }
-  EXPECT_EQ(written, expected);
+  RecordingStore recording;
+  first_time_only(recording);
+  EXPECT_EQ(recording.writes, fresh_install);
+  EXPECT_EQ(recording.store.entries().size(), fresh_install.size());
+  EXPECT_FALSE(recording.store.has("mmmm"));
+  EXPECT_FALSE(recording.store.has("rating-stars"));
 }
 
 TEST(FirstRun, MissingOncesResetsTheListAndLeavesTheOtherKeys) {
-  MemoryStore store;
+  RecordingStore recording;
+  MemoryStore& store = recording.store;
   first_time_only(store);
   store.set_int("player_cash", -40);
   store.set_int("player_license", 9);
@@ -61,8 +64,9 @@ TEST(FirstRun, MissingOncesResetsTheListAndLeavesTheOtherKeys) {
   store.set_int("rating-stars", 4);
   store.erase("onces");
 
-  first_time_only(store);
+  first_time_only(recording);
 
+  EXPECT_EQ(recording.writes, fresh_install);
   for (const auto& [key, value] : fresh_install) {
     EXPECT_EQ(store.get(key), value) << key;
   }
@@ -71,13 +75,13 @@ TEST(FirstRun, MissingOncesResetsTheListAndLeavesTheOtherKeys) {
 }
 
 TEST(FirstRun, OncesSetWritesNothingEvenWhereKeysAreMissing) {
-  MemoryStore store;
-  store.set_string("onces", "false");
-  store.set_int("player_cash", 7);
-  first_time_only(store);
-  EXPECT_EQ(store.entries().size(), 2U);
-  EXPECT_EQ(store.get_int("player_cash"), 7);
-  EXPECT_FALSE(store.has("player_auto"));
+  RecordingStore recording;
+  recording.store.set_string("onces", "false");
+  recording.store.set_int("player_cash", 7);
+  first_time_only(recording);
+  EXPECT_TRUE(recording.writes.empty());
+  EXPECT_EQ(recording.store.entries().size(), 2U);
+  EXPECT_EQ(recording.store.get_int("player_cash"), 7);
 }
 
 TEST(FirstRun, TheMenuRunsItWhenItIsCreated) {
@@ -87,6 +91,59 @@ TEST(FirstRun, TheMenuRunsItWhenItIsCreated) {
   process.frame();
   EXPECT_EQ(process.store().get_string("onces"), "false");
   EXPECT_EQ(process.store().get_int("player_cash"), 100);
+}
+
+// [SECTION] typed keys
+
+template <class K>
+concept ReadsAsInt = requires(const Store& store, K key) {
+  { read(store, key) } -> std::same_as<std::int32_t>;
+};
+static_assert(ReadsAsInt<decltype(keys::player_cash)>);
+static_assert(!ReadsAsInt<decltype(keys::main_mode)>, "a text key does not read as a number");
+static_assert(!ReadsAsInt<decltype(keys::t_intensity)>, "a float key does not read as an int");
+static_assert(keys::rating_stars.name() == "rating-stars");
+static_assert(keys::status_3.name() == "status 3");
+
+struct ModeCase {
+  std::optional<StoredValue> stored; // nullopt: no key at all
+  std::optional<GameMode> read;
+};
+
+class StoredMode : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(StoredMode, ReadsOnlyAListedTextExactly) {
+  MemoryStore store;
+  if (GetParam().stored) {
+    store.set("main_mode", *GetParam().stored);
+  }
+  EXPECT_EQ(read(store, keys::main_mode), GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, StoredMode,
+                         ::testing::Values(ModeCase{StoredValue{"free"}, GameMode::free},
+                                           ModeCase{StoredValue{"career"}, GameMode::career},
+                                           ModeCase{StoredValue{"challenge"}, GameMode::challenge},
+                                           ModeCase{StoredValue{"Career"}, std::nullopt},
+                                           ModeCase{StoredValue{"free "}, std::nullopt},
+                                           ModeCase{StoredValue{""}, std::nullopt},
+                                           ModeCase{StoredValue{2}, std::nullopt},
+                                           ModeCase{std::nullopt, std::nullopt}));
+
+TEST(TypedKeys, WritesStoreTheKindAndTextOfTheKey) {
+  MemoryStore store;
+  write(store, keys::status_2, Ownership::unlock);
+  write(store, keys::controls, Steering::tilt);
+  write(store, keys::t_intensity, 0.25F);
+  write(store, keys::player_cash, -3);
+  write(store, keys::mmmm, "true");
+  EXPECT_EQ(store.get("status 2"), StoredValue{"unlock"});
+  EXPECT_EQ(store.get("controls"), StoredValue{"tilt"});
+  EXPECT_EQ(store.get("t_intensity"), StoredValue{0.25F});
+  EXPECT_EQ(store.get("player_cash"), StoredValue{-3});
+  EXPECT_EQ(read(store, keys::mmmm), "true");
+  EXPECT_EQ(read(store, keys::status_2), Ownership::unlock);
+  EXPECT_EQ(read(store, keys::status_3), std::nullopt);
 }
 
 } // namespace

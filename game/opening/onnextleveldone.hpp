@@ -15,7 +15,7 @@ public:
   void on_first_frame() override;
   void ShowNextLevel();
 
-  static auto operations() {
+  static constexpr auto operations() {
     return std::array{Operation<onnextleveldone>{"ShowNextLevel", &onnextleveldone::ShowNextLevel}};
   }
 };

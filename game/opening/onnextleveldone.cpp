@@ -1,10 +1,13 @@
-#include "game/level/onnextleveldone.hpp"
+#include "game/opening/onnextleveldone.hpp"
 
+#include "game/common/operation_names.hpp"
 #include "platform/process.hpp"
 
 namespace tav::game {
 
-void onnextleveldone::on_first_frame() { invoke("ShowNextLevel", hand_off_seconds); }
+void onnextleveldone::on_first_frame() {
+  invoke(operation_name<&onnextleveldone::ShowNextLevel>, hand_off_seconds);
+}
 
 void onnextleveldone::ShowNextLevel() {
   if (!process().scenes().load("menu")) {
