@@ -7,13 +7,11 @@ namespace tav {
 
 Process::Process(std::unique_ptr<Store> store, ProcessOptions options)
     : store_(std::move(store)), clock_(options.frame_time), random_(options.seed), world_(*this),
-      scheduler_(world_, clock_, log_), audio_(null_audio_), ads_(std::make_unique<RecordingAdPlacements>()) {
-}
+      scheduler_(world_, clock_, log_), audio_(null_audio_) {}
 
 Process::Process(const StoreOpener& open, ProcessOptions options)
     : store_(open(log_)), clock_(options.frame_time), random_(options.seed), world_(*this),
-      scheduler_(world_, clock_, log_), audio_(null_audio_), ads_(std::make_unique<RecordingAdPlacements>()) {
-}
+      scheduler_(world_, clock_, log_), audio_(null_audio_) {}
 
 Process::~Process() {
   commit_store();
@@ -94,10 +92,8 @@ std::uint64_t Process::state_hash() {
   h.add(render_.ambient_sky_color.b);
   h.add(render_.fog);
   h.add(audio_.master_volume());
-  if (const auto* recorded = dynamic_cast<const RecordingAdPlacements*>(ads_.get())) {
-    for (const std::string& call : recorded->calls()) {
-      h.add(call);
-    }
+  for (const std::string_view call : ads_.calls()) {
+    h.add(call);
   }
   h.add(static_cast<std::uint64_t>(scheduler_.pending_calls()));
   h.add(static_cast<std::uint64_t>(scheduler_.running_routines()));

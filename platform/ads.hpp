@@ -1,28 +1,38 @@
 #pragma once
 // The ad placements the game calls on its events. A placement shows an ad or
-// does nothing; it never blocks, delays or fails its caller. Until the ad
-// manager exists the headless host only records the calls.
+// does nothing; it never blocks, delays or fails its caller. Every call is
+// noted in the placements' call log, whoever shows the ads, so tests and
+// scripts see what the game asked for; the showing itself is the business of
+// an AdDisplay (the ad manager, later), and without one nothing is shown.
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tav {
 
-class AdPlacements {
+/// Whatever shows the ads behind the placements.
+class AdDisplay {
 public:
-  virtual ~AdPlacements() = default;
-  /// A level was failed or a challenge ran out of time.
+  AdDisplay() = default;
+  AdDisplay(const AdDisplay&) = delete;
+  AdDisplay& operator=(const AdDisplay&) = delete;
+  virtual ~AdDisplay() = default;
   virtual void onlevelFailnew() = 0;
 };
 
-/// Headless placements: every call is remembered, in order, by its name.
-class RecordingAdPlacements final : public AdPlacements {
+class AdPlacements {
 public:
-  void onlevelFailnew() override { calls_.emplace_back("onlevelFailnew"); }
-  [[nodiscard]] const std::vector<std::string>& calls() const { return calls_; }
+  /// A level was failed or a challenge ran out of time.
+  void onlevelFailnew();
+
+  /// Every placement called so far, in order, by its name.
+  [[nodiscard]] const std::vector<std::string_view>& calls() const { return calls_; }
+  /// Who shows the ads from now on; nullptr shows none. Not owned.
+  void set_display(AdDisplay* display) { display_ = display; }
 
 private:
-  std::vector<std::string> calls_;
+  std::vector<std::string_view> calls_; // the names are the placements' own literals
+  AdDisplay* display_ = nullptr;
 };
 
 } // namespace tav

@@ -53,8 +53,8 @@ public:
   [[nodiscard]] RenderSettings& render() { return render_; }
   [[nodiscard]] Audio& audio() { return audio_; }
   [[nodiscard]] Input& input() { return input_; }
-  [[nodiscard]] AdPlacements& ads() { return *ads_; }
-  void set_ads(std::unique_ptr<AdPlacements> ads) { ads_ = std::move(ads); }
+  [[nodiscard]] AdPlacements& ads() { return ads_; }
+  [[nodiscard]] const AdPlacements& ads() const { return ads_; }
 
   /// Runs one frame in the order written down in docs/ARCHITECTURE.md.
   void frame();
@@ -80,7 +80,7 @@ private:
   NullAudioOutput null_audio_;
   Audio audio_;
   Input input_;
-  std::unique_ptr<AdPlacements> ads_;
+  AdPlacements ads_;
   bool in_background_ = false;
   bool store_failing_ = false;
 };

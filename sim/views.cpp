@@ -219,15 +219,12 @@ json store_view(const Store& store) {
 json record_view(Record& record) { return fields_view(record); }
 
 json ads_view(Process& process) {
-  const auto* recording = dynamic_cast<const RecordingAdPlacements*>(&process.ads());
-  if (recording == nullptr) {
-    throw CommandError("this host does not record ad placement calls");
-  }
+  const auto& calls = process.ads().calls();
   json counts = json::object();
-  for (const std::string& call : recording->calls()) {
-    counts[call] = counts.value(call, 0) + 1;
+  for (const std::string_view call : calls) {
+    counts[std::string(call)] = counts.value(std::string(call), 0) + 1;
   }
-  return {{"calls", recording->calls()}, {"counts", std::move(counts)}, {"total", recording->calls().size()}};
+  return {{"calls", calls}, {"counts", std::move(counts)}, {"total", calls.size()}};
 }
 
 // [SECTION] selection

@@ -40,8 +40,7 @@ namespace tav::sim {
 
 /// A record's fields by name, in the record's own order.
 [[nodiscard]] json record_view(Record& record);
-/// The recorded ad placement calls in order, their counts and total; throws
-/// CommandError when this host does not record them.
+/// The ad placement calls in order, their counts and total.
 [[nodiscard]] json ads_view(Process& process);
 
 /// The value at a '.'-separated path of keys and list indices, or nullptr.

@@ -22,9 +22,6 @@ namespace tav::game::testing {
 class LevelFixture : public ::testing::Test {
 protected:
   LevelFixture() {
-    auto ads = std::make_unique<RecordingAdPlacements>();
-    ads_ = ads.get();
-    process.set_ads(std::move(ads));
     content::install(process);
     first_time_only(store());
   }
@@ -61,7 +58,8 @@ protected:
   bool shown(std::string_view path) { return object(path).active_self(); }
 
   [[nodiscard]] std::size_t ad_calls(std::string_view name) const {
-    return static_cast<std::size_t>(std::count(ads_->calls().begin(), ads_->calls().end(), name));
+    return static_cast<std::size_t>(
+        std::count(process.ads().calls().begin(), process.ads().calls().end(), name));
   }
   [[nodiscard]] bool logged(std::string_view part) { return logged_lines(part) > 0; }
   /// How many log lines contain `part`.
@@ -73,9 +71,6 @@ protected:
   }
 
   Process process{std::make_unique<MemoryStore>()};
-
-private:
-  RecordingAdPlacements* ads_ = nullptr;
 };
 
 } // namespace tav::game::testing

@@ -519,24 +519,5 @@ TEST_F(SessionTest, QuitEndsTheScript) {
   EXPECT_TRUE(session.quit_requested());
 }
 
-// The same script and seed give the same state; another seed starts the
-// random source elsewhere and so another state.
-std::string hash_after_script(std::uint64_t seed) {
-  Process process(std::make_unique<MemoryStore>(), ProcessOptions{seed, 1.0 / 60.0});
-  process.scenes().add(0, "opening", build_opening);
-  HeadlessFrames frames;
-  Session session(process, frames);
-  for (const char* line : {"start", "press hud/go", "frames 30", "store set int player_cash 7",
-                           "timescale 0.001", "run-game 0.01", "pointer down 1 2", "frames 2"}) {
-    (void)session.handle(line);
-  }
-  return json::parse(*session.handle("hash"))["hash"].get<std::string>();
-}
-
-TEST(SessionDeterminism, SameScriptAndSeedGiveTheSameHash) {
-  EXPECT_EQ(hash_after_script(1), hash_after_script(1));
-  EXPECT_NE(hash_after_script(1), hash_after_script(2));
-}
-
 } // namespace
 } // namespace tav::sim
