@@ -11,13 +11,6 @@
 namespace tav::testing {
 namespace {
 
-std::vector<std::string> only(const Journal& journal, std::string_view suffix) {
-  std::vector<std::string> picked;
-  std::copy_if(journal.begin(), journal.end(), std::back_inserter(picked),
-               [suffix](const std::string& line) { return line.ends_with(suffix); });
-  return picked;
-}
-
 // Overrides the physics step and nothing else of the per-frame hooks.
 class Wheel final : public ComponentOf<Wheel> {
 public:

@@ -7,13 +7,6 @@
 namespace tav::testing {
 namespace {
 
-std::vector<std::string> only(const Journal& journal, std::string_view suffix) {
-  std::vector<std::string> picked;
-  std::copy_if(journal.begin(), journal.end(), std::back_inserter(picked),
-               [suffix](const std::string& line) { return line.ends_with(suffix); });
-  return picked;
-}
-
 TEST(Lifecycle, SceneLoadRunsEveryCreationBeforeAnyFirstFrame) {
   auto p = fresh_process();
   Journal journal;

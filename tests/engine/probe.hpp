@@ -4,7 +4,10 @@
 
 #include "platform/process.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tav::testing {
@@ -30,6 +33,14 @@ private:
   Journal* journal_;
   std::string label_;
 };
+
+/// The journal's lines that end with `suffix` (":frame", ":create" ...), in order.
+inline std::vector<std::string> only(const Journal& journal, std::string_view suffix) {
+  std::vector<std::string> picked;
+  std::copy_if(journal.begin(), journal.end(), std::back_inserter(picked),
+               [suffix](const std::string& line) { return line.ends_with(suffix); });
+  return picked;
+}
 
 /// A process on a memory store, frames of 1/60 s.
 inline std::unique_ptr<Process> fresh_process(std::uint64_t seed = 1) {
