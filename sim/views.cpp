@@ -259,6 +259,7 @@ json state_view(Process& process) {
       {"time", clock.time()},
       {"delta_time", clock.delta_time()},
       {"background", process.in_background()},
+      {"saving_failed", process.saving_failed()},
   };
 }
 

@@ -52,6 +52,7 @@ HudParts build_hud(World& world) {
   auto& handler = handler_object.add<game::panel_handler>();
   handler.game_paused =
       ref_of(make_panel(world, &handler_object, "game_paused", middle_panel, "pause").object());
+  make_saving_notice(world, &hud, hud);
   return parts;
 }
 

@@ -282,9 +282,13 @@ OpenedFile open_settings_file(const fs::path& file) {
       throw Damaged{"it is an SQLite database, but holds no settings table"};
     }
     if (!index_finding.empty()) {
-      throw Damaged{"integrity_check: " + index_finding,
-                    has_table ? load_rows(db.get(), rows_by_age, file, context).values
-                              : std::vector<std::pair<std::string, StoredValue>>{}};
+      Store::Entries newest;
+      if (has_table) {
+        for (auto& [key, value] : load_rows(db.get(), rows_by_age, file, context).values) {
+          newest.insert_or_assign(std::move(key), std::move(value));
+        }
+      }
+      throw Damaged{"integrity_check: " + index_finding, Damaged::Kept(newest.begin(), newest.end())};
     }
     LoadedRows rows = has_table ? load_rows(db.get(), rows_by_key, file, context) : LoadedRows{};
     // The table before the log mode: a crash in between then leaves a

@@ -81,10 +81,11 @@ namespace {
 
 OpenedFile open_or_replace(const fs::path& file, Log& log,
                            std::vector<std::pair<std::string, StoredValue>>& kept) {
+  const store_detail::SideFiles side_files = store_detail::copy_side_files(file);
   try {
     return open_settings_file(file);
   } catch (Damaged& damaged) {
-    const fs::path moved = move_aside(file);
+    const fs::path moved = move_aside(file, side_files);
     kept = std::move(damaged.kept);
     log.line("settings: " + file.string() + " was damaged (" + damaged.reason + "); moved it to " +
              moved.string() + " and started a fresh one" +
