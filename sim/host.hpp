@@ -4,6 +4,7 @@
 // calls in here, so everything the program does can be tested in-process.
 
 #include "platform/world.hpp"
+#include "sim/line_source.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,12 @@ enum ExitStatus : int {
   exit_failed = 1,   ///< at least one expectation failed
   exit_usage = 2,    ///< bad options, an unreadable script, an unknown scene to describe
   exit_no_start = 3, ///< the store could not be opened or saved, or the game would not start
+  /// Standard output could not be written (a closed pipe or terminal); what
+  /// was pending is saved. The status a shell shows for a SIGPIPE death.
+  exit_output_lost = 128 + 13,
+  /// Ended by a signal after saving: 128 + SIGINT, SIGHUP or SIGTERM, as if
+  /// the signal had ended the process.
+  exit_by_signal = 128,
 };
 
 struct HostOptions {
@@ -35,6 +42,12 @@ struct HostOptions {
 /// summary; messages on `err`. `interactive` (a terminal) adds a short help,
 /// a prompt and an automatic `start`. Returns an ExitStatus.
 int run_script(const HostOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+               bool interactive);
+/// The same from any line source. A stop signal the source reports ends the
+/// run between two commands: the summary, the last save, then
+/// exit_by_signal + the signal. Interactive runs save after every command
+/// that left writes pending, so a player's presses never wait for a frame.
+int run_script(const HostOptions& options, LineSource& lines, std::ostream& out, std::ostream& err,
                bool interactive);
 
 /// Builds scene `index` in a fresh process on a memory store, runs its first

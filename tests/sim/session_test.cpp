@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 
 namespace tav::sim {
@@ -154,6 +155,11 @@ TEST_F(SessionTest, BadInputAnswersAnErrorAndTheRunGoesOn) {
       {"store set int k 3000000000", "not a 32-bit integer"},
       {"store set float k nan", "not a finite"},
       {"store set float k 1e40", "not a finite"},
+      {"store set float k 3.4028236e+38", "not a finite"},
+      {"store set int \xff\xfe 1", "valid UTF-8"},
+      {"store set int \xc0\xaf 1", "valid UTF-8"},  // an overlong "/"
+      {"store delete \xed\xa0\x80", "valid UTF-8"}, // a UTF-16 surrogate
+      {"store get caf\xc3", "valid UTF-8"},         // cut off inside a character
       {"stats set no_such 1", "no field 'no_such' (fields: time_left, presses"},
       {"stats set time_left ten", "32-bit integer"},
       {"stats set night yes", "true or false"},
@@ -165,6 +171,8 @@ TEST_F(SessionTest, BadInputAnswersAnErrorAndTheRunGoesOn) {
       {"until state frame == 5 max 99999999999", "at most"},
       {"until state frame == 5 then", "max <N>"},
       {"until nothing == 5", "unknown query"},
+      // A typo cannot go away by waiting: it fails at once, not after 100,000 frames.
+      {"until state no_such == 5", "has no field 'no_such'"},
       {"state now", "usage: state"},
   };
   for (const auto& [line, error] : cases) {
@@ -192,7 +200,7 @@ TEST_F(SessionTest, AnswersAreOneJsonLineWithOkFirst) {
   EXPECT_EQ(answer->rfind("{\"ok\":true,", 0), 0U) << *answer;
   EXPECT_EQ(answer->find('\n'), std::string::npos);
   // Invalid UTF-8 from a script is replaced, never thrown on.
-  const auto odd = session.handle("store get \xff\xfe");
+  const auto odd = session.handle("stats set rank \xff\xfe");
   ASSERT_TRUE(odd.has_value());
   EXPECT_TRUE(json::parse(*odd)["ok"].get<bool>());
 }
@@ -303,6 +311,18 @@ TEST_F(SessionTest, StoreCommandsKeepKinds) {
   ok(R"(store set string "status 1" unlock)");
   EXPECT_EQ(ok(R"(store get "status 1")")["value"], "unlock");
   EXPECT_EQ(process.store().get_int("player_cash"), 100);
+
+  // The largest float prints as 3.4028235e+38 and reads back as itself.
+  const float largest = std::numeric_limits<float>::max();
+  const json printed = ok("store set float largest 3.4028235e+38")["value"];
+  EXPECT_EQ(process.store().get_float("largest"), largest);
+  ok("store set float largest " + printed.dump());
+  EXPECT_EQ(process.store().get_float("largest"), largest) << printed.dump();
+  EXPECT_EQ(ok("store set float tiny 1e-50")["value"], 0.0);
+  ok("store delete largest");
+  ok("store delete tiny");
+  EXPECT_EQ(ok("store set string \"Stra\xc3\x9f\xf0\x9f\x9a\x97\" x")["key"], "Stra\xc3\x9f\xf0\x9f\x9a\x97");
+  ok("store delete \"Stra\xc3\x9f\xf0\x9f\x9a\x97\"");
 
   answer = ok("store set string player_cash lots"); // another kind replaces the old one
   EXPECT_EQ(answer["kind"], "string");
