@@ -403,6 +403,7 @@ TEST_F(SessionTest, StateLogHashAndAds) {
   EXPECT_NEAR(state["unscaled_time"].get<double>(), 2.0 / 60.0, 1e-12);
   EXPECT_NEAR(state["time"].get<double>(), (1.0 + 0.001) / 60.0, 1e-9);
   EXPECT_EQ(state["pending"], nullptr);
+  EXPECT_EQ(state["saving_failed"], false);
 
   ok("log");
   ok("press hud/fail");
@@ -528,6 +529,29 @@ std::string hash_after_script(std::uint64_t seed) {
 TEST(SessionDeterminism, SameScriptAndSeedGiveTheSameHash) {
   EXPECT_EQ(hash_after_script(1), hash_after_script(1));
   EXPECT_NE(hash_after_script(1), hash_after_script(2));
+}
+
+} // namespace
+} // namespace tav::sim
+
+namespace tav::sim {
+namespace {
+
+class RefusingStore final : public Store {
+protected:
+  void persist(const std::map<std::string, std::optional<StoredValue>, std::less<>>& /*changes*/) override {
+    throw StoreError("disk full");
+  }
+};
+
+TEST(SessionState, ShowsWhenSavingFails) {
+  Process process(std::make_unique<RefusingStore>());
+  Session session(process);
+  const auto state = [&] { return json::parse(*session.handle("state")); };
+  EXPECT_EQ(state()["saving_failed"], false);
+  (void)session.handle("store set int a 1");
+  (void)session.handle("frames 1");
+  EXPECT_EQ(state()["saving_failed"], true);
 }
 
 } // namespace
