@@ -17,7 +17,8 @@ Process::Process(const StoreOpener& open, ProcessOptions options)
 }
 
 Process::~Process() {
-  commit_store();
+  save_now(); // a clean exit tries once more, whatever the retry gap
+
   // Components go before the scheduler so no routine outlives its owner's
   // teardown order by accident.
   world_.unload_everything();
