@@ -18,7 +18,6 @@ Process::Process(const StoreOpener& open, ProcessOptions options)
 
 Process::~Process() {
   save_now(); // a clean exit tries once more, whatever the retry gap
-
   // Components go before the scheduler so no routine outlives its owner's
   // teardown order by accident.
   world_.unload_everything();
