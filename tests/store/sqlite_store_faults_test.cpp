@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <regex>
+#include <tuple>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,13 +85,23 @@ TEST(SqliteStoreFaults, FileWeMayNotWriteIsNamed) {
   if (running_as_root()) {
     GTEST_SKIP() << "file modes do not stop root";
   }
-  const TempDir dir;
-  write_bytes(dir.path() / "settings.db", "");
-  fs::permissions(dir.path() / "settings.db", fs::perms::none);
-  Log log;
-  const auto error = store_error_of([&] { (void)SqliteStore::open(dir.path(), log); });
-  ASSERT_TRUE(error.has_value());
-  EXPECT_NE(error->find("settings.db cannot be read and written (mode 0000)"), std::string::npos) << *error;
+  const std::tuple<const char*, fs::perms, const char*> cases[] = {
+      {"settings.db", fs::perms::none, "mode 0000"},
+      {"settings.db-shm", fs::perms::owner_read | fs::perms::group_read, "mode 0440"},
+      {"settings.db-wal", fs::perms::owner_read, "mode 0400"},
+  };
+  for (const auto& [name, mode, says] : cases) {
+    SCOPED_TRACE(name);
+    const TempDir dir;
+    write_bytes(dir.path() / name, "");
+    fs::permissions(dir.path() / name, mode);
+    Log log;
+    const auto error = store_error_of([&] { (void)SqliteStore::open(dir.path(), log); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find((dir.path() / name).string() + " cannot be read and written (" + says + ")"),
+              std::string::npos)
+        << *error;
+  }
 }
 
 TEST(SqliteStoreFaults, TriggerThatRefusesWritesIsFoundAtOpenAndTheSettingsAreKept) {
