@@ -1,8 +1,10 @@
-// What one frame's commit costs on a real file with a full sync per commit.
+// What one frame's commit costs on a real file with a full sync per commit,
+// and what opening costs: the whole open, and the checks it makes alone.
 
 #include "engine/store/sqlite_store.hpp"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +41,80 @@ void BM_StoreCommit(benchmark::State& state) {
   std::filesystem::remove_all(dir, error);
 }
 
+// A settings file of `keys` keys in a fresh temporary directory.
+class StoreFile {
+public:
+  explicit StoreFile(int keys) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavlomir-bench-XXXXXX").string();
+    ok_ = ::mkdtemp(pattern.data()) != nullptr;
+    dir_ = pattern;
+    if (!ok_) {
+      return;
+    }
+    tav::Log log;
+    auto store = tav::SqliteStore::open(dir_, log);
+    for (int i = 0; i < keys; ++i) {
+      store->set_string("key " + std::to_string(i), std::string(40, 'v'));
+    }
+  }
+  StoreFile(const StoreFile&) = delete;
+  StoreFile& operator=(const StoreFile&) = delete;
+  ~StoreFile() {
+    std::error_code error;
+    std::filesystem::remove_all(dir_, error);
+  }
+  [[nodiscard]] bool ok() const { return ok_; }
+  [[nodiscard]] const std::filesystem::path& dir() const { return dir_; }
+
+private:
+  std::filesystem::path dir_;
+  bool ok_ = false;
+};
+
+// Everything a start does with the file: checks, loading, the write check, and the close.
+void BM_StoreOpen(benchmark::State& state) {
+  const StoreFile file(static_cast<int>(state.range(0)));
+  if (!file.ok()) {
+    state.SkipWithError("cannot create a temporary directory");
+    return;
+  }
+  for (auto _ : state) {
+    tav::Log log;
+    benchmark::DoNotOptimize(tav::SqliteStore::open(file.dir(), log));
+  }
+}
+
+// One statement of the open, alone, on a file the store wrote.
+void run_sql(benchmark::State& state, const char* sql) {
+  const StoreFile file(static_cast<int>(state.range(0)));
+  sqlite3* db = nullptr;
+  if (!file.ok() || sqlite3_open((file.dir() / "settings.db").c_str(), &db) != SQLITE_OK) {
+    state.SkipWithError("cannot open the file");
+    sqlite3_close(db);
+    return;
+  }
+  sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  for (auto _ : state) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(db));
+      break;
+    }
+  }
+  sqlite3_close(db);
+}
+
+void BM_OpenIntegrityCheck(benchmark::State& state) { run_sql(state, "PRAGMA integrity_check"); }
+void BM_OpenQuickCheck(benchmark::State& state) { run_sql(state, "PRAGMA quick_check"); }
+void BM_OpenWriteCheck(benchmark::State& state) {
+  run_sql(state, "BEGIN IMMEDIATE; SAVEPOINT w; INSERT OR REPLACE INTO settings VALUES('w', 'int', 0); "
+                 "DELETE FROM settings WHERE key = 'w'; ROLLBACK TO w; RELEASE w; PRAGMA user_version = 1; "
+                 "COMMIT");
+}
+
 } // namespace
 
+BENCHMARK(BM_StoreOpen)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenIntegrityCheck)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenQuickCheck)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenWriteCheck)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreCommit)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers that build widgets on the 1280x720 reference canvas.
 
+#include "game/common/saving_notice.hpp"
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
@@ -23,6 +24,17 @@ inline Image& make_panel(World& world, Object* parent, std::string name, UiRect 
   panel.rect = rect;
   panel.sprite = make_sprite(std::move(sprite));
   return panel;
+}
+
+/// The "progress is not being saved" notice, hidden while saving works, as
+/// child `saving_failed` of `parent`; `watcher` carries what shows it.
+inline Text& make_saving_notice(World& world, Object* parent, Object& watcher) {
+  Text& label = make_label(world, parent, "saving_failed", {340.0F, 660.0F, 600.0F, 40.0F},
+                           "Progress is not being saved", 24.0F);
+  label.color = Color{1.0F, 0.35F, 0.3F, 1.0F};
+  label.object().set_active(false);
+  watcher.add<game::saving_notice>().notice = label.object().ref();
+  return label;
 }
 
 } // namespace tav::content

@@ -3,6 +3,8 @@
 #include "engine/fields/field_walks.hpp"
 #include "platform/hash.hpp"
 
+#include <algorithm>
+
 namespace tav {
 
 Process::Process(std::unique_ptr<Store> store, ProcessOptions options)
@@ -14,26 +16,40 @@ Process::Process(const StoreOpener& open, ProcessOptions options)
       scheduler_(world_, clock_, log_), audio_(null_audio_) {}
 
 Process::~Process() {
-  commit_store();
+  save_now(); // a clean exit tries once more, whatever the retry gap
   // Components go before the scheduler so no routine outlives its owner's
   // teardown order by accident.
   world_.unload_everything();
 }
 
 void Process::commit_store() {
+  if (saving_failed_ && clock_.frame() < next_save_attempt_) {
+    return; // pending writes wait; they go out with the next attempt
+  }
+  save_now();
+}
+
+bool Process::save_now() {
+  // Retrying a failing disk every frame only fills the log and the disk's
+  // queue: the gap doubles up to about a second, and any success resets it.
+  constexpr std::uint64_t longest_retry_gap = 64;
   try {
     store_->commit();
-    if (store_failing_) {
-      store_failing_ = false;
+    if (saving_failed_) {
+      saving_failed_ = false;
+      retry_gap_ = 1;
       log_.line("settings saved again");
     }
+    return true;
   } catch (const StoreError& e) {
-    // Pending writes stay queued and the next frame tries again; one line
-    // when it starts failing, not sixty a second.
-    if (!store_failing_) {
-      store_failing_ = true;
-      log_.line(std::string("settings not saved, retrying every frame: ") + e.what());
+    // Pending writes stay queued; one line when it starts failing, not sixty a second.
+    if (!saving_failed_) {
+      saving_failed_ = true;
+      log_.line(std::string("settings not saved, retrying: ") + e.what());
     }
+    next_save_attempt_ = clock_.frame() + retry_gap_;
+    retry_gap_ = std::min(retry_gap_ * 2, longest_retry_gap);
+    return false;
   }
 }
 

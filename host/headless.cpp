@@ -60,6 +60,12 @@ void describe_object(const Object& object, int depth, std::string& out) {
 
 int run_script(const HostOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
                bool interactive) {
+  StreamLines lines(in);
+  return run_script(options, lines, out, err, interactive);
+}
+
+int run_script(const HostOptions& options, LineSource& lines, std::ostream& out, std::ostream& err,
+               bool interactive) {
   if (const auto problem = check_options(options)) {
     err << "tavlomir-sim: " << *problem << '\n';
     return exit_usage;
@@ -76,27 +82,43 @@ int run_script(const HostOptions& options, std::istream& in, std::ostream& out, 
   {
     sim::HeadlessFrames frames;
     sim::Session session(*process, frames);
+    bool output_lost = false;
+    const auto write = [&](const std::string& text) {
+      out << text << '\n' << std::flush;
+      output_lost = output_lost || !out;
+    };
     const auto answer = [&](std::string_view line) {
       if (const auto reply = session.handle(line)) {
-        out << *reply << '\n' << std::flush;
+        write(*reply);
+      }
+      if (interactive && process->store().has_pending()) {
+        process->save_now();
       }
     };
     if (interactive) {
       print_help(err);
       answer("start");
     }
-    std::string line;
-    while (!session.quit_requested()) {
+    while (!session.quit_requested() && !output_lost && lines.stop_signal() == 0) {
       if (interactive) {
         err << "tav> " << std::flush;
       }
-      if (!std::getline(in, line)) {
+      const auto line = lines.next_line();
+      if (!line) {
         break;
       }
-      answer(line);
+      answer(*line);
     }
-    out << session.summary() << '\n' << std::flush;
+    if (!output_lost) {
+      write(session.summary());
+    }
     status = session.exit_code();
+    if (const int signal = lines.stop_signal(); signal != 0) {
+      status = exit_by_signal + signal;
+    } else if (output_lost) {
+      err << "tavlomir-sim: cannot write to standard output; stopping after the last save\n";
+      status = exit_output_lost;
+    }
     // Commit here, where a failure can still be reported; the process's own
     // commit on destruction then finds nothing left to do.
     try {

@@ -20,6 +20,12 @@ enum ExitStatus : int {
   exit_failed = 1,   ///< at least one expectation failed
   exit_usage = 2,    ///< bad options, an unreadable script, an unknown scene to describe
   exit_no_start = 3, ///< the store could not be opened or saved, or the game would not start
+  /// Standard output could not be written (a closed pipe or terminal); what
+  /// was pending is saved. The status a shell shows for a SIGPIPE death.
+  exit_output_lost = 128 + 13,
+  /// Ended by a signal after saving: 128 + SIGINT, SIGHUP or SIGTERM, as if
+  /// the signal had ended the process.
+  exit_by_signal = 128,
 };
 
 struct HostOptions {

@@ -62,6 +62,13 @@ public:
   void send_to_background(bool going_away);
   [[nodiscard]] bool in_background() const { return in_background_; }
 
+  /// Commits the store's pending writes now, whatever the retry gap after
+  /// earlier failures; false (and the saving-failed state) when it failed.
+  bool save_now();
+  /// True while the store's commits keep failing: the player's progress is
+  /// not being saved, and the game's notices say so.
+  [[nodiscard]] bool saving_failed() const { return saving_failed_; }
+
   /// A hash of the whole process state, for determinism checks.
   [[nodiscard]] std::uint64_t state_hash();
 
@@ -82,7 +89,9 @@ private:
   Input input_;
   AdPlacements ads_;
   bool in_background_ = false;
-  bool store_failing_ = false;
+  bool saving_failed_ = false;
+  std::uint64_t next_save_attempt_ = 0; ///< frame of the next commit after a failure
+  std::uint64_t retry_gap_ = 1;         ///< frames until the next attempt; doubles per failure
 };
 
 } // namespace tav

@@ -11,4 +11,11 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+/// No object at a path: the one error `until` waits out, since a later frame
+/// may create the object.
+class NoSuchObject : public CommandError {
+public:
+  using CommandError::CommandError;
+};
+
 } // namespace tav::sim

@@ -238,8 +238,9 @@ json Session::cmd_until(Words args) {
     try {
       actual = evaluate(condition.query);
       ready = true;
-    } catch (const CommandError& error) {
-      // The subject may not exist yet (an object a later frame creates): keep going.
+    } catch (const NoSuchObject& error) {
+      // The subject may not exist yet (an object a later frame creates): keep
+      // going. Any other error (a typo in a field) cannot go away by waiting.
       last_error = error.what();
       actual = nullptr;
     }

@@ -17,6 +17,15 @@ constexpr std::string_view store_usage =
     "store get <key> | set int|float|string <key> <value> | delete <key> | dump";
 constexpr std::string_view stats_record = "game_stats";
 
+// Answers are JSON, which holds only UTF-8: two keys that differ only in
+// invalid bytes would print as one key twice.
+const std::string& checked_key(const std::string& key) {
+  if (!is_utf8(key)) {
+    throw CommandError("a stored key must be valid UTF-8");
+  }
+  return key;
+}
+
 // The value of a listed field, or the error that names the fields there are.
 json listed_field(Record& record, std::string_view name) {
   const json fields = record_view(record);
@@ -65,7 +74,7 @@ json Session::cmd_store(Words args) {
   const Words rest = args.subspan(1);
   if (action == "get") {
     need_words(rest, 1, 1, "store get <key>");
-    return store_entry_view(store, rest[0].text);
+    return store_entry_view(store, checked_key(rest[0].text));
   }
   if (action == "set") {
     need_words(rest, 3, 3, "store set int|float|string <key> <value>");
@@ -73,12 +82,12 @@ json Session::cmd_store(Words args) {
     if (!kind) {
       throw CommandError("a stored value is int, float or string, not '" + rest[0].text + "'");
     }
-    store.set(rest[1].text, parse_stored(*kind, rest[2].text));
+    store.set(checked_key(rest[1].text), parse_stored(*kind, rest[2].text));
     return store_entry_view(store, rest[1].text);
   }
   if (action == "delete") {
     need_words(rest, 1, 1, "store delete <key>");
-    const bool existed = store.has(rest[0].text);
+    const bool existed = store.has(checked_key(rest[0].text));
     store.erase(rest[0].text);
     return {{"key", rest[0].text}, {"existed", existed}};
   }

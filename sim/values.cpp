@@ -44,11 +44,65 @@ std::optional<double> parse_number(std::string_view text) {
 }
 
 std::optional<float> parse_float(std::string_view text) {
-  const auto value = parse_number(text);
-  if (!value || std::abs(*value) > static_cast<double>(std::numeric_limits<float>::max())) {
+  // Read as a float, not as a double narrowed afterwards: the largest float
+  // prints as 3.4028235e+38, which as a double lies just above it and must
+  // still read back as that float.
+  const auto number = parse_number(text);
+  if (!number) {
     return std::nullopt;
   }
-  return static_cast<float>(*value);
+  if (text.front() == '+') {
+    text.remove_prefix(1);
+  }
+  float value = 0.0F;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range && std::abs(*number) < 1.0) {
+    return static_cast<float>(*number); // too small for a float: it rounds towards zero
+  }
+  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool is_utf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    std::uint32_t smallest = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+      length = 2, code = lead & 0x1F, smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, code = lead & 0x0F, smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, code = lead & 0x07, smallest = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) {
+      return false;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) {
+        return false;
+      }
+      code = (code << 6) | (next & 0x3F);
+    }
+    // Overlong forms, UTF-16 surrogates and code points past Unicode's end
+    // are not UTF-8 either, though they decode.
+    if (code < smallest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
 }
 
 std::optional<bool> parse_bool(std::string_view text) {

@@ -20,6 +20,8 @@ namespace tav::sim {
 [[nodiscard]] std::optional<double> parse_number(std::string_view text);
 /// A finite number that fits a 32-bit float.
 [[nodiscard]] std::optional<float> parse_float(std::string_view text);
+/// Well-formed UTF-8: no stray bytes, overlong forms or surrogates.
+[[nodiscard]] bool is_utf8(std::string_view text);
 /// "true" or "false".
 [[nodiscard]] std::optional<bool> parse_bool(std::string_view text);
 

@@ -31,10 +31,10 @@ Object& find_object(World& world, std::string_view path) {
     good = slash;
   }
   if (good == 0) {
-    throw CommandError("no object '" + std::string(path) + "' (no root object named '" +
+    throw NoSuchObject("no object '" + std::string(path) + "' (no root object named '" +
                        std::string(path.substr(0, path.find('/'))) + "')");
   }
-  throw CommandError("no object '" + std::string(path) + "' ('" + std::string(path.substr(0, good)) +
+  throw NoSuchObject("no object '" + std::string(path) + "' ('" + std::string(path.substr(0, good)) +
                      "' has no child '" +
                      std::string(path.substr(good + 1, path.find('/', good + 1) - good - 1)) + "')");
 }
@@ -182,6 +182,7 @@ json state_view(Process& process) {
       {"time", clock.time()},
       {"delta_time", clock.delta_time()},
       {"background", process.in_background()},
+      {"saving_failed", process.saving_failed()},
   };
 }
 

@@ -4,12 +4,51 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <charconv>
+#include <csignal>
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string>
+
+namespace {
+
+// Text validators: CLI11's own conversions accept forms a script author does
+// not mean (a seed too big for 64 bits, "0x1" as a frame time).
+std::string whole_number_error(const std::string& text) {
+  std::uint64_t value = 0;
+  const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (!digits || error != std::errc{} || end != text.data() + text.size()) {
+    return "must be a whole number from 0 to 18446744073709551615";
+  }
+  return {};
+}
+
+std::string decimal_number_error(const std::string& text) {
+  double value = 0.0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+    return "must be a decimal number of seconds, such as 0.016";
+  }
+  return {};
+}
+
+int run_from(int fd, const tav::host::HostOptions& options, bool interactive) {
+  try {
+    tav::host::SignalAwareLines lines(fd);
+    return tav::host::run_script(options, lines, std::cout, std::cerr, interactive);
+  } catch (const std::system_error& error) {
+    std::cerr << "tavlomir-sim: " << error.what() << '\n';
+    return tav::host::exit_no_start;
+  }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
   tav::host::HostOptions options;
@@ -19,18 +58,14 @@ int main(int argc, char** argv) {
 
   CLI::App app{"Runs Tavlomir headless and answers script commands, one JSON line each."};
   // Checked as text first: a bare conversion would wrap "-1" round to a huge seed.
-  const CLI::Validator digits_only(
-      [](const std::string& text) {
-        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-        return digits ? std::string{} : std::string("must be a whole number from 0 up");
-      },
-      "");
   app.add_option("--seed", options.seed, "Seed of the random source")
-      ->check(digits_only)
+      ->check(CLI::Validator(whole_number_error, ""))
       ->capture_default_str();
   app.add_option("--data-dir", data_dir, "Directory of the settings file (default: $XDG_DATA_HOME/tavlomir)");
   app.add_flag("--memory-store", options.memory_store, "Keep the settings in memory only");
-  app.add_option("--frame-time", options.frame_time, "Unscaled seconds per frame")->capture_default_str();
+  app.add_option("--frame-time", options.frame_time, "Unscaled seconds per frame")
+      ->check(CLI::Validator(decimal_number_error, ""))
+      ->capture_default_str();
   app.add_option("--describe-scene", scene, "Print the object tree of scene N and exit");
   app.add_option("script", script, "Script file (default: standard input)");
   try {
@@ -46,14 +81,18 @@ int main(int argc, char** argv) {
   if (scene) {
     return tav::host::describe_scene(options, *scene, std::cout, std::cerr);
   }
+  // A closed pipe or terminal then fails the write, and the run ends with its
+  // last save instead of dying in the middle of a frame.
+  std::signal(SIGPIPE, SIG_IGN);
   if (script.empty()) {
-    const bool terminal = isatty(STDIN_FILENO) != 0;
-    return tav::host::run_script(options, std::cin, std::cout, std::cerr, terminal);
+    return run_from(STDIN_FILENO, options, isatty(STDIN_FILENO) != 0);
   }
-  std::ifstream file(script);
-  if (!file) {
+  const int file = ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) {
     std::cerr << "tavlomir-sim: cannot read " << script << '\n';
     return tav::host::exit_usage;
   }
-  return tav::host::run_script(options, file, std::cout, std::cerr, false);
+  const int status = run_from(file, options, false);
+  ::close(file);
+  return status;
 }

@@ -52,6 +52,7 @@ void build_hud(World& world, game::game_manager& parts) {
   auto& handler = handler_object.add<game::panel_handler>();
   handler.game_paused =
       ref_of(make_panel(world, &handler_object, "game_paused", middle_panel, "pause").object());
+  make_saving_notice(world, &hud, hud);
 }
 
 } // namespace tav::content

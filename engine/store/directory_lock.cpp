@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tav::store_detail {
@@ -49,8 +50,11 @@ UniqueFd lock_directory(const fs::path& dir) {
   const fs::path path = dir / lock_file_name;
   UniqueFd lock(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
   if (lock.get() < 0) {
-    const std::string reason = errno_text();
-    throw StoreError("cannot write to the data directory " + dir.string() + ": " + reason);
+    const int code = errno;
+    if (code == EISDIR) {
+      throw StoreError("the lock file " + path.string() + " is a directory, not a file; remove it");
+    }
+    throw StoreError("cannot open the lock file " + path.string() + ": " + errno_text(code));
   }
   if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
     const int code = errno;
@@ -60,6 +64,39 @@ UniqueFd lock_directory(const fs::path& dir) {
     throw StoreError("cannot lock " + path.string() + ": " + errno_text(code));
   }
   return lock;
+}
+
+FileClaim FileClaim::take(const fs::path& file) {
+  UniqueFd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  if (fd.get() < 0) {
+    const std::string reason = errno_text();
+    throw StoreError("cannot open the settings file " + file.string() + ": " + reason);
+  }
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    const int code = errno;
+    if (code == EWOULDBLOCK) {
+      std::error_code error;
+      const fs::path real = fs::canonical(file, error);
+      throw StoreError("another copy of Tavlomir is already using the settings file " +
+                       (error ? file : real).string());
+    }
+    throw StoreError("cannot lock the settings file " + file.string() + ": " + errno_text(code));
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) {
+    const std::string reason = errno_text();
+    throw StoreError("cannot look at the settings file " + file.string() + ": " + reason);
+  }
+  return {std::move(fd), file, info.st_dev, info.st_ino};
+}
+
+bool FileClaim::still_there() const {
+  struct stat open_file {};
+  struct stat named {};
+  if (::fstat(fd_.get(), &open_file) != 0 || open_file.st_nlink == 0) {
+    return false;
+  }
+  return ::stat(path_.c_str(), &named) == 0 && named.st_dev == device_ && named.st_ino == inode_;
 }
 
 } // namespace tav::store_detail

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <utility>
 
+#include <sys/types.h>
+
 namespace tav::store_detail {
 
 class UniqueFd {
@@ -29,5 +31,31 @@ void prepare_directory(const std::filesystem::path& dir);
 // frames, so the first one to start owns the directory until it exits. The
 // kernel drops the lock when the process dies, however it dies.
 [[nodiscard]] UniqueFd lock_directory(const std::filesystem::path& dir);
+
+// The settings file itself, open and locked by its inode, so a second copy
+// that reaches it by another path (a symbolic link from another directory, a
+// deleted lock file) is refused too. It also tells when the file was deleted
+// or replaced while the game ran. The descriptor is never closed while SQLite
+// has the file open: closing any descriptor of a file drops the process's
+// record locks on it, which SQLite relies on.
+class FileClaim {
+public:
+  /// Opens (creating if needed) and locks `file`. Throws StoreError when
+  /// another process holds it or it cannot be opened.
+  [[nodiscard]] static FileClaim take(const std::filesystem::path& file);
+
+  [[nodiscard]] int fd() const { return fd_.get(); }
+  /// False once the file has no name left or its path names another file.
+  [[nodiscard]] bool still_there() const;
+
+private:
+  FileClaim(UniqueFd fd, std::filesystem::path path, dev_t device, ino_t inode)
+      : fd_(std::move(fd)), path_(std::move(path)), device_(device), inode_(inode) {}
+
+  UniqueFd fd_;
+  std::filesystem::path path_;
+  dev_t device_;
+  ino_t inode_;
+};
 
 } // namespace tav::store_detail

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -60,9 +62,29 @@ void move_file(const fs::path& from, const fs::path& to) {
   }
 }
 
+// Beyond this a side file is no log of this small store; it is moved as it is.
+constexpr std::uintmax_t largest_copied = 64ULL << 20;
+
 } // namespace
 
-fs::path move_aside(const fs::path& file) {
+SideFiles copy_side_files(const fs::path& file) {
+  SideFiles copies;
+  for (const auto suffix : side_file_suffixes) {
+    const fs::path side = with_suffix(file, suffix);
+    std::error_code error;
+    if (!fs::is_regular_file(side, error) || fs::file_size(side, error) > largest_copied || error) {
+      continue;
+    }
+    std::ifstream in(side, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.good() || in.eof()) {
+      copies.emplace(std::string(suffix), std::move(bytes));
+    }
+  }
+  return copies;
+}
+
+fs::path move_aside(const fs::path& file, const SideFiles& before) {
   fs::path target = free_damaged_name(file);
   // Side files first: a fresh database must never find an old log beside it.
   for (const auto suffix : side_file_suffixes) {
@@ -71,6 +93,10 @@ fs::path move_aside(const fs::path& file) {
     }
   }
   move_file(file, target);
+  for (const auto& [suffix, bytes] : before) {
+    std::ofstream out(with_suffix(target, suffix), std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
   return target;
 }
 

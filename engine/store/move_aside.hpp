@@ -3,11 +3,21 @@
 // fresh one can start in its place and the old one can still be looked at.
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 namespace tav::store_detail {
 
+/// The files SQLite keeps beside a database, by suffix, as they were before
+/// SQLite opened it: checking a damaged file can make SQLite reset its log
+/// and index, which are evidence too.
+using SideFiles = std::map<std::string, std::string, std::less<>>;
+[[nodiscard]] SideFiles copy_side_files(const std::filesystem::path& file);
+
 // Renames the file, and the files SQLite keeps beside it, to a name no file
-// has yet and returns that name. Throws StoreError when a rename fails.
-[[nodiscard]] std::filesystem::path move_aside(const std::filesystem::path& file);
+// has yet and returns that name; the side files get back the content in
+// `before`. Throws StoreError when a rename fails.
+[[nodiscard]] std::filesystem::path move_aside(const std::filesystem::path& file,
+                                               const SideFiles& before = {});
 
 } // namespace tav::store_detail

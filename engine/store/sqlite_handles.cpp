@@ -1,5 +1,8 @@
 #include "engine/store/sqlite_handles.hpp"
 
+#include <cerrno>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace tav::sqlite {
@@ -9,11 +12,34 @@ SqliteFailure::SqliteFailure(int code, const std::string& context, std::string d
 
 bool SqliteFailure::means_damage() const {
   const int primary = code_ & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+  // A header from a newer or broken writer comes back as a plain error; it is
+  // still the file that is wrong, not this machine.
+  constexpr std::string_view unsupported = "unsupported file format";
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
+         detail_.find(unsupported) != std::string::npos;
+}
+
+std::string describe_failure(sqlite3* db, int code) {
+  std::string message = sqlite3_errmsg(db);
+  const int primary = code & 0xff;
+  if (primary == SQLITE_FULL) {
+    return "the disk is full (" + message + ")";
+  }
+  // "disk I/O error" says nothing a player can act on; the system's reason does.
+  if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) {
+    const int system = sqlite3_system_errno(db);
+    if (system == ENOSPC || system == EDQUOT) {
+      return "the disk is full (" + message + ")";
+    }
+    if (system != 0) {
+      return message + ": " + std::system_category().message(system);
+    }
+  }
+  return message;
 }
 
 void fail(sqlite3* db, int code, const std::string& context) {
-  throw SqliteFailure(code, context, sqlite3_errmsg(db));
+  throw SqliteFailure(code, context, describe_failure(db, code));
 }
 
 void check(sqlite3* db, int code, const std::string& context) {
@@ -38,7 +64,7 @@ void run(sqlite3* db, sqlite3_stmt* statement, const std::string& context) {
   }
   if (code != SQLITE_DONE) {
     // Read the message before reset, which may replace it.
-    const SqliteFailure failure(code, context, sqlite3_errmsg(db));
+    const SqliteFailure failure(code, context, describe_failure(db, code));
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     throw failure;

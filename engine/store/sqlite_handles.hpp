@@ -29,11 +29,16 @@ public:
   SqliteFailure(int code, const std::string& context, std::string detail);
   [[nodiscard]] bool means_damage() const;
   [[nodiscard]] const std::string& detail() const { return detail_; }
+  [[nodiscard]] int code() const { return code_; }
 
 private:
   int code_;
   std::string detail_;
 };
+
+/// SQLite's message for a failure, with the system's reason where SQLite only
+/// says "disk I/O error", and "the disk is full" said plainly.
+[[nodiscard]] std::string describe_failure(sqlite3* db, int code);
 
 [[noreturn]] void fail(sqlite3* db, int code, const std::string& context);
 

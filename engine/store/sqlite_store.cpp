@@ -1,48 +1,51 @@
 #include "engine/store/sqlite_store.hpp"
 
+#include "engine/store/damaged.hpp"
 #include "engine/store/directory_lock.hpp"
 #include "engine/store/move_aside.hpp"
+#include "engine/store/settings_file.hpp"
 #include "engine/store/sqlite_handles.hpp"
 
 #include <sqlite3.h>
 
-#include <array>
 #include <cmath>
-#include <limits>
 #include <utility>
 #include <vector>
+
+#include <sys/statvfs.h>
 
 namespace tav {
 
 namespace fs = std::filesystem;
-using Changes = std::map<std::string, std::optional<StoredValue>, std::less<>>;
 
 namespace {
 
 using sqlite::bind_text;
 using sqlite::check;
-using sqlite::column_text;
 using sqlite::Database;
-using sqlite::for_each_row;
 using sqlite::prepare;
 using sqlite::run;
-using sqlite::SqliteFailure;
 using sqlite::Statement;
+using store_detail::Damaged;
+using store_detail::FileClaim;
 using store_detail::lock_directory;
 using store_detail::move_aside;
+using store_detail::open_settings_file;
+using store_detail::OpenedFile;
 using store_detail::prepare_directory;
 using store_detail::UniqueFd;
 
 constexpr std::string_view settings_file_name = "settings.db";
 
-constexpr std::string_view create_table_sql =
-    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK(kind IN "
-    "('int','float','string')), value ANY) STRICT";
+// Below this much free space a growing write-ahead log could fill the disk
+// before its next automatic checkpoint (a thousand pages).
+constexpr unsigned long long roomy_disk_bytes = 8ULL << 20;
 
-// The file is not a settings database we can use; it gets moved aside.
-struct Damaged {
-  std::string reason;
-};
+bool disk_is_roomy(const fs::path& dir) {
+  struct statvfs info {};
+  return ::statvfs(dir.c_str(), &info) == 0 &&
+         static_cast<unsigned long long>(info.f_bavail) * info.f_frsize >= roomy_disk_bytes;
+}
 
 void bind_value(sqlite3* db, sqlite3_stmt* statement, int index, const StoredValue& value,
                 const std::string& context) {
@@ -59,193 +62,13 @@ void bind_value(sqlite3* db, sqlite3_stmt* statement, int index, const StoredVal
   }
 }
 
-// ---- opening and checking the file ----
-
-struct LoadedRows {
-  std::vector<std::pair<std::string, StoredValue>> values;
-  std::vector<std::string> skipped;
-};
-
-std::string describe_stored(sqlite3_stmt* row, int column) {
-  switch (sqlite3_column_type(row, column)) {
-  case SQLITE_INTEGER:
-    return "the integer " + std::to_string(sqlite3_column_int64(row, column));
-  case SQLITE_FLOAT:
-    return "the number " + std::to_string(sqlite3_column_double(row, column));
-  case SQLITE_TEXT: {
-    constexpr std::size_t shown = 40;
-    const std::string text = column_text(row, column);
-    return "the text \"" + text.substr(0, shown) + (text.size() > shown ? "...\"" : "\"");
-  }
-  case SQLITE_BLOB:
-    return "a blob of " + std::to_string(sqlite3_column_bytes(row, column)) + " bytes";
-  default:
-    return "no value";
-  }
-}
-
-// The value of one row as its kind, or nothing when it does not fit the kind.
-std::optional<StoredValue> decode(ValueKind kind, sqlite3_stmt* row, int column) {
-  const int type = sqlite3_column_type(row, column);
-  switch (kind) {
-  case ValueKind::integer: {
-    const sqlite3_int64 number = sqlite3_column_int64(row, column);
-    if (type != SQLITE_INTEGER || number < std::numeric_limits<std::int32_t>::min() ||
-        number > std::numeric_limits<std::int32_t>::max()) {
-      return std::nullopt;
-    }
-    return StoredValue{static_cast<std::int32_t>(number)};
-  }
-  case ValueKind::real: {
-    if (type == SQLITE_NULL) {
-      return StoredValue{std::numeric_limits<float>::quiet_NaN()};
-    }
-    const double number = sqlite3_column_double(row, column);
-    // Converting a finite double beyond the float range is undefined.
-    if (type != SQLITE_FLOAT ||
-        (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max())) {
-      return std::nullopt;
-    }
-    return StoredValue{static_cast<float>(number)};
-  }
-  case ValueKind::text:
-    if (type != SQLITE_TEXT) {
-      return std::nullopt;
-    }
-    return StoredValue{column_text(row, column)};
-  }
-  return std::nullopt;
-}
-
-LoadedRows load_rows(sqlite3* db, const fs::path& file, const std::string& context) {
-  LoadedRows loaded;
-  for_each_row(db, "SELECT key, kind, value FROM settings ORDER BY key", context, [&](sqlite3_stmt* row) {
-    std::string key = column_text(row, 0);
-    const std::string kind_text = column_text(row, 1);
-    const auto kind = parse_kind(kind_text);
-    auto value = kind ? decode(*kind, row, 2) : std::nullopt;
-    if (value) {
-      loaded.values.emplace_back(std::move(key), std::move(*value));
-      return;
-    }
-    const std::string problem = kind ? "a " + kind_text + " cannot hold " + describe_stored(row, 2)
-                                     : "its kind \"" + kind_text + "\" is unknown";
-    loaded.skipped.push_back("settings: skipped the stored key \"" + key + "\": " + problem +
-                             "; the row is left in " + file.string() + " untouched");
-  });
-  return loaded;
-}
-
-void check_integrity(sqlite3* db, const std::string& context) {
-  std::vector<std::string> report;
-  for_each_row(db, "PRAGMA quick_check", context,
-               [&](sqlite3_stmt* row) { report.push_back(column_text(row, 0)); });
-  if (report.size() != 1 || report.front() != "ok") {
-    throw Damaged{"quick_check: " + (report.empty() ? std::string("no answer") : report.front())};
-  }
-}
-
-// True when the settings table is there with the columns this game writes,
-// false when there is none yet.
-bool check_table(sqlite3* db, const std::string& context) {
-  bool present = false;
-  bool good = true;
-  for_each_row(db,
-               "SELECT type, ncol, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'settings' "
-               "COLLATE NOCASE",
-               context, [&](sqlite3_stmt* row) {
-                 present = true;
-                 good = good && column_text(row, 0) == "table" && sqlite3_column_int(row, 1) == 3 &&
-                        sqlite3_column_int(row, 2) == 1;
-               });
-  if (!present) {
-    return false;
-  }
-  struct Column {
-    std::string_view name;
-    std::string_view type;
-    int not_null;
-    int primary_key;
-  };
-  constexpr std::array<Column, 3> expected{
-      {{"key", "TEXT", 1, 1}, {"kind", "TEXT", 1, 0}, {"value", "ANY", 0, 0}}};
-  std::size_t index = 0;
-  for_each_row(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('settings') ORDER BY cid",
-               context, [&](sqlite3_stmt* row) {
-                 const Column* want = index < expected.size() ? &expected.at(index) : nullptr;
-                 ++index;
-                 good = good && want != nullptr &&
-                        sqlite3_stricmp(column_text(row, 0).c_str(), std::string(want->name).c_str()) == 0 &&
-                        sqlite3_stricmp(column_text(row, 1).c_str(), std::string(want->type).c_str()) == 0 &&
-                        sqlite3_column_int(row, 2) == want->not_null &&
-                        sqlite3_column_int(row, 3) == want->primary_key;
-               });
-  if (!good || index != expected.size()) {
-    throw Damaged{"its settings table has the wrong shape"};
-  }
-  return true;
-}
-
-void configure(sqlite3* db, const fs::path& file, const std::string& context) {
-  std::string mode;
-  for_each_row(db, "PRAGMA journal_mode=WAL", context,
-               [&](sqlite3_stmt* row) { mode = column_text(row, 0); });
-  if (mode != "wal") {
-    throw StoreError(context + ": the file system under " + file.parent_path().string() +
-                     " does not support write-ahead logging");
-  }
-  for_each_row(db, "PRAGMA synchronous=FULL", context, [](sqlite3_stmt*) {});
-  for_each_row(db, create_table_sql, context, [](sqlite3_stmt*) {});
-}
-
-struct Opened {
-  Database db;
-  LoadedRows rows;
-};
-
-Database open_database(const fs::path& file, const std::string& context) {
-  sqlite3* raw = nullptr;
-  const int code = sqlite3_open_v2(
-      file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
-  Database db(raw);
-  if (!db) {
-    throw StoreError(context + ": out of memory");
-  }
-  check(db.get(), code, context);
-  if (sqlite3_db_readonly(db.get(), "main") == 1) {
-    throw StoreError(context + ": the file is read-only");
-  }
-  return db;
-}
-
-// Opens the file and makes sure it is a settings database before anything is
-// written to it, so a file that turns out damaged is moved aside exactly as it was.
-Opened open_checked(const fs::path& file) {
-  const std::string context = "cannot open the settings file " + file.string();
-  Database db = open_database(file, context);
-  // Closing would otherwise fold the log into the database file.
-  check(db.get(), sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), context);
-  try {
-    check_integrity(db.get(), context);
-    LoadedRows rows = check_table(db.get(), context) ? load_rows(db.get(), file, context) : LoadedRows{};
-    configure(db.get(), file, context);
-    check(db.get(), sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr), context);
-    return {std::move(db), std::move(rows)};
-  } catch (const SqliteFailure& failure) {
-    if (failure.means_damage()) {
-      throw Damaged{failure.detail()};
-    }
-    throw;
-  }
-}
-
 } // namespace
 
 // ---- the store ----
 
 struct SqliteStore::Connection {
   UniqueFd lock; // declared first so it is released last, after the database is closed
-  fs::path file;
+  FileClaim claim;
   Database db;
   Statement begin;
   Statement commit;
@@ -254,31 +77,45 @@ struct SqliteStore::Connection {
   Statement remove;
 };
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& data_dir, Log& log) {
+namespace {
+
+OpenedFile open_or_replace(const fs::path& file, Log& log,
+                           std::vector<std::pair<std::string, StoredValue>>& kept) {
+  const store_detail::SideFiles side_files = store_detail::copy_side_files(file);
+  try {
+    return open_settings_file(file);
+  } catch (Damaged& damaged) {
+    const fs::path moved = move_aside(file, side_files);
+    kept = std::move(damaged.kept);
+    log.line("settings: " + file.string() + " was damaged (" + damaged.reason + "); moved it to " +
+             moved.string() + " and started a fresh one" +
+             (kept.empty() ? std::string()
+                           : " with the " + std::to_string(kept.size()) + " settings still readable"));
+  }
+  try {
+    return open_settings_file(file);
+  } catch (const Damaged& again) {
+    throw StoreError("cannot start a fresh settings file " + file.string() + ": " + again.reason);
+  }
+}
+
+} // namespace
+
+std::unique_ptr<SqliteStore::Connection>
+SqliteStore::connect(const fs::path& data_dir, Log& log, store_detail::LoadedRows& rows,
+                     std::vector<std::pair<std::string, StoredValue>>& kept) {
   prepare_directory(data_dir);
   UniqueFd lock = lock_directory(data_dir);
   const fs::path file = data_dir / settings_file_name;
-
-  std::optional<Opened> opened;
-  try {
-    opened = open_checked(file);
-  } catch (const Damaged& damaged) {
-    const fs::path moved = move_aside(file);
-    log.line("settings: " + file.string() + " was damaged (" + damaged.reason + "); moved it to " +
-             moved.string() + " and started a fresh one");
-    try {
-      opened = open_checked(file);
-    } catch (const Damaged& again) {
-      throw StoreError("cannot start a fresh settings file " + file.string() + ": " + again.reason);
-    }
-  }
+  OpenedFile opened = open_or_replace(file, log, kept);
+  rows = std::move(opened.rows);
 
   const std::string context = "cannot prepare the settings file " + file.string();
-  sqlite3* db = opened->db.get();
-  auto connection = std::make_unique<Connection>(Connection{
+  sqlite3* db = opened.db.get();
+  return std::make_unique<Connection>(Connection{
       std::move(lock),
-      file,
-      std::move(opened->db),
+      std::move(opened.claim),
+      std::move(opened.db),
       prepare(db, "BEGIN IMMEDIATE", context),
       prepare(db, "COMMIT", context),
       prepare(db, "ROLLBACK", context),
@@ -287,19 +124,30 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& data_dir, Log& lo
       prepare(db, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)", context),
       prepare(db, "DELETE FROM settings WHERE key = ?1", context),
   });
+}
 
-  std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(connection), log));
-  for (auto& [key, value] : opened->rows.values) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& data_dir, Log& log) {
+  store_detail::LoadedRows rows;
+  std::vector<std::pair<std::string, StoredValue>> kept;
+  auto connection = connect(data_dir, log, rows, kept);
+  std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(connection), data_dir, log));
+  for (auto& [key, value] : rows.values) {
     store->load_entry(std::move(key), std::move(value));
   }
-  for (auto& line : opened->rows.skipped) {
+  for (auto& line : rows.skipped) {
     log.line(std::move(line));
   }
+  // What could be saved from a file moved aside goes into the fresh one at once.
+  for (auto& [key, value] : kept) {
+    store->set(key, std::move(value));
+  }
+  store->commit();
   return store;
 }
 
-SqliteStore::SqliteStore(std::unique_ptr<Connection> connection, Log& log)
-    : connection_(std::move(connection)), log_(log) {}
+SqliteStore::SqliteStore(std::unique_ptr<Connection> connection, fs::path data_dir, Log& log)
+    : connection_(std::move(connection)), data_dir_(std::move(data_dir)),
+      file_(data_dir_ / settings_file_name), log_(log) {}
 
 SqliteStore::~SqliteStore() {
   try {
@@ -309,12 +157,61 @@ SqliteStore::~SqliteStore() {
   }
 }
 
-const fs::path& SqliteStore::file() const { return connection_->file; }
+const fs::path& SqliteStore::file() const { return file_; }
 
 void SqliteStore::persist(const Changes& changes) {
+  if (!connection_) {
+    // The file went away under us: everything in memory goes into a new one.
+    store_detail::LoadedRows ignored_rows;
+    std::vector<std::pair<std::string, StoredValue>> ignored_kept;
+    connection_ = connect(data_dir_, log_, ignored_rows, ignored_kept);
+    Changes everything;
+    for (const auto& [key, value] : entries()) {
+      everything.emplace(key, value);
+    }
+    write(everything);
+    log_.line("settings: saved everything into the new " + file_.string());
+    return;
+  }
+  if (!connection_->claim.still_there()) {
+    // Commits would go on "succeeding" into a file nobody can find again.
+    connection_.reset();
+    log_.line("settings: " + file_.string() +
+              " was deleted while the game ran; a new one is made at the next save");
+    throw StoreError("the settings file " + file_.string() + " was deleted while the game ran");
+  }
+  if (commit_failed_) {
+    make_room();
+  }
+  try {
+    write(changes);
+  } catch (const StoreError&) {
+    commit_failed_ = true;
+    tight_on_space_ = true;
+    throw;
+  }
+  commit_failed_ = false;
+  if (tight_on_space_) {
+    // A log checkpointed after every commit starts over at the next one
+    // instead of growing into space the disk may not have.
+    sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    tight_on_space_ = !disk_is_roomy(data_dir_);
+  }
+}
+
+void SqliteStore::make_room() {
+  // A failed commit leaves the log as long as it grew; only a checkpoint lets
+  // the next commit reuse its space. RESTART makes the next writer start the
+  // log from its beginning; TRUNCATE gives its space back to the disk.
+  sqlite3* db = connection_->db.get();
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void SqliteStore::write(const Changes& changes) {
   Connection& c = *connection_;
   sqlite3* db = c.db.get();
-  const std::string context = "cannot save the settings to " + c.file.string();
+  const std::string context = "cannot save the settings to " + file_.string();
   try {
     run(db, c.begin.get(), context);
     for (const auto& [key, value] : changes) {

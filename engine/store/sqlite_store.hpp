@@ -7,16 +7,26 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tav::store_detail {
+struct LoadedRows;
+}
 
 namespace tav {
 
 class SqliteStore final : public Store {
 public:
-  /// Opens (creating if needed) `<data_dir>/settings.db` and loads every key.
-  /// Throws StoreError when the directory cannot be created or written, or
-  /// another process already uses it. A damaged file is moved aside and a
-  /// fresh one started; rows that cannot be read are skipped and kept. Both
-  /// are reported to `log`, which must outlive the store.
+  /// Opens (creating if needed) `<data_dir>/settings.db`, loads every key
+  /// and makes one harmless write, so a file that cannot be saved to is
+  /// found before play. Throws StoreError when the directory or the file
+  /// cannot be used or written (with what is wrong with it), or another
+  /// process already uses them. A damaged file is moved aside and a fresh one
+  /// started, with whatever settings could still be read; rows that cannot be
+  /// read are skipped and kept. Both are reported to `log`, which must
+  /// outlive the store.
   [[nodiscard]] static std::unique_ptr<SqliteStore> open(const std::filesystem::path& data_dir, Log& log);
 
   /// Saves anything still pending (a clean exit loses nothing) and releases
@@ -34,11 +44,21 @@ protected:
 
 private:
   struct Connection;
+  using Changes = std::map<std::string, std::optional<StoredValue>, std::less<>>;
 
-  SqliteStore(std::unique_ptr<Connection> connection, Log& log);
+  static std::unique_ptr<Connection> connect(const std::filesystem::path& data_dir, Log& log,
+                                             store_detail::LoadedRows& rows,
+                                             std::vector<std::pair<std::string, StoredValue>>& kept);
+  SqliteStore(std::unique_ptr<Connection> connection, std::filesystem::path data_dir, Log& log);
+  void write(const Changes& changes);
+  void make_room();
 
-  std::unique_ptr<Connection> connection_;
+  std::unique_ptr<Connection> connection_; ///< empty after the file was deleted, until it is made again
+  std::filesystem::path data_dir_;
+  std::filesystem::path file_;
   Log& log_;
+  bool commit_failed_ = false;
+  bool tight_on_space_ = false;
 };
 
 } // namespace tav

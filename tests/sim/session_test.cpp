@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 
 namespace tav::sim {
@@ -154,6 +155,11 @@ TEST_F(SessionTest, BadInputAnswersAnErrorAndTheRunGoesOn) {
       {"store set int k 3000000000", "not a 32-bit integer"},
       {"store set float k nan", "not a finite"},
       {"store set float k 1e40", "not a finite"},
+      {"store set float k 3.4028236e+38", "not a finite"},
+      {"store set int \xff\xfe 1", "valid UTF-8"},
+      {"store set int \xc0\xaf 1", "valid UTF-8"},  // an overlong "/"
+      {"store delete \xed\xa0\x80", "valid UTF-8"}, // a UTF-16 surrogate
+      {"store get caf\xc3", "valid UTF-8"},         // cut off inside a character
       {"stats set no_such 1", "no field 'no_such' (fields: time_left, presses"},
       {"stats set time_left ten", "32-bit integer"},
       {"stats set night yes", "true or false"},
@@ -165,6 +171,8 @@ TEST_F(SessionTest, BadInputAnswersAnErrorAndTheRunGoesOn) {
       {"until state frame == 5 max 99999999999", "at most"},
       {"until state frame == 5 then", "max <N>"},
       {"until nothing == 5", "unknown query"},
+      // A typo cannot go away by waiting: it fails at once, not after 100,000 frames.
+      {"until state no_such == 5", "has no field 'no_such'"},
       {"state now", "usage: state"},
   };
   for (const auto& [line, error] : cases) {
@@ -192,7 +200,7 @@ TEST_F(SessionTest, AnswersAreOneJsonLineWithOkFirst) {
   EXPECT_EQ(answer->rfind("{\"ok\":true,", 0), 0U) << *answer;
   EXPECT_EQ(answer->find('\n'), std::string::npos);
   // Invalid UTF-8 from a script is replaced, never thrown on.
-  const auto odd = session.handle("store get \xff\xfe");
+  const auto odd = session.handle("stats set rank \xff\xfe");
   ASSERT_TRUE(odd.has_value());
   EXPECT_TRUE(json::parse(*odd)["ok"].get<bool>());
 }
@@ -304,6 +312,18 @@ TEST_F(SessionTest, StoreCommandsKeepKinds) {
   EXPECT_EQ(ok(R"(store get "status 1")")["value"], "unlock");
   EXPECT_EQ(process.store().get_int("player_cash"), 100);
 
+  // The largest float prints as 3.4028235e+38 and reads back as itself.
+  const float largest = std::numeric_limits<float>::max();
+  const json printed = ok("store set float largest 3.4028235e+38")["value"];
+  EXPECT_EQ(process.store().get_float("largest"), largest);
+  ok("store set float largest " + printed.dump());
+  EXPECT_EQ(process.store().get_float("largest"), largest) << printed.dump();
+  EXPECT_EQ(ok("store set float tiny 1e-50")["value"], 0.0);
+  ok("store delete largest");
+  ok("store delete tiny");
+  EXPECT_EQ(ok("store set string \"Stra\xc3\x9f\xf0\x9f\x9a\x97\" x")["key"], "Stra\xc3\x9f\xf0\x9f\x9a\x97");
+  ok("store delete \"Stra\xc3\x9f\xf0\x9f\x9a\x97\"");
+
   answer = ok("store set string player_cash lots"); // another kind replaces the old one
   EXPECT_EQ(answer["kind"], "string");
 
@@ -410,6 +430,7 @@ TEST_F(SessionTest, StateLogHashAndAds) {
   EXPECT_NEAR(state["unscaled_time"].get<double>(), 2.0 / 60.0, 1e-12);
   EXPECT_NEAR(state["time"].get<double>(), (1.0 + 0.001) / 60.0, 1e-9);
   EXPECT_EQ(state["pending"], nullptr);
+  EXPECT_EQ(state["saving_failed"], false);
 
   ok("log");
   ok("press hud/fail");
@@ -517,6 +538,30 @@ TEST_F(SessionTest, QuitEndsTheScript) {
   EXPECT_FALSE(session.quit_requested());
   ok("quit");
   EXPECT_TRUE(session.quit_requested());
+}
+
+} // namespace
+} // namespace tav::sim
+
+namespace tav::sim {
+namespace {
+
+class RefusingStore final : public Store {
+protected:
+  void persist(const std::map<std::string, std::optional<StoredValue>, std::less<>>& /*changes*/) override {
+    throw StoreError("disk full");
+  }
+};
+
+TEST(SessionState, ShowsWhenSavingFails) {
+  Process process(std::make_unique<RefusingStore>());
+  HeadlessFrames frames;
+  Session session(process, frames);
+  const auto state = [&] { return json::parse(*session.handle("state")); };
+  EXPECT_EQ(state()["saving_failed"], false);
+  (void)session.handle("store set int a 1");
+  (void)session.handle("frames 1");
+  EXPECT_EQ(state()["saving_failed"], true);
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// Opening the settings file and making sure it is one we can use: checked,
+// loaded, and written to once, all before the game plays a frame on it.
+
+#include "engine/store/directory_lock.hpp"
+#include "engine/store/sqlite_handles.hpp"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tav::store_detail {
+
+struct LoadedRows {
+  std::vector<std::pair<std::string, StoredValue>> values;
+  /// One log line for each row that could not be read; those rows stay in the file.
+  std::vector<std::string> skipped;
+};
+
+struct OpenedFile {
+  FileClaim claim; // first, so it is released after the database is closed
+  sqlite::Database db;
+  LoadedRows rows;
+};
+
+/// Opens `file` (creating it if needed), checks it and loads every row.
+/// Throws Damaged when the file is not a settings database we can use, so it
+/// can be moved aside exactly as it was, and StoreError for everything that is
+/// not the file's fault (another copy owns it, it cannot be written).
+[[nodiscard]] OpenedFile open_settings_file(const std::filesystem::path& file);
+
+} // namespace tav::store_detail
