@@ -179,7 +179,7 @@ public:
 
   /// Every player-controllable vehicle of the level, in creation order.
   void refresh_vehicles();
-  /// Lets go of every button and the wheel.
+  /// Lets go of every button and the wheel; the listed vehicles get no input from now on.
   void release_all();
 
   void on_first_frame() override;

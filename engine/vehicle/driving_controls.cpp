@@ -59,6 +59,12 @@ void DrivingControls::release_all() {
   if (SteeringWheel* w = wheel.get()) {
     w->let_go();
   }
+  // Or the next frame's physics steps would still see the old inputs.
+  for (const Ref<VehicleController>& ref : vehicles) {
+    if (VehicleController* vehicle = ref.get(); vehicle != nullptr && vehicle->can_control) {
+      vehicle->set_inputs(0.0F, 0.0F, 0.0F);
+    }
+  }
 }
 
 void DrivingControls::on_first_frame() { refresh_vehicles(); }
