@@ -104,7 +104,8 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::unordered_map<const RigidBody*, BodyEntry*> body_of;
   std::vector<Hit> hits;
-  std::vector<Pair> overlaps; // sorted
+  std::vector<Hit> delivering; // the hits being reported; kept to keep its capacity
+  std::vector<Pair> overlaps;  // sorted
   std::vector<Pair> scratch;
   std::uint64_t next_serial = 1;
 
@@ -466,9 +467,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
 
   void deliver_hits() {
     // Handlers may make new contacts (a body moved by hand); those wait for the next step.
-    std::vector<Hit> now;
-    now.swap(hits);
-    for (const Hit& hit : now) {
+    delivering.clear();
+    delivering.swap(hits);
+    for (const Hit& hit : delivering) {
       Collider* a = hit.a.get();
       Collider* b = hit.b.get();
       if (a == nullptr || b == nullptr) {
