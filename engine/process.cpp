@@ -2,6 +2,8 @@
 
 #include "engine/fields/field_walks.hpp"
 #include "platform/hash.hpp"
+#include "platform/physics.hpp"
+#include "platform/vehicle.hpp"
 
 #include <algorithm>
 
@@ -9,17 +11,38 @@ namespace tav {
 
 Process::Process(std::unique_ptr<Store> store, ProcessOptions options)
     : store_(std::move(store)), clock_(options.frame_time), random_(options.seed), world_(*this),
-      scheduler_(world_, clock_, log_), audio_(null_audio_) {}
+      vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_), audio_(null_audio_) {}
 
 Process::Process(const StoreOpener& open, ProcessOptions options)
     : store_(open(log_)), clock_(options.frame_time), random_(options.seed), world_(*this),
-      scheduler_(world_, clock_, log_), audio_(null_audio_) {}
+      vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_), audio_(null_audio_) {}
 
 Process::~Process() {
   save_now(); // a clean exit tries once more, whatever the retry gap
   // Components go before the scheduler so no routine outlives its owner's
   // teardown order by accident.
   world_.unload_everything();
+}
+
+PhysicsWorld& Process::physics_world() {
+  if (!physics_) {
+    physics_ = std::make_unique<PhysicsWorld>();
+  }
+  return *physics_;
+}
+
+void Process::unload_physics() {
+  if (!physics_) {
+    return;
+  }
+  physics_->forget_dead();
+  if (physics_->empty()) {
+    physics_.reset();
+  }
+}
+
+void Process::set_vehicle_hooks(std::unique_ptr<VehicleHooks> hooks) {
+  vehicle_hooks_ = hooks ? std::move(hooks) : std::make_unique<VehicleHooks>();
 }
 
 void Process::commit_store() {
@@ -68,6 +91,9 @@ void Process::frame() {
   world_.run_first_frames();
   for (int i = 0; i < physics_steps; ++i) {
     world_.run_physics_step();
+    if (physics_) {
+      physics_->step(static_cast<float>(Clock::physics_step));
+    }
   }
   world_.run_frame();
   scheduler_.fire_due();

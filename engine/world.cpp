@@ -139,6 +139,7 @@ void World::unload_scene() {
     }
   }
   flush_destroyed();
+  process_->unload_physics();
 }
 
 void World::unload_everything() {

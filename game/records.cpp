@@ -5,6 +5,7 @@
 #include "game/level/warning_manager_record.hpp"
 #include "game/menu/ui_manager_record.hpp"
 #include "game/state/game_stats.hpp"
+#include "platform/vehicle.hpp"
 
 namespace tav::game {
 
@@ -14,6 +15,7 @@ void register_records(Globals& globals) {
   (void)globals.get<game_manager_record>();
   (void)globals.get<warning_manager_record>();
   (void)globals.get<panel_handler_record>();
+  (void)globals.get<VehicleDamageRecord>();
 }
 
 } // namespace tav::game

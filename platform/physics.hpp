@@ -1,26 +1,191 @@
 #pragma once
-// Physics facts the game reads. The rigid-body world itself arrives with the
-// vehicle; until then the engine steps no bodies and reports no contacts.
+// Rigid bodies on the level's ground plane. The world is 3D with y up, but
+// everything that moves does so on the ground: bodies slide in x and z and
+// turn about the up axis, and their height stays whatever the scene gave
+// them. The engine steps them in the fixed physics steps of scaled time,
+// writes each body's pose back to its object after a step, and then tells
+// the components of both objects about the contacts the step produced.
+//
+//   Object& crate = world.create("crate");
+//   crate.add<RigidBody>().mass = 40.0F;
+//   crate.add<Collider>().size = {1.0F, 1.0F, 1.0F};
+//
+// A collider belongs to the nearest rigid body on its object or an ancestor
+// (so a vehicle's child "detect" moves with the vehicle); a collider with no
+// body above it is fixed in place. Deactivating or destroying an object takes
+// its bodies and colliders out of the world without any leave notification;
+// showing it again puts them back (and a trigger it overlaps is entered anew).
 
+#include "platform/component.hpp"
 #include "platform/handle.hpp"
 #include "platform/math.hpp"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace tav {
 
 class Object;
+class Process;
+namespace physics {
+class Bridge;
+}
+
+enum class BodyKind : std::uint8_t {
+  fixed,     ///< never moves; a wall, a kerb, a building
+  dynamic,   ///< moved by forces and contacts
+  kinematic, ///< held: moved only by setting its object's transform; pushes dynamic bodies aside
+};
+template <> struct EnumNames<BodyKind> {
+  static constexpr std::array<std::string_view, 3> names{"fixed", "dynamic", "kinematic"};
+};
+
+/// A body of the ground plane. Velocities are in the plane (y is always 0);
+/// the angular velocity is about the up axis, positive turning from +z
+/// towards +x (to the right, seen from above).
+class RigidBody final : public ComponentOf<RigidBody> {
+public:
+  BodyKind kind = BodyKind::dynamic;
+  float mass = 1.0F;            ///< kg; dynamic bodies only
+  float linear_damping = 0.0F;  ///< 1/s
+  float angular_damping = 0.0F; ///< 1/s
+  /// Keeps the body from turning, whatever hits it.
+  bool freeze_rotation = false;
+
+  /// Held: a dynamic body made kinematic stops where it is; released, it is
+  /// dynamic again and starts at rest.
+  [[nodiscard]] bool is_kinematic() const { return kind == BodyKind::kinematic; }
+  void set_kinematic(bool held);
+
+  [[nodiscard]] Vec3 velocity() const { return state_.velocity; }
+  void set_velocity(Vec3 velocity);
+  [[nodiscard]] float angular_velocity() const { return state_.angular_velocity; }
+  void set_angular_velocity(float radians_per_second);
+  /// The velocity of a point fixed to the body, given in world space.
+  [[nodiscard]] Vec3 point_velocity(Vec3 world_point) const;
+
+  /// Forces in newtons, world space; they act during the next physics step only.
+  void add_force(Vec3 force);
+  void add_force_at(Vec3 force, Vec3 world_point);
+  void add_torque(float newton_metres);
+
+  void on_create() override;
+
+  static constexpr auto fields() {
+    using b = RigidBody;
+    return std::tuple{field("kind", &b::kind),
+                      field("mass", &b::mass),
+                      field("linear_damping", &b::linear_damping),
+                      field("angular_damping", &b::angular_damping),
+                      field("freeze_rotation", &b::freeze_rotation),
+                      field("state", &b::state_)};
+  }
+
+private:
+  friend class physics::Bridge;
+  // What the engine reads and writes between steps. A copy of a template
+  // starts afresh: at rest, with no force owed and not yet in any world.
+  struct State {
+    State() = default;
+    State(const State& /*other*/) {}
+    State& operator=(const State& /*other*/) { return *this; }
+    Vec3 velocity{0.0F};
+    float angular_velocity = 0.0F;
+    Vec3 force{0.0F};
+    float torque = 0.0F; ///< about the object's origin, positive turning right
+    bool velocity_set = false;
+    bool kind_changed = false;
+
+    static constexpr auto fields() {
+      return std::tuple{field("velocity", &State::velocity),
+                        field("angular_velocity", &State::angular_velocity),
+                        field("force", &State::force),
+                        field("torque", &State::torque),
+                        field("velocity_set", &State::velocity_set),
+                        field("kind_changed", &State::kind_changed)};
+    }
+  };
+  State state_;
+};
+
+enum class ColliderShape : std::uint8_t { box, circle };
+template <> struct EnumNames<ColliderShape> {
+  static constexpr std::array<std::string_view, 2> names{"box", "circle"};
+};
+
+/// A collision shape on the ground plane. Sizes are in metres and ignore the
+/// object's scale. A trigger does not push anything: it reports
+/// on_trigger_enter and on_trigger_leave to the components of its own
+/// object and of the other collider's object, each getting the other. Solid
+/// colliders report on_collision, once when a contact begins, to the
+/// components of both bodies' objects.
+class Collider final : public ComponentOf<Collider> {
+public:
+  ColliderShape shape = ColliderShape::box;
+  Vec3 size{1.0F};     ///< box: width (x), height (y, for show), length (z)
+  float radius = 0.5F; ///< circle
+  Vec3 center{0.0F};   ///< offset in the object's own frame
+  bool is_trigger = false;
+  float friction = 0.3F;
+  float bounciness = 0.0F; ///< 0 dead to 1 fully elastic
+
+  void on_create() override;
+
+  static constexpr auto fields() {
+    using c = Collider;
+    return std::tuple{field("shape", &c::shape),           field("size", &c::size),
+                      field("radius", &c::radius),         field("center", &c::center),
+                      field("is_trigger", &c::is_trigger), field("friction", &c::friction),
+                      field("bounciness", &c::bounciness)};
+  }
+};
 
 struct ContactPoint {
   Vec3 point{0.0F};
-  Vec3 normal{0.0F, 1.0F, 0.0F};
+  /// Level with the ground (y = 0), pointing away from the other object
+  /// towards the one that receives the report.
+  Vec3 normal{0.0F, 0.0F, 1.0F};
 };
 
 /// A solid contact as the collision entry point receives it.
 struct Collision {
-  Object* other = nullptr;
+  Object* other = nullptr; ///< the other collider's object; none for a made-up contact
+  /// Velocity of the receiving body relative to the other at the first
+  /// contact point, in m/s, as it was when the contact began.
   Vec3 relative_velocity{0.0F};
   std::vector<ContactPoint> contacts;
+};
+
+/// The rigid-body world of one level scene. The first body or collider of a
+/// scene creates it (Process::physics_world()); the scene's unload ends it.
+/// Game code never needs it: it uses the components above.
+class PhysicsWorld {
+public:
+  PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  ~PhysicsWorld();
+
+  void add(RigidBody& body);
+  void add(Collider& collider);
+  /// One fixed step: takes in what the game changed, moves the bodies,
+  /// writes their poses back, then reports the step's contacts.
+  void step(float seconds);
+  /// Bodies and colliders whose objects are gone are forgotten.
+  void forget_dead();
+  /// Registered bodies and colliders still alive (active or not).
+  [[nodiscard]] std::size_t body_count() const;
+  [[nodiscard]] std::size_t collider_count() const;
+  [[nodiscard]] bool empty() const { return body_count() == 0 && collider_count() == 0; }
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 } // namespace tav

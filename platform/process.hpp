@@ -24,6 +24,9 @@
 
 namespace tav {
 
+class PhysicsWorld;
+class VehicleHooks;
+
 struct ProcessOptions {
   std::uint64_t seed = 1;
   double frame_time = 1.0 / 60.0; ///< unscaled seconds per frame
@@ -55,6 +58,16 @@ public:
   [[nodiscard]] Input& input() { return input_; }
   [[nodiscard]] AdPlacements& ads() { return ads_; }
   [[nodiscard]] const AdPlacements& ads() const { return ads_; }
+  /// The loaded scene's rigid-body world, made by its first body or collider.
+  [[nodiscard]] PhysicsWorld& physics_world();
+  /// The physics world if the scene has one, else nullptr.
+  [[nodiscard]] PhysicsWorld* physics() { return physics_.get(); }
+  /// Called by the World when a scene goes: its physics world goes with it
+  /// (unless kept objects still have bodies in it).
+  void unload_physics();
+  /// What the game decides at the vehicle package's hook points.
+  [[nodiscard]] VehicleHooks& vehicle_hooks() { return *vehicle_hooks_; }
+  void set_vehicle_hooks(std::unique_ptr<VehicleHooks> hooks);
 
   /// Runs one frame in the order written down in docs/ARCHITECTURE.md.
   void frame();
@@ -80,6 +93,8 @@ private:
   Clock clock_;
   Random random_;
   World world_;
+  std::unique_ptr<PhysicsWorld> physics_; // after the world: it goes first
+  std::unique_ptr<VehicleHooks> vehicle_hooks_;
   Scheduler scheduler_;
   SceneManager scenes_;
   Globals globals_;

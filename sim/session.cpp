@@ -46,6 +46,10 @@ std::span<const Session::Command> Session::commands() {
       Command{"hash", "hash", &Session::cmd_hash},
       Command{"ads", "ads", &Session::cmd_ads},
       Command{"expect", "expect <query> <op> <value>", &Session::cmd_expect},
+      Command{"vehicle", "vehicle", &Session::cmd_vehicle},
+      Command{"drive", "drive [throttle T] [brake B] [steer S] for <seconds>", &Session::cmd_drive},
+      Command{"collide", "collide <speed> [normal <x> <y> <z>]", &Session::cmd_collide},
+      Command{"call", "call <path> <component> <operation> [argument]", &Session::cmd_call},
       Command{"help", "help", &Session::cmd_help},
       Command{"quit", "quit", &Session::cmd_quit},
   };

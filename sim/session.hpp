@@ -10,6 +10,7 @@
 //   [SECTION] input               press toggle slider pointer touches background foreground timescale
 //   [SECTION] data                store stats global globals set
 //   [SECTION] queries             object tree state render audio log hash ads expect
+//   [SECTION] vehicle             vehicle drive collide call
 // docs/scripting.md is the reference for every command.
 
 #include "platform/process.hpp"
@@ -111,6 +112,13 @@ private:
   json cmd_help(Words args);
   json cmd_quit(Words args);
   json evaluate(const Query& query);
+
+  // [SECTION] vehicle
+  json cmd_vehicle(Words args);
+  json cmd_drive(Words args);
+  json cmd_collide(Words args);
+  json cmd_call(Words args);
+  json vehicle_view();
   std::string hash_text();
   [[nodiscard]] std::vector<std::string> unread_log() const;
 

@@ -149,6 +149,9 @@ json Session::evaluate(const Query& query) {
   if (kind == "hash") {
     return hash_text();
   }
+  if (kind == "vehicle") {
+    return pick(vehicle_view(), query.field, "the vehicle");
+  }
   // ads
   const json view = ads_view(process_);
   const std::string& name = query.args[0];

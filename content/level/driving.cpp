@@ -4,33 +4,95 @@
 #include "game/common/refs.hpp"
 #include "game/level/traffic_density.hpp"
 #include "game/level/vehicle_spawner.hpp"
-#include "platform/render.hpp"
 #include "game/vehicle/vehicle_catalogue.hpp"
+#include "platform/audio.hpp"
+#include "platform/physics.hpp"
+#include "platform/render.hpp"
 #include "platform/vehicle.hpp"
 #include "platform/world.hpp"
 
 #include <string>
+#include <utility>
 
 namespace tav::content {
 
 namespace {
 using game::ref_of;
 
-Object& make_vehicle(World& world, std::string name, Object* parent, const game::VehicleLook& look) {
+Object& make_vehicle(World& world, std::string name, Object* parent, const game::Vehicle& row) {
+  const game::VehicleLook& look = row.look;
   Object& vehicle = world.create(std::move(name), parent);
-  vehicle.add<VehicleController>();
+  auto& body = vehicle.add<RigidBody>();
+  body.mass = row.body_mass;
+  body.angular_damping = 2.0F;
+  vehicle.add<Collider>().size = look.size;
+  auto& controller = vehicle.add<VehicleController>();
+  controller.top_speed_kmh = row.top_speed;
+  controller.engine_force = row.engine_force;
+  controller.brake_force = 2.5F * row.engine_force;
+  controller.wheelbase = look.size.z * 0.7F;
   auto& mesh = vehicle.add<MeshRenderer>();
   mesh.primitive = Primitive::box;
   mesh.size = look.size;
   mesh.materials = {make_material("body_" + vehicle.name(), look.color)};
+
+  auto& crash = world.create("crash_sound", &vehicle).add<AudioSource>();
+  crash.clip = "crash";
+  controller.crash_sound = ref_of(crash);
+  Object& sparks = world.create("contact_effect", &vehicle);
+  auto& spark_mesh = sparks.add<MeshRenderer>();
+  spark_mesh.primitive = Primitive::sphere;
+  spark_mesh.size = Vec3(0.3F);
+  sparks.set_active(false);
+  controller.contact_effect = sparks.ref();
   return vehicle;
+}
+
+// The ground ends in walls, so no vehicle drives off the world.
+void build_edges(World& world) {
+  constexpr float half = 200.0F;
+  constexpr float thick = 2.0F;
+  Object& edges = world.create("ground_edges");
+  const std::array<std::pair<Vec3, Vec3>, 4> walls{{
+      {{0.0F, 1.0F, half}, {2.0F * half, 2.0F, thick}},
+      {{0.0F, 1.0F, -half}, {2.0F * half, 2.0F, thick}},
+      {{half, 1.0F, 0.0F}, {thick, 2.0F, 2.0F * half}},
+      {{-half, 1.0F, 0.0F}, {thick, 2.0F, 2.0F * half}},
+  }};
+  int n = 0;
+  for (const auto& [position, size] : walls) {
+    Object& wall = world.create("edge_" + std::to_string(++n), &edges);
+    wall.transform().position = position;
+    wall.add<Collider>().size = size;
+  }
+}
+
+Ref<HoldButton> hold_button(World& world, Object& parent, std::string name, UiRect rect) {
+  auto& button = world.create(std::move(name), &parent).add<HoldButton>();
+  button.rect = rect;
+  return ref_of(button);
+}
+
+// The on-screen controls along the bottom of the 1280x720 canvas: steering on
+// the left thumb, pedals on the right.
+void build_controls(World& world) {
+  Object& root = world.create("driving_controls");
+  auto& controls = root.add<DrivingControls>();
+  controls.left = hold_button(world, root, "left", {40.0F, 560.0F, 120.0F, 120.0F});
+  controls.right = hold_button(world, root, "right", {180.0F, 560.0F, 120.0F, 120.0F});
+  controls.brake = hold_button(world, root, "brake", {960.0F, 560.0F, 120.0F, 120.0F});
+  controls.gas = hold_button(world, root, "gas", {1110.0F, 530.0F, 130.0F, 150.0F});
+  auto& wheel = world.create("wheel", &root).add<SteeringWheel>();
+  wheel.rect = {40.0F, 440.0F, 260.0F, 260.0F};
+  wheel.object().set_active(false);
+  controls.wheel = ref_of(wheel);
 }
 } // namespace
 
 void build_driving(World& world) {
   // Drivable even when the stored vehicle cannot be spawned; the spawner
   // replaces it with the chosen one.
-  Object& stand_in = make_vehicle(world, "default_vehicle", nullptr, game::vehicle_catalogue.front().look);
+  Object& stand_in = make_vehicle(world, "default_vehicle", nullptr, game::vehicle_catalogue.front());
   stand_in.set_tag("Player");
   stand_in.get<VehicleController>()->player_controlled = true;
 
@@ -40,7 +102,7 @@ void build_driving(World& world) {
   for (const game::Vehicle& row : game::vehicle_catalogue) {
     const auto i = static_cast<float>(row.number - 1);
     const std::string number = std::to_string(row.number);
-    Object& vehicle = make_vehicle(world, "vehicle_" + number, &templates, row.look);
+    Object& vehicle = make_vehicle(world, "vehicle_" + number, &templates, row);
     vehicle.set_active(false);
     spawner.vehicles.push_back(ref_of(vehicle));
 
@@ -54,7 +116,8 @@ void build_driving(World& world) {
   traffic.add<TrafficSpawner>();
   traffic.add<game::traffic_density>();
 
-  world.create("driving_controls").add<DrivingControls>();
+  build_controls(world);
+  build_edges(world);
 
   Object& camera = world.create("camera");
   camera.add<Camera>();

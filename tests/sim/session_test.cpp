@@ -186,6 +186,35 @@ TEST_F(SessionTest, BadInputAnswersAnErrorAndTheRunGoesOn) {
   EXPECT_EQ(session.summary(), "0 passed, 0 failed");
 }
 
+TEST_F(SessionTest, CallRunsAListedOperationAndSaysWhatIsThereWhenItCannot) {
+  ok("start");
+  EXPECT_EQ(ok("call logic counter press_me")["operation"], "press_me");
+  EXPECT_EQ(process.globals().get<stats_record>().presses, 1);
+  const std::pair<const char*, const char*> cases[] = {
+      {"call logic counter dance", "no operation 'dance' (operations: press_me, fail, go_next)"},
+      {"call logic Text press_me", "has no component Text (it has: counter)"},
+      {"call hud/label Text clear", "(operations: none)"},
+      {"call nowhere counter press_me", "no root object named 'nowhere'"},
+      {"call logic counter", "usage: call"},
+      // The vehicle commands need the player's vehicle, which this scene has not.
+      {"vehicle", "no player's vehicle"},
+      {"drive throttle 1 for 1", "no player's vehicle"},
+      {"collide 10", "no player's vehicle"},
+      {"drive throttle 2 for 1", "not a throttle from 0"},
+      {"drive for 601", "from 0 to 600"},
+      {"drive throttle 1", "usage: drive"},
+      {"drive gas 1 for 1", "usage: drive"},
+      {"collide 10 normal 0 0 0", "cannot be 0 0 0"},
+      {"collide 10 normal 0 1", "usage: collide"},
+  };
+  for (const auto& [line, part] : cases) {
+    const json answer = run(line);
+    EXPECT_FALSE(answer["ok"].get<bool>()) << line;
+    EXPECT_NE(answer.value("error", "").find(part), std::string::npos) << line << " -> " << answer.dump();
+  }
+  EXPECT_EQ(process.globals().get<stats_record>().presses, 1);
+}
+
 TEST_F(SessionTest, BlankAndCommentLinesAnswerNothing) {
   for (const char* line : {"", "   ", "# a comment", "\t# indented comment"}) {
     EXPECT_FALSE(session.handle(line).has_value()) << line;

@@ -1,0 +1,19 @@
+#include "game/vehicle/vehicle_hooks.hpp"
+
+#include "game/state/game_stats.hpp"
+#include "platform/process.hpp"
+
+namespace tav::game {
+
+bool vehicle_hooks::pedals_work(Process& process) {
+  return process.globals().get<game_stats_record>().current_gas > 0.0F;
+}
+
+std::int32_t vehicle_hooks::driver_turn(float left, float right) {
+  if (left > 0.0F) {
+    return 1;
+  }
+  return right > 0.0F ? -1 : 0;
+}
+
+} // namespace tav::game

@@ -1,0 +1,150 @@
+#include "platform/physics.hpp"
+#include "probe.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tav::testing {
+namespace {
+
+// Writes what the physics tells its object: "enter:<other>", "leave:<other>", "hit:<other>".
+class ContactLog final : public ComponentOf<ContactLog> {
+public:
+  explicit ContactLog(Journal& journal) : journal_(&journal) {}
+  void on_trigger_enter(Object& other) override { note("enter", other); }
+  void on_trigger_leave(Object& other) override { note("leave", other); }
+  void on_collision(const Collision& hit) override {
+    hits.push_back(hit);
+    note("hit", *hit.other);
+  }
+  std::vector<Collision> hits;
+
+private:
+  void note(const char* what, const Object& other) {
+    journal_->push_back(object().name() + " " + what + ":" + other.name());
+  }
+  Journal* journal_;
+};
+
+class Physics : public ::testing::Test {
+protected:
+  Physics() {
+    p->scenes().add(0, "empty", [](Process&) {});
+    p->scenes().load(0);
+    p->frame();
+  }
+  /// A body of kind `kind` with a box collider, at `z` on the x = 0 line.
+  Object& box(const std::string& name, float z, BodyKind kind, bool trigger = false) {
+    Object& o = p->world().create(name);
+    o.transform().position = {0.0F, 0.5F, z};
+    if (kind != BodyKind::fixed) {
+      auto& body = o.add<RigidBody>();
+      body.kind = kind;
+      body.mass = 100.0F;
+    }
+    auto& collider = o.add<Collider>();
+    collider.size = {1.0F, 1.0F, 1.0F};
+    collider.is_trigger = trigger;
+    o.add<ContactLog>(journal);
+    return o;
+  }
+  void seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) {
+      p->frame();
+    }
+  }
+  std::unique_ptr<Process> p = fresh_process();
+  Journal journal;
+};
+
+TEST_F(Physics, BodyThroughATriggerEntersOnceAndLeavesOnce) {
+  box("volume", 5.0F, BodyKind::fixed, true);
+  Object& car = box("car", 0.0F, BodyKind::dynamic);
+  car.get<RigidBody>()->set_velocity({0.0F, 0.0F, 5.0F});
+  seconds(0.5);
+  EXPECT_TRUE(journal.empty()) << "still 1.5 m short of the volume";
+  seconds(0.5);
+  EXPECT_EQ(journal, (Journal{"volume enter:car", "car enter:volume"}));
+  journal.clear();
+  seconds(1.0);
+  EXPECT_EQ(journal, (Journal{"volume leave:car", "car leave:volume"}));
+}
+
+TEST_F(Physics, HeldBodyStaysInsideAndHidingTheVolumeIsNoLeave) {
+  Object& volume = box("volume", 0.0F, BodyKind::fixed, true);
+  Object& car = box("car", 0.2F, BodyKind::dynamic);
+  seconds(0.1);
+  ASSERT_EQ(journal.size(), 2U);
+  journal.clear();
+
+  // Box2D has no contacts between kinematic and fixed bodies; the trigger must not care.
+  car.get<RigidBody>()->set_kinematic(true);
+  seconds(0.5);
+  car.get<RigidBody>()->set_kinematic(false);
+  seconds(0.5);
+  EXPECT_TRUE(journal.empty());
+
+  volume.set_active(false);
+  seconds(0.1);
+  EXPECT_TRUE(journal.empty());
+  volume.set_active(true);
+  seconds(0.1);
+  EXPECT_EQ(journal, (Journal{"volume enter:car", "car enter:volume"}));
+}
+
+TEST_F(Physics, StepsWriteThePoseBackAndMovingAHeldObjectMovesItsBody) {
+  Object& car = box("car", 0.0F, BodyKind::dynamic);
+  auto& body = *car.get<RigidBody>();
+  body.set_velocity({2.0F, 0.0F, 0.0F});
+  body.set_angular_velocity(0.5F);
+  seconds(1.0);
+  EXPECT_NEAR(car.world_position().x, 2.0F, 1e-3F);
+  EXPECT_EQ(car.world_position().y, 0.5F) << "height is the scene's";
+  const Vec3 ahead = car.world_rotation() * Vec3(0.0F, 0.0F, 1.0F);
+  EXPECT_NEAR(std::atan2(ahead.x, ahead.z), 0.5F, 1e-3F) << "positive turns from +z towards +x";
+
+  body.set_kinematic(true);
+  car.transform().position = {10.0F, 0.5F, 10.0F};
+  seconds(0.1);
+  EXPECT_EQ(car.world_position(), Vec3(10.0F, 0.5F, 10.0F));
+  EXPECT_EQ(body.velocity(), Vec3(0.0F)) << "held means still";
+  body.set_kinematic(false);
+  body.set_velocity({0.0F, 0.0F, 1.0F});
+  seconds(1.0);
+  EXPECT_NEAR(car.world_position().z, 11.0F, 1e-3F) << "the body went with the object";
+}
+
+TEST_F(Physics, CollisionReachesBothSidesWithTheirOwnNormalAndVelocity) {
+  box("wall", 3.0F, BodyKind::fixed);
+  Object& car = box("car", 0.0F, BodyKind::dynamic);
+  car.get<RigidBody>()->set_velocity({0.0F, 0.0F, 10.0F});
+  seconds(0.5);
+  Journal firsts(journal.begin(), journal.begin() + std::min<std::size_t>(2, journal.size()));
+  std::sort(firsts.begin(), firsts.end());
+  EXPECT_EQ(firsts, (Journal{"car hit:wall", "wall hit:car"}));
+
+  const Collision& on_car = car.get<ContactLog>()->hits.front();
+  ASSERT_FALSE(on_car.contacts.empty());
+  EXPECT_NEAR(on_car.relative_velocity.z, 10.0F, 1e-3F);
+  EXPECT_NEAR(on_car.contacts[0].normal.z, -1.0F, 1e-3F) << "from the wall towards the car";
+  EXPECT_EQ(on_car.contacts[0].normal.y, 0.0F);
+  EXPECT_NEAR(on_car.contacts[0].point.z, 2.5F, 0.05F) << "on the wall's face";
+  const Collision& on_wall = p->world().find("wall")->get<ContactLog>()->hits.front();
+  EXPECT_NEAR(on_wall.relative_velocity.z, -10.0F, 1e-3F);
+  EXPECT_NEAR(on_wall.contacts[0].normal.z, 1.0F, 1e-3F);
+}
+
+TEST_F(Physics, TheWorldGoesWithTheScene) {
+  box("car", 0.0F, BodyKind::dynamic);
+  p->frame();
+  ASSERT_NE(p->physics(), nullptr);
+  EXPECT_EQ(p->physics()->body_count(), 1U);
+  p->scenes().load(0);
+  p->frame();
+  EXPECT_EQ(p->physics(), nullptr);
+}
+
+} // namespace
+} // namespace tav::testing

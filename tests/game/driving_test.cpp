@@ -1,0 +1,105 @@
+// The game's hooks in the on-screen controls, and a drive through the level.
+
+#include "level_fixture.hpp"
+
+#include "platform/vehicle.hpp"
+
+namespace tav::game::testing {
+namespace {
+
+class Driving : public LevelFixture {
+protected:
+  void SetUp() override {
+    store().set_int("player_auto", 1);
+    stats().current_gas = 1.0F;
+    start_level();
+    frames(1);
+    controls = object("driving_controls").get<DrivingControls>();
+    taxi = object("vehicle_1(Clone)").get<VehicleController>();
+  }
+  HoldButton& button(const char* name) {
+    return *object(std::string("driving_controls/") + name).get<HoldButton>();
+  }
+  /// One frame with exactly these buttons held.
+  void hold(std::initializer_list<const char*> names) {
+    controls->release_all();
+    for (const char* name : names) {
+      button(name).hold();
+    }
+    frames(1);
+  }
+  DrivingControls* controls = nullptr;
+  VehicleController* taxi = nullptr;
+};
+
+TEST_F(Driving, AnEmptyTankKillsThePedalsButNotTheSteering) {
+  stats().current_gas = 0.0F;
+  hold({"gas", "right"});
+  EXPECT_EQ(taxi->throttle, 0.0F);
+  EXPECT_EQ(taxi->steer, 1.0F);
+  hold({"brake", "left"});
+  EXPECT_EQ(taxi->brake, 0.0F);
+  EXPECT_EQ(taxi->steer, -1.0F);
+
+  stats().current_gas = 1.0F; // a refuel
+  hold({"gas"});
+  EXPECT_EQ(taxi->throttle, 1.0F) << "back at once";
+  hold({"brake"});
+  EXPECT_EQ(taxi->brake, 1.0F);
+}
+
+TEST_F(Driving, TheDriverTurnsWithTheButtons) {
+  const struct {
+    std::initializer_list<const char*> held;
+    std::int32_t turn;
+  } cases[] = {{{"left"}, 1}, {{"left", "right"}, 1}, {{"right"}, -1}, {{}, 0}};
+  for (const auto& c : cases) {
+    hold(c.held);
+    EXPECT_EQ(controls->driver_turn, c.turn) << c.held.size() << " held";
+  }
+}
+
+TEST_F(Driving, PointerDownHoldsAndPointerUpLetsGo) {
+  const UiRect gas = button("gas").rect;
+  const Vec2 on_gas{gas.x + gas.w / 2, gas.y + gas.h / 2};
+  process.input().pointer_events.push_back({PointerPhase::down, on_gas});
+  frames(30);
+  EXPECT_EQ(controls->throttle_input, 1.0F) << "held between the events";
+  EXPECT_GT(taxi->speed_kmh, 5.0F);
+  process.input().pointer_events.push_back({PointerPhase::up, on_gas});
+  frames(1);
+  EXPECT_EQ(controls->throttle_input, 0.0F);
+}
+
+// The same drive from the same seed lands in the same state, bit for bit.
+std::uint64_t drive_and_hash(std::uint64_t seed) {
+  Process p(std::make_unique<MemoryStore>(), ProcessOptions{seed, 1.0 / 60.0});
+  content::install(p);
+  first_time_only(p.store());
+  p.store().set_int("player_auto", 2);
+  p.globals().get<game_stats_record>().current_gas = 1.0F;
+  p.scenes().load(content::level_scene);
+  p.frame();
+  p.frame();
+  auto& controls = *p.world().find_first<DrivingControls>();
+  const auto run = [&p](int count) {
+    for (int i = 0; i < count; ++i) {
+      p.frame();
+    }
+  };
+  controls.gas->hold();
+  run(300);
+  controls.right->hold(0.6F);
+  run(120);
+  controls.release_all();
+  controls.brake->hold();
+  run(200);
+  const Object* taxi = p.world().find("vehicle_2(Clone)");
+  EXPECT_GT(glm::length(taxi->world_position() - Vec3(4.0F, 0.5F, -14.0F)), 30.0F) << "it drove";
+  return p.state_hash();
+}
+
+TEST(DrivingDeterminism, SameSeedSameDriveSameHash) { EXPECT_EQ(drive_and_hash(7), drive_and_hash(7)); }
+
+} // namespace
+} // namespace tav::game::testing
