@@ -101,6 +101,7 @@ public:
                       field("remaining_distance", &n::remaining_),
                       field("route", &n::route_),
                       field("next_corner", &n::next_),
+                      field("route_after_next", &n::tail_),
                       field("planned", &n::planned_)};
   }
 
@@ -112,6 +113,7 @@ private:
   float remaining_ = 0.0F;
   std::vector<Vec3> route_; ///< corners to walk through, destination last
   std::int32_t next_ = 0;   ///< index in route_ of the corner walked towards
+  float tail_ = 0.0F;       ///< metres of route_ beyond that corner
   bool planned_ = false;    ///< route_ is for destination_ (false: planned at the next pass)
 };
 

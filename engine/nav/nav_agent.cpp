@@ -47,6 +47,7 @@ void NavAgent::clear_destination() {
   planned_ = false;
   route_.clear();
   next_ = 0;
+  tail_ = 0.0F;
   remaining_ = 0.0F;
 }
 

@@ -20,7 +20,29 @@ namespace tav {
 
 namespace {
 
-float plane_distance(Vec3 a, Vec3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
+float plane_distance(Vec3 a, Vec3 b) {
+  const float dx = b.x - a.x;
+  const float dz = b.z - a.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+/// The turn about the up axis that faces +z towards `dir` (a unit vector in
+/// the plane), from half-angle formulas: no trigonometry in the walking pass.
+Quat facing(Vec3 dir) {
+  const float c = std::clamp(dir.z, -1.0F, 1.0F);
+  const float half_cos = std::sqrt((1.0F + c) * 0.5F);
+  const float half_sin = std::copysign(std::sqrt((1.0F - c) * 0.5F), dir.x);
+  return {half_cos, 0.0F, half_sin, 0.0F};
+}
+
+/// Metres along `route` from corner `from` to its end.
+float route_length_after(const std::vector<Vec3>& route, std::size_t from) {
+  float length = 0.0F;
+  for (std::size_t i = from + 1; i < route.size(); ++i) {
+    length += plane_distance(route[i - 1], route[i]);
+  }
+  return length;
+}
 
 std::int32_t nearest_point(const std::vector<Vec3>& points, Vec3 to) {
   std::int32_t best = 0;
@@ -151,13 +173,8 @@ void NavSystem::plan(NavAgent& agent) {
   }
   agent.route_.push_back(agent.destination_);
   agent.planned_ = true;
-  float remaining = 0.0F;
-  Vec3 at = from;
-  for (const Vec3 corner : agent.route_) {
-    remaining += plane_distance(at, corner);
-    at = corner;
-  }
-  agent.remaining_ = remaining;
+  agent.tail_ = route_length_after(agent.route_, 0);
+  agent.remaining_ = plane_distance(from, agent.route_.front()) + agent.tail_;
 }
 
 void NavSystem::step(float seconds) {
@@ -207,17 +224,13 @@ void NavSystem::step(float seconds) {
         break; // within the stopping distance: arrived
       }
       ++agent->next_;
+      agent->tail_ -= plane_distance(corner, route[static_cast<std::size_t>(agent->next_)]);
     }
-    float remaining = 0.0F;
-    Vec3 at = pos;
-    for (auto i = static_cast<std::size_t>(agent->next_); i < route.size(); ++i) {
-      remaining += plane_distance(at, route[i]);
-      at = route[i];
-    }
-    agent->remaining_ = remaining;
+    agent->remaining_ =
+        plane_distance(pos, route[static_cast<std::size_t>(agent->next_)]) + std::max(agent->tail_, 0.0F);
     if (heading != Vec3(0.0F)) {
       o.set_world_position(pos);
-      o.set_world_rotation(glm::angleAxis(std::atan2(heading.x, heading.z), Vec3(0.0F, 1.0F, 0.0F)));
+      o.set_world_rotation(facing(heading));
     }
   }
   if (any_dead) {
