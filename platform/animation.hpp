@@ -60,6 +60,8 @@ public:
 
   void on_create() override;
 
+  static auto operations() { return std::array{Operation<ClipAnimation>{"stop", &ClipAnimation::stop}}; }
+
   static constexpr auto fields() {
     using a = ClipAnimation;
     return std::tuple{field("clips", &a::clips), field("default_clip", &a::default_clip),

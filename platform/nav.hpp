@@ -20,6 +20,7 @@
 #include "platform/handle.hpp"
 #include "platform/math.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -89,6 +90,12 @@ public:
   [[nodiscard]] const std::vector<Vec3>& route() const { return route_; }
 
   void on_create() override;
+
+  static auto operations() {
+    return std::array{Operation<NavAgent>{"stop", &NavAgent::stop},
+                      Operation<NavAgent>{"resume", &NavAgent::resume},
+                      Operation<NavAgent>{"clear_destination", &NavAgent::clear_destination}};
+  }
 
   static constexpr auto fields() {
     using n = NavAgent;

@@ -115,20 +115,25 @@ TEST_F(Nav, GraphWalkTakesTheShortestLinksAroundTheCorner) {
 }
 
 TEST_F(Nav, GraphThatCannotJoinTheEndsIsReportedAndTheWalkGoesStraight) {
-  auto& graph = p->world().create("pavements").add<NavGraph>();
+  Object& pavements = p->world().create("pavements");
+  pavements.set_active(false); // built before its creation step, as a scene builds it
+  auto& graph = pavements.add<NavGraph>();
   graph.add_point({0.0F, 0.0F, 0.0F});
   graph.add_point({10.0F, 0.0F, 0.0F});
   graph.link(0, 7); // names a point the graph does not have
-  frames(1);
+  pavements.set_active(true);
   NavAgent& agent = walker({0.0F, 0.0F, 0.0F}, 2.0F);
-  agent.graph = graph.object().ref_to(graph);
+  agent.graph = pavements.ref_to(graph);
   agent.set_destination({10.0F, 0.0F, 0.0F});
   EXPECT_EQ(agent.route().size(), 1U);
   EXPECT_FLOAT_EQ(agent.remaining_distance(), 10.0F);
   const auto& lines = p->log().lines();
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.starts_with("NavAgent: walker finds no way");
-  }));
+  const auto logged = [&lines](const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.starts_with(start); });
+  };
+  EXPECT_TRUE(logged("NavGraph: pavements has 1 link(s) naming a point it does not have"));
+  EXPECT_TRUE(logged("NavAgent: walker finds no way along pavements to its destination; it walks straight"));
   frames(300);
   EXPECT_TRUE(agent.has_arrived());
 }
