@@ -62,7 +62,7 @@ void main() {
     p.y += 0.6;
   }
   gl_Position = view_projection * vec4(p, 1.0);
-  gl_PointSize = snow == 1 ? clamp(60.0 / gl_Position.w, 1.5, 7.0) : 1.0;
+  gl_PointSize = snow == 1 ? clamp(140.0 / gl_Position.w, 2.0, 10.0) : 1.0;
   shade = snow == 1 ? 1.0 : 0.8;
 }
 )";
@@ -81,7 +81,7 @@ void main() {
     alpha = 0.9 * (1.0 - r * 0.5);
   }
   vec3 tint = snow == 1 ? vec3(1.0) : vec3(0.75, 0.8, 0.9);
-  colour = vec4(tint * shade * max(light, vec3(0.45)), alpha);
+  colour = vec4(tint * shade * max(light, vec3(0.8)), alpha);
 }
 )";
 
