@@ -14,7 +14,7 @@ namespace tav::client {
 namespace {
 // Debian's fonts-dejavu-core; the client installs it with its other packages.
 constexpr const char* label_font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr float label_font_pixels = 48.0F;
+constexpr float label_font_pixels = 64.0F;
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
 } // namespace
