@@ -6,6 +6,7 @@
 // can start as many fresh processes as it likes.
 
 #include "platform/ads.hpp"
+#include "platform/android.hpp"
 #include "platform/audio.hpp"
 #include "platform/globals.hpp"
 #include "platform/input.hpp"
@@ -55,6 +56,13 @@ public:
   [[nodiscard]] Input& input() { return input_; }
   [[nodiscard]] AdPlacements& ads() { return ads_; }
   [[nodiscard]] const AdPlacements& ads() const { return ads_; }
+  [[nodiscard]] AndroidServices& android() { return android_; }
+  [[nodiscard]] const AndroidServices& android() const { return android_; }
+
+  /// The game asked to end: what is pending in the store is committed now,
+  /// and the host ends its main loop after this frame with status 0.
+  void request_quit();
+  [[nodiscard]] bool quit_requested() const { return quit_requested_; }
 
   /// Runs one frame in the order written down in docs/ARCHITECTURE.md.
   void frame();
@@ -81,7 +89,9 @@ private:
   Audio audio_;
   Input input_;
   AdPlacements ads_;
+  AndroidServices android_;
   bool in_background_ = false;
+  bool quit_requested_ = false;
   bool store_failing_ = false;
 };
 
