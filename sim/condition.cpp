@@ -19,7 +19,7 @@ struct QueryForm {
 
 // With a field last and one optional argument before it, a single word is
 // the field: `tree 0.name` looks into the whole scene, `tree hud children.0.name` into hud.
-constexpr std::array<QueryForm, 11> forms{{
+constexpr std::array<QueryForm, 14> forms{{
     {"object", 2, 2, true, "object <path> <field>     (field 'exists' also works for a missing object)"},
     {"tree", 1, 2, true, "tree [path] <field>"},
     {"store", 1, 2, false, "store <key> [value|kind|exists]"},
@@ -31,6 +31,9 @@ constexpr std::array<QueryForm, 11> forms{{
     {"log", 0, 1, false, "log [all]"},
     {"hash", 0, 0, false, "hash"},
     {"ads", 1, 1, false, "ads <placement>|calls|total"},
+    {"android", 1, 1, true, "android <field>"},
+    {"links", 1, 1, true, "links <field>"},
+    {"showroom", 1, 1, true, "showroom <field>"},
 }};
 
 const QueryForm* find_form(std::string_view kind) {
@@ -60,7 +63,7 @@ Condition parse_condition(std::span<const Word> words) {
   if (words.empty()) {
     throw CommandError(
         "usage: <query> <op> <value>; queries: object tree store stats global state render audio "
-        "log hash ads");
+        "log hash ads android links showroom");
   }
   const QueryForm* form = find_form(words[0].text);
   if (form == nullptr || words[0].quoted) {

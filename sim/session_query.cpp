@@ -149,6 +149,15 @@ json Session::evaluate(const Query& query) {
   if (kind == "hash") {
     return hash_text();
   }
+  if (kind == "android") {
+    return pick(android_view(), query.field, "the Android calls");
+  }
+  if (kind == "links") {
+    return pick(links_view(), query.field, "the opened addresses");
+  }
+  if (kind == "showroom") {
+    return pick(showroom_view(), query.field, "the showroom");
+  }
   // ads
   const json view = ads_view(process_);
   const std::string& name = query.args[0];

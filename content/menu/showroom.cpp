@@ -127,7 +127,7 @@ game::ShowroomPlatformRotate& build_turntable(World& world, auto_manager& shop) 
   }
 
   Object& camera = world.create("showroom_camera");
-  camera.transform().set_euler_degrees({20.0F, 200.0F, 0.0F});
+  camera.transform().set_euler_degrees({20.0F, 30.0F, 0.0F});
   camera.add<Camera>();
   auto& orbit = camera.add<game::DragMenuScript>();
   orbit.target = ref_of(platform);
