@@ -3,7 +3,11 @@
 #include "game/level/game_manager_record.hpp"
 #include "game/level/panel_handler.hpp"
 #include "game/level/warning_manager_record.hpp"
+#include "game/menu/loading.hpp"
 #include "game/menu/ui_manager_record.hpp"
+#include "game/showroom/MouseDrag.hpp"
+#include "game/showroom/ShowroomPlatformRotate.hpp"
+#include "game/showroom/auto_manager.hpp"
 #include "game/state/game_stats.hpp"
 #include "platform/vehicle.hpp"
 
@@ -16,6 +20,10 @@ void register_records(Globals& globals) {
   (void)globals.get<warning_manager_record>();
   (void)globals.get<panel_handler_record>();
   (void)globals.get<VehicleDamageRecord>();
+  (void)globals.get<loading_record>();
+  (void)globals.get<auto_manager_record>();
+  (void)globals.get<ShowroomPlatformRotate_record>();
+  (void)globals.get<MouseDrag_record>();
 }
 
 } // namespace tav::game

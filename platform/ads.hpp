@@ -18,12 +18,18 @@ public:
   AdDisplay& operator=(const AdDisplay&) = delete;
   virtual ~AdDisplay() = default;
   virtual void onlevelFailnew() = 0;
+  virtual void onlevelquitnew() = 0;
+  virtual void onloadinggame() = 0;
 };
 
 class AdPlacements {
 public:
   /// A level was failed or a challenge ran out of time.
   void onlevelFailnew();
+  /// The menu's quit confirmation opened.
+  void onlevelquitnew();
+  /// A loading screen is about to load the level scene.
+  void onloadinggame();
 
   /// Every placement called so far, in order, by its name.
   [[nodiscard]] const std::vector<std::string_view>& calls() const { return calls_; }

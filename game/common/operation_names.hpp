@@ -18,23 +18,35 @@ namespace detail {
 template <class> struct member_of;
 template <class T, class F> struct member_of<F T::*> { using type = T; };
 
+template <auto V> struct constant {};
+
+// Compares member functions as template arguments: GCC cannot evaluate ==
+// between two different member function pointers while it compiles, so a
+// plain comparison found only the first operation of each shape.
+template <auto Fn, std::size_t I> consteval bool lists_at() {
+  using T = typename member_of<decltype(Fn)>::type;
+  constexpr auto listed = T::operations()[I].fn;
+  if constexpr (std::holds_alternative<decltype(Fn)>(listed)) {
+    constexpr auto fn = std::get<decltype(Fn)>(listed);
+    return std::is_same_v<constant<fn>, constant<Fn>>;
+  } else {
+    return false;
+  }
+}
+
 template <auto Fn> consteval std::string_view listed_name() {
   using T = typename member_of<decltype(Fn)>::type;
-  for (const auto& op : T::operations()) {
-    const bool same = std::visit(
-        [](auto listed) {
-          if constexpr (std::is_same_v<decltype(listed), decltype(Fn)>) {
-            return listed == Fn;
-          } else {
-            return false;
-          }
-        },
-        op.fn);
-    if (same) {
-      return op.name;
-    }
+  constexpr auto ops = T::operations();
+  const std::string_view name = [&]<std::size_t... I>(std::index_sequence<I...>) {
+    std::string_view found;
+    ((found = found.empty() && lists_at<Fn, I>() ? ops[I].name : found), ...);
+    return found;
   }
-  throw "not an operation its class lists";
+  (std::make_index_sequence<ops.size()>{});
+  if (name.empty()) {
+    throw "not an operation its class lists";
+  }
+  return name;
 }
 } // namespace detail
 
