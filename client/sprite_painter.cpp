@@ -209,6 +209,12 @@ void loading(ImDrawList& d, ImFont* font, const Box& b) {
 }
 } // namespace
 
+SpriteBox sprite_box(const UiRect& r, const CanvasFit& fit) {
+  const Vec2 a = fit.to_window({r.x, r.y});
+  const Vec2 b = fit.to_window({r.x + r.w, r.y + r.h});
+  return {a.x, a.y, b.x, b.y, fit.scale};
+}
+
 void paint_sprite(ImDrawList& draw, ImFont* font, std::string_view name, const SpriteBox& sprite, Color color,
                   float fill) {
   const Box b = box_of(sprite);

@@ -6,6 +6,7 @@
 // bar or fill, clock or timer, pause; a panel (complete, failed, loading,
 // menu and any other name) is a rounded board with its name as a caption.
 
+#include "client/canvas.hpp"
 #include "platform/assets.hpp"
 
 #include <string_view>
@@ -20,6 +21,9 @@ struct SpriteBox {
   float x0, y0, x1, y1; ///< window pixels
   float scale;          ///< window pixels per canvas pixel, for line widths and text
 };
+
+/// Where a canvas rect falls in the window.
+[[nodiscard]] SpriteBox sprite_box(const UiRect& rect, const CanvasFit& fit);
 
 /// Draws sprite `name` tinted `color`, `fill` (0 to 1) of it for bars and gauges.
 void paint_sprite(ImDrawList& draw, ImFont* font, std::string_view name, const SpriteBox& box, Color color,

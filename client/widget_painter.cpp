@@ -1,9 +1,13 @@
 #include "client/widget_painter.hpp"
 
+#include "client/control_painter.hpp"
+#include "client/minimap_painter.hpp"
 #include "client/sprite_painter.hpp"
 #include "client/widget_hits.hpp"
+#include "platform/minimap.hpp"
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
+#include "platform/vehicle.hpp"
 
 #include <imgui.h>
 
@@ -14,11 +18,7 @@ namespace tav::client {
 namespace {
 ImU32 rgba(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
-SpriteBox box_of(const UiRect& r, const CanvasFit& fit) {
-  const Vec2 a = fit.to_window({r.x, r.y});
-  const Vec2 b = fit.to_window({r.x + r.w, r.y + r.h});
-  return {a.x, a.y, b.x, b.y, fit.scale};
-}
+SpriteBox box_of(const UiRect& r, const CanvasFit& fit) { return sprite_box(r, fit); }
 
 template <class T> const T* shown(const Object& object) {
   const T* widget = object.get<T>();
@@ -68,7 +68,18 @@ void paint_text(ImDrawList& d, ImFont* font, const Text& text, const SpriteBox& 
 } // namespace
 
 void paint_widgets(const World& world, const CanvasFit& fit, ImDrawList& draw, ImFont* font) {
+  MinimapLayout map;
   for_each_shown(world, [&](Object& object) {
+    if (const auto* minimap = shown<Minimap>(object)) {
+      lay_out_minimap(world, *minimap, map);
+      paint_minimap(draw, font, map, fit);
+    }
+    if (const auto* hold = shown<HoldButton>(object)) {
+      paint_hold_button(draw, control_part(world, *hold), *hold, box_of(hold->rect, fit));
+    }
+    if (const auto* wheel = shown<SteeringWheel>(object)) {
+      paint_steering_wheel(draw, *wheel, box_of(wheel->rect, fit));
+    }
     const Image* image = shown<Image>(object);
     const Button* button = shown<Button>(object);
     if (button != nullptr && image == nullptr) {

@@ -2,7 +2,8 @@
 // Every shown widget model drawn with Dear ImGui at its rect on the canvas,
 // in the order widget_hits.hpp walks them (a later one on top): buttons as
 // boards (greyed while not interactable), images as their sprite, sliders,
-// toggles, then labels in their colour and size.
+// toggles, then labels in their colour and size; the minimap, and the
+// on-screen driving controls (control_painter.hpp).
 
 #include "client/canvas.hpp"
 #include "platform/world.hpp"

@@ -89,6 +89,20 @@ std::string free_ride(int mode, const std::string& after = {}) {
          "\nstore set int weather 1\nload level\nframes 2\n" + after;
 }
 
+/// The answers of one kind (their key, as "vehicle" or "object"), in order.
+std::vector<nlohmann::json> answers_of(const ClientRun& run, const std::string& key) {
+  std::vector<nlohmann::json> found;
+  std::istringstream lines(run.answers);
+  std::string line;
+  while (std::getline(lines, line)) {
+    auto answer = nlohmann::json::parse(line, nullptr, false);
+    if (answer.is_object() && answer.contains(key)) {
+      found.push_back(std::move(answer[key]));
+    }
+  }
+  return found;
+}
+
 /// Canvas rect to picture pixels (the window is the canvas's size, but say so only once).
 Rect on_picture(const Picture& p, double x, double y, double w, double h) {
   const double sx = p.width / 1280.0;
@@ -224,6 +238,41 @@ TEST_F(ClientScreenshot, TheHeadUpDisplayIsDrawnWhereItsRectsSay) {
     }
   }
   EXPECT_EQ(stray, 0) << "the labels changed pixels outside their rects";
+}
+
+TEST_F(ClientScreenshot, APressedGasPedalDrivesTheTaxiAndShowsHeld) {
+  // The menu's first run stores the vehicle the level spawns; a full tank
+  // lets the pedals work.
+  const std::string level = "start\nload menu\nstore set string main_mode free\nstore set int mode 1\n"
+                            "store set int weather 1\nload level\nstats set current_gas 1\nframes 2\n"
+                            "object driving_controls/gas\nvehicle\n";
+  const ClientRun pressed = run_client("gas_held", level + "pointer down 1175 605\nframes 90\nvehicle\n");
+  const ClientRun idle = run_client("gas_idle", level + "frames 90\nvehicle\n");
+  ASSERT_EQ(pressed.status, 0) << pressed.answers;
+  ASSERT_EQ(idle.status, 0) << idle.answers;
+
+  const auto moved = answers_of(pressed, "vehicle");
+  const auto stood = answers_of(idle, "vehicle");
+  ASSERT_EQ(moved.size(), 2U) << pressed.answers;
+  ASSERT_EQ(stood.size(), 2U) << idle.answers;
+  EXPECT_GT(moved[1]["speed_kmh"].get<double>(), 10.0);
+  EXPECT_GT(moved[1]["position"]["z"].get<double>() - moved[0]["position"]["z"].get<double>(), 2.0);
+  EXPECT_EQ(moved[1]["inputs"]["throttle"].get<double>(), 1.0);
+  EXPECT_EQ(stood[1]["speed_kmh"].get<double>(), 0.0);
+
+  // The pedal is drawn where its rect says, lit while held: the pointer
+  // went down in the middle of that rect.
+  const auto gas = answers_of(pressed, "object").at(0)["HoldButton"]["rect"];
+  const Rect r = on_picture(pressed.picture, gas["x"], gas["y"], gas["w"], gas["h"]);
+  ASSERT_TRUE(gas["x"] < 1175 && gas["x"].get<double>() + gas["w"].get<double>() > 1175 && gas["y"] < 605 &&
+              gas["y"].get<double>() + gas["h"].get<double>() > 605)
+      << gas;
+  const auto held = mean_colour(pressed.picture, r);
+  const auto not_held = mean_colour(idle.picture, r);
+  EXPECT_GT(held[1], 0.45) << "the held pedal is not lit green";
+  EXPECT_GT(held[1] - not_held[1], 0.08) << "the held pedal looks as when it is not held";
+  // Not held, it is still drawn: green over the grey road.
+  EXPECT_GT(not_held[1] - not_held[0], 0.1);
 }
 
 } // namespace

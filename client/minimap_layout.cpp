@@ -1,0 +1,84 @@
+#include "client/minimap_layout.hpp"
+
+#include "game/level/scenery_markers.hpp"
+#include "platform/object.hpp"
+#include "platform/render.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tav::client {
+
+namespace {
+constexpr std::string_view destination_status = "dropper";
+// An icon on the edge keeps this far inside the map, in canvas pixels.
+constexpr float edge_margin = 8.0F;
+
+Vec2 clamp_into(const UiRect& r, Vec2 centre, Vec2 at) {
+  // Along the line from the centre, so the icon keeps its bearing.
+  const Vec2 d = at - centre;
+  const float hx = std::max(r.w / 2 - edge_margin, 1.0F);
+  const float hy = std::max(r.h / 2 - edge_margin, 1.0F);
+  const float t = std::max(std::abs(d.x) / hx, std::abs(d.y) / hy);
+  return t > 1.0F ? centre + d / t : at;
+}
+
+bool inside(const UiRect& r, Vec2 p) {
+  return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
+}
+} // namespace
+
+void lay_out_minimap(const World& world, const Minimap& map, MinimapLayout& out) {
+  out.rect = map.rect;
+  out.roads.clear();
+  out.markers.clear();
+  for (const game::road* road : world.find_all<game::road>()) {
+    const Object& o = road->object();
+    const MeshRenderer* mesh = o.get<MeshRenderer>();
+    if (mesh == nullptr || !mesh->enabled()) {
+      continue;
+    }
+    const Vec3 half = mesh->size * o.transform().scale * 0.5F;
+    const Vec3 c = o.world_position();
+    const Quat turn = o.world_rotation();
+    MapRoad r;
+    const std::array<Vec2, 4> signs{{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
+    for (std::size_t i = 0; i < 4; ++i) {
+      r.corners[i] = map.to_canvas(c + turn * Vec3{signs[i].x * half.x, 0.0F, signs[i].y * half.z});
+    }
+    out.roads.push_back(r);
+  }
+
+  const Vec2 centre{map.rect.x + map.rect.w / 2, map.rect.y + map.rect.h / 2};
+  for (const Ref<MapMarker>& ref : map.markers) {
+    const MapMarker* marker = ref.get();
+    if (marker == nullptr || !marker->shown() || !marker->object().active_in_hierarchy()) {
+      continue;
+    }
+    MapIcon icon;
+    icon.destination = marker->status == destination_status;
+    icon.at = map.to_canvas(marker->object().world_position());
+    if (icon.destination) {
+      icon.at = clamp_into(map.rect, centre, icon.at);
+    } else if (!inside(map.rect, icon.at)) {
+      continue;
+    }
+    icon.sprite = marker->icon ? marker->icon->name : std::string();
+    const Color tint = marker->icon ? marker->icon->tint : white;
+    icon.color = {marker->icon_color.r * tint.r, marker->icon_color.g * tint.g, marker->icon_color.b * tint.b,
+                  marker->icon_color.a * tint.a};
+    out.markers.push_back(std::move(icon));
+  }
+
+  const Object* followed = map.followed.get();
+  out.follows = followed != nullptr;
+  if (followed != nullptr) {
+    out.followed = map.to_canvas(followed->world_position());
+    const Vec3 ahead = followed->world_rotation() * Vec3{0.0F, 0.0F, 1.0F};
+    const Vec2 flat{ahead.x, -ahead.z};
+    const float length = std::hypot(flat.x, flat.y);
+    out.heading = length > 1e-4F ? flat / length : Vec2{0.0F, -1.0F};
+  }
+}
+
+} // namespace tav::client

@@ -1,0 +1,42 @@
+#pragma once
+// What a Minimap widget shows, in canvas pixels, worked out from the scene
+// alone so it can be checked without a window: the town's roads (the
+// footprint of every shown road object), the shown markers with their
+// sprites and colours, and the followed object's place and heading. The
+// destination marker (status "dropper") stays on the map's edge when it is
+// off the map, so the way to it always shows.
+
+#include "platform/assets.hpp"
+#include "platform/minimap.hpp"
+#include "platform/world.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tav::client {
+
+struct MapRoad {
+  std::array<Vec2, 4> corners; ///< in order round the footprint
+};
+
+struct MapIcon {
+  Vec2 at{0.0F};
+  std::string sprite; ///< the marker icon's sprite name
+  Color color = white;
+  bool destination = false;
+};
+
+struct MinimapLayout {
+  UiRect rect;
+  std::vector<MapRoad> roads;
+  std::vector<MapIcon> markers;
+  bool follows = false;
+  Vec2 followed{0.0F};
+  Vec2 heading{0.0F, -1.0F}; ///< unit, canvas axes: (0, -1) is north, up the map
+};
+
+/// Lays out `map` of `world` into `out` (its vectors are reused).
+void lay_out_minimap(const World& world, const Minimap& map, MinimapLayout& out);
+
+} // namespace tav::client
