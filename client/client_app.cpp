@@ -24,9 +24,10 @@ namespace {
 constexpr int most_catch_up_frames = 4;
 
 /// Runs the script's lines until it ends or says quit; returns the session's exit code.
-int run_script(std::istream& script, sim::Session& session, const ClientFrames& frames, std::ostream& out) {
+int run_script(std::istream& script, sim::Session& session, const Process& process,
+               const ClientFrames& frames, std::ostream& out) {
   std::string line;
-  while (!session.quit_requested() && !frames.quit_requested() && std::getline(script, line)) {
+  while (!session.quit_requested() && !frames.quit_requested(process) && std::getline(script, line)) {
     if (const auto reply = session.handle(line)) {
       out << *reply << '\n' << std::flush;
     }
@@ -40,7 +41,9 @@ void play(Process& process, ClientFrames& frames) {
   const auto step = std::chrono::duration<double>(process.clock().frame_time());
   auto last = clock::now();
   std::chrono::duration<double> owed{0.0};
-  while (!frames.quit_requested()) {
+  // Until the window closes or the game ends itself (the quit confirmation);
+  // the store is committed as the game asked, and once more on the way out.
+  while (!frames.quit_requested(process)) {
     frames.pump_events(process);
     const auto now = clock::now();
     owed += now - last;
@@ -66,7 +69,7 @@ int bench(Process& process, ClientFrames& frames, int count, std::ostream& out) 
   using clock = std::chrono::steady_clock;
   std::vector<double> times;
   times.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count && !frames.quit_requested(); ++i) {
+  for (int i = 0; i < count && !frames.quit_requested(process); ++i) {
     const auto start = clock::now();
     frames.run_frame(process);
     times.push_back(std::chrono::duration<double, std::milli>(clock::now() - start).count());
@@ -100,6 +103,9 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
     return host::exit_no_start;
   }
   SdlAudioOutput audio;
+  // The process holds the services by reference: declared before it, they
+  // outlive it, though they need its log to be made.
+  std::unique_ptr<DesktopServices> services;
   std::unique_ptr<Process> process;
   try {
     process = host::start_game(options.host);
@@ -108,6 +114,7 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
     return host::exit_no_start;
   }
   process->audio().set_output(audio);
+  services = std::make_unique<DesktopServices>(*process);
   if (!audio.heard()) {
     process->log().line("client: " + audio.silence_reason());
   }
@@ -117,6 +124,7 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
     std::unique_ptr<ClientFrames> frames;
     try {
       frames = std::make_unique<ClientFrames>(*window, audio);
+      frames->show_notices_of(*services);
     } catch (const std::exception& error) {
       err << "tavlomir: " << error.what() << '\n';
       return host::exit_no_start;
@@ -129,7 +137,7 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
     bool script_quit = false;
     if (options.script) {
       sim::Session session(*process, *frames);
-      status = run_script(script, session, *frames, out);
+      status = run_script(script, session, *process, *frames, out);
       script_quit = session.quit_requested();
     }
     if (options.screenshot) {
@@ -144,7 +152,7 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
       }
     } else if (options.bench_frames) {
       status = std::max(status, bench(*process, *frames, *options.bench_frames, out));
-    } else if (!script_quit) {
+    } else if (!script_quit && !process->quit_requested()) {
       play(*process, *frames);
     }
     try {

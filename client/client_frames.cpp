@@ -77,6 +77,9 @@ void ClientFrames::draw(Process& process) {
   if (help_) {
     paint_help();
   }
+  if (services_ != nullptr) {
+    services_->paint_notice();
+  }
   window_.end_ui_frame();
 }
 

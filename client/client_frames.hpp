@@ -4,6 +4,7 @@
 // frame, the sounds follow, and the frame is drawn (3D view, widgets, the
 // controls overlay) and shown.
 
+#include "client/desktop_services.hpp"
 #include "client/pointer_input.hpp"
 #include "client/scene_renderer.hpp"
 #include "client/sdl_audio.hpp"
@@ -27,13 +28,19 @@ public:
   void draw(Process& process);
   void present() { window_.swap(); }
 
-  [[nodiscard]] bool quit_requested() const { return quit_; }
+  /// The window closed, or the game ended itself.
+  [[nodiscard]] bool quit_requested(const Process& process) const {
+    return quit_ || process.quit_requested();
+  }
+  /// Draws the notices of `services` over each frame from now on.
+  void show_notices_of(DesktopServices& services) { services_ = &services; }
 
 private:
   Window& window_;
   SdlAudioOutput& audio_;
   SceneRenderer renderer_;
   PointerInput input_;
+  DesktopServices* services_ = nullptr;
   bool help_ = false;
   bool quit_ = false;
 };

@@ -113,8 +113,9 @@ void capsule(const MeshRenderer& r, std::vector<MeshPart>& out) {
 }
 } // namespace
 
-void mesh_parts(const Object& object, const MeshRenderer& renderer, std::vector<MeshPart>& out) {
-  if (object.get<VehicleController>() != nullptr) {
+void mesh_parts(const Object& object, const MeshRenderer& renderer, std::vector<MeshPart>& out,
+                bool as_vehicle) {
+  if (as_vehicle || object.get<VehicleController>() != nullptr) {
     vehicle(renderer, out);
     return;
   }

@@ -7,8 +7,9 @@
 //     a strip along its longer side with kerbs, sidewalks, shoulders and the
 //     dashed centre line and edge lines;
 //   - a tree (game::tree) with slots bark, leaves[, blossom]: a trunk and a crown;
-//   - a vehicle (an object with a VehicleController): chassis, cabin,
-//     windscreen and three wheels in its body colour.
+//   - a vehicle (an object with a VehicleController, or a model the
+//     showroom's turntable shows): chassis, cabin, windscreen and three
+//     wheels in its body colour.
 // A capsule is a cylinder between two half-sunk spheres.
 
 #include "client/mesh_library.hpp"
@@ -27,7 +28,9 @@ struct MeshPart {
   Color color = white;
 };
 
-/// Appends the parts of `renderer` on `object` to `out`.
-void mesh_parts(const Object& object, const MeshRenderer& renderer, std::vector<MeshPart>& out);
+/// Appends the parts of `renderer` on `object` to `out`; `as_vehicle` draws it as a vehicle whatever it
+/// carries.
+void mesh_parts(const Object& object, const MeshRenderer& renderer, std::vector<MeshPart>& out,
+                bool as_vehicle = false);
 
 } // namespace tav::client

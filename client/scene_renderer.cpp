@@ -1,6 +1,7 @@
 #include "client/scene_renderer.hpp"
 
 #include "client/view_camera.hpp"
+#include "game/showroom/auto_manager.hpp"
 #include "platform/object.hpp"
 #include "platform/vehicle.hpp"
 
@@ -105,6 +106,15 @@ SceneRenderer::SceneRenderer() : lit_(lit_vertex, lit_fragment), blob_(blob_vert
 void SceneRenderer::collect(const World& world) {
   parts_.clear();
   blobs_.clear();
+  // The showroom's models are plain boxes to the game; they are drawn as the vehicles they stand for.
+  showroom_models_.clear();
+  for (const game::auto_manager* shop : world.find_all<game::auto_manager>()) {
+    for (const Ref<Object>& model : shop->veh_auto) {
+      if (const Object* o = model.get()) {
+        showroom_models_.push_back(o);
+      }
+    }
+  }
   for (const MeshRenderer* renderer : world.find_all<MeshRenderer>()) {
     if (!renderer->enabled()) {
       continue;
@@ -112,7 +122,9 @@ void SceneRenderer::collect(const World& world) {
     const Object& object = renderer->object();
     const glm::mat4 to_world = world_matrix(object);
     object_parts_.clear();
-    mesh_parts(object, *renderer, object_parts_);
+    const bool model =
+        std::find(showroom_models_.begin(), showroom_models_.end(), &object) != showroom_models_.end();
+    mesh_parts(object, *renderer, object_parts_, model);
     for (MeshPart& part : object_parts_) {
       part.local = to_world * part.local;
       parts_.push_back(part);

@@ -34,6 +34,7 @@ private:
   std::vector<MeshPart> parts_;        ///< this frame's parts, in world space
   std::vector<Blob> blobs_;            ///< this frame's shadows
   std::vector<MeshPart> object_parts_; ///< one object's parts, reused
+  std::vector<const Object*> showroom_models_;
 };
 
 } // namespace tav::client

@@ -201,6 +201,21 @@ void panel(ImDrawList& d, ImFont* font, const Box& b, std::string_view name, Col
   caption(d, font, b, words_of(name), size, rgba({1, 1, 1, 1}), b.min.y + b.h * 0.08F);
 }
 
+// A screen is the whole canvas behind a menu's widgets: the 3D scene (the
+// showroom's turntable) shows through, darkened towards the top and bottom
+// where the labels and buttons sit.
+void screen(ImDrawList& d, const Box& b, Color c) {
+  const ImU32 edge = rgba(times({0.05F, 0.08F, 0.16F, 0.75F}, c));
+  const ImU32 clear = rgba(times({0.05F, 0.08F, 0.16F, 0.0F}, c));
+  const float band = b.h * 0.3F;
+  d.AddRectFilledMultiColor(b.min, ImVec2(b.max.x, b.min.y + band), edge, edge, clear, clear);
+  d.AddRectFilledMultiColor(ImVec2(b.min.x, b.max.y - band), b.max, clear, clear, edge, edge);
+}
+
+void shade(ImDrawList& d, const Box& b, Color c) {
+  d.AddRectFilled(b.min, b.max, rgba(times({0, 0, 0, 0.6F}, c)));
+}
+
 void loading(ImDrawList& d, ImFont* font, const Box& b) {
   d.AddRectFilledMultiColor(b.min, b.max, rgba({0.1F, 0.2F, 0.45F, 1}), rgba({0.1F, 0.2F, 0.45F, 1}),
                             rgba({0.95F, 0.65F, 0.2F, 1}), rgba({0.95F, 0.65F, 0.2F, 1}));
@@ -223,6 +238,10 @@ void paint_sprite(ImDrawList& draw, ImFont* font, std::string_view name, const S
   }
   if (has(name, "loading")) {
     loading(draw, font, b);
+  } else if (name.ends_with("_screen")) {
+    screen(draw, b, color);
+  } else if (has(name, "shade")) {
+    shade(draw, b, color);
   } else if (has(name, "star_counter")) {
     star_counter(draw, b, color);
   } else if (has(name, "star")) {
@@ -241,6 +260,8 @@ void paint_sprite(ImDrawList& draw, ImFont* font, std::string_view name, const S
     arrow(draw, b, name, color);
   } else if (has(name, "tilt")) {
     tilt(draw, b, color);
+  } else if (has(name, "segment")) {
+    bar(draw, b, color, 1.0F);
   } else if (has(name, "gauge") || has(name, "fuel") || has(name, "speed")) {
     gauge(draw, b, color, fill);
   } else if (has(name, "bar") || has(name, "fill") || has(name, "progress")) {

@@ -3,8 +3,9 @@
 // draws a picture for it, so no image files ship. Names are matched by the
 // word they contain: star, lock, face (happy, sad, angry), home, indicator
 // or pin, on/off, arrow (left, right, up, down), tilt, gauge (fuel, speed),
-// bar or fill, clock or timer, pause; a panel (complete, failed, loading,
-// menu and any other name) is a rounded board with its name as a caption.
+// bar or fill, clock or timer, pause; a menu's whole-canvas screen (a name
+// ending in _screen) and an overlay's shade let the 3D scene show through; a panel (complete, failed,
+// loading, menu and any other name) is a rounded board with its name as a caption.
 
 #include "client/canvas.hpp"
 #include "platform/assets.hpp"

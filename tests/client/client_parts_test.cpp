@@ -2,11 +2,13 @@
 // the frame-time percentiles, the held keys and the widget layer a pointer reaches.
 
 #include "client/canvas.hpp"
+#include "client/desktop_services.hpp"
 #include "client/frame_times.hpp"
 #include "client/held_keys.hpp"
 #include "client/level_choice.hpp"
 #include "client/widget_hits.hpp"
 #include "content/game_content.hpp"
+#include "content/scenes.hpp"
 #include "game/menu/ui_manager_record.hpp"
 #include "game/state/game_stats.hpp"
 #include "game/state/settings_keys.hpp"
@@ -184,6 +186,40 @@ TEST_F(WidgetPointerTest, ASliderFollowsThePointerWithinItsRange) {
   pointer.up(process->world(), {0, 0});
   pointer.drag({200, 310}); // released: no longer held
   EXPECT_FLOAT_EQ(slider->value(), 10.0F);
+}
+
+} // namespace
+} // namespace tav::client
+
+namespace tav::client {
+namespace {
+
+TEST(DesktopServices, ShareBecomesANoticeAndOnlyWebAndMailAddressesAreOpened) {
+  const auto process = testing::fresh_process();
+  content::install(*process);
+  DesktopServices services(*process);
+  process->scenes().load(content::menu_scene);
+  process->frame();
+  World& world = process->world();
+  for (const char* path : {"main_ui/share", "panel/share/yes"}) {
+    Object* object = world.find(path);
+    ASSERT_NE(object, nullptr) << path;
+    ASSERT_TRUE(object->get<Button>()->press()) << path;
+  }
+  process->frame();
+  ASSERT_EQ(process->android().headless_bridge().shared().size(), 1U);
+  const std::string& shared = process->android().headless_bridge().shared().front().text;
+  EXPECT_NE(services.notice().find(shared), std::string::npos) << services.notice();
+  EXPECT_NE(services.notice().find("Share Via"), std::string::npos) << services.notice();
+
+  // The desktop's opener, not the recording one: it refuses what is not a
+  // web or mail address, and says so.
+  EXPECT_FALSE(process->android().urls().open("file:///etc/passwd"));
+  EXPECT_TRUE(process->android().headless_urls().opened().empty());
+  const auto& log = process->log().lines();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+    return line.find("not opening \"file:///etc/passwd\"") != std::string::npos;
+  }));
 }
 
 } // namespace
