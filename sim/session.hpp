@@ -11,6 +11,7 @@
 //   [SECTION] data                store stats global globals set
 //   [SECTION] queries             object tree state render audio log hash ads expect
 //   [SECTION] vehicle             vehicle drive collide call
+//   [SECTION] town                stops traffic place goto cruise
 // docs/scripting.md is the reference for every command.
 
 #include "platform/process.hpp"
@@ -119,6 +120,15 @@ private:
   json cmd_collide(Words args);
   json cmd_call(Words args);
   json vehicle_view();
+
+  // [SECTION] town
+  json cmd_stops(Words args);
+  json cmd_traffic(Words args);
+  json cmd_place(Words args);
+  json cmd_goto(Words args);
+  json cmd_cruise(Words args);
+  json stops_view();
+  json traffic_view();
   std::string hash_text();
   [[nodiscard]] std::vector<std::string> unread_log() const;
 

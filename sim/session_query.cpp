@@ -152,6 +152,12 @@ json Session::evaluate(const Query& query) {
   if (kind == "vehicle") {
     return pick(vehicle_view(), query.field, "the vehicle");
   }
+  if (kind == "stops") {
+    return pick(stops_view(), query.field, "the stops");
+  }
+  if (kind == "traffic") {
+    return pick(traffic_view(), query.field, "the traffic");
+  }
   // ads
   const json view = ads_view(process_);
   const std::string& name = query.args[0];
