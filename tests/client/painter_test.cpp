@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <array>
 #include <cmath>
 
 namespace tav::client {
@@ -150,6 +151,9 @@ protected:
 };
 
 TEST_F(HeadlessPaint, TheSavingNoticeIsDrawnLikeAnyLabelWhileSavingFails) {
+  // Other widgets of the head-up display share the notice's strip, so what
+  // counts is what the notice adds there.
+  std::array<int, 2> drawn{};
   for (const bool failing : {false, true}) {
     std::unique_ptr<Store> store = std::make_unique<MemoryStore>();
     if (failing) {
@@ -166,14 +170,10 @@ TEST_F(HeadlessPaint, TheSavingNoticeIsDrawnLikeAnyLabelWhileSavingFails) {
     EXPECT_EQ(notice->active_in_hierarchy(), failing);
     const Text* label = notice->get<Text>();
     ASSERT_NE(label, nullptr);
-    const int glyphs = drawn_inside(process.world(), label->rect);
-    if (failing) {
-      // Four vertices a glyph, twice over for the edge, for most of the 27 letters.
-      EXPECT_GT(glyphs, 4 * 2 * 20);
-    } else {
-      EXPECT_EQ(glyphs, 0);
-    }
+    drawn[failing ? 1 : 0] = drawn_inside(process.world(), label->rect);
   }
+  // Four vertices a glyph, twice over for the edge, for most of the 27 letters.
+  EXPECT_GT(drawn[1] - drawn[0], 4 * 2 * 20);
 }
 
 TEST_F(HeadlessPaint, TheControlsAreDrawnByTheirPartAndTheWheelOnlyWhenShown) {
