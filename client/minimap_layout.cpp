@@ -3,6 +3,7 @@
 #include "game/level/scenery_markers.hpp"
 #include "platform/object.hpp"
 #include "platform/render.hpp"
+#include "platform/traffic.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,27 @@ namespace {
 constexpr std::string_view destination_status = "dropper";
 // An icon on the edge keeps this far inside the map, in canvas pixels.
 constexpr float edge_margin = 8.0F;
+// Metres between the route's points: its curves stay smooth at the map's scale.
+constexpr float route_spacing = 3.0F;
+
+Vec3 forward_of(const Object& o) { return o.world_rotation() * Vec3{0.0F, 0.0F, 1.0F}; }
+
+void lay_out_route(const World& world, const Minimap& map, const Object& from, const Object& to,
+                   std::vector<Vec2>& out) {
+  const RoadNetwork* roads = world.find_first<RoadNetwork>();
+  if (roads == nullptr) {
+    return;
+  }
+  const Route route =
+      roads->route(from.world_position(), forward_of(from), to.world_position(), forward_of(to));
+  if (!route.found()) {
+    return;
+  }
+  out.push_back(map.to_canvas(from.world_position()));
+  for (const Vec3& p : roads->points(route, route_spacing)) {
+    out.push_back(map.to_canvas(p));
+  }
+}
 
 Vec2 clamp_into(const UiRect& r, Vec2 centre, Vec2 at) {
   // Along the line from the centre, so the icon keeps its bearing.
@@ -32,6 +54,8 @@ void lay_out_minimap(const World& world, const Minimap& map, MinimapLayout& out)
   out.rect = map.rect;
   out.roads.clear();
   out.markers.clear();
+  out.route.clear();
+  const Object* destination = nullptr;
   for (const game::road* road : world.find_all<game::road>()) {
     const Object& o = road->object();
     const MeshRenderer* mesh = o.get<MeshRenderer>();
@@ -59,6 +83,7 @@ void lay_out_minimap(const World& world, const Minimap& map, MinimapLayout& out)
     icon.destination = marker->status == destination_status;
     icon.at = map.to_canvas(marker->object().world_position());
     if (icon.destination) {
+      destination = destination != nullptr ? destination : &marker->object();
       icon.at = clamp_into(map.rect, centre, icon.at);
     } else if (!inside(map.rect, icon.at)) {
       continue;
@@ -78,6 +103,9 @@ void lay_out_minimap(const World& world, const Minimap& map, MinimapLayout& out)
     const Vec2 flat{ahead.x, -ahead.z};
     const float length = std::hypot(flat.x, flat.y);
     out.heading = length > 1e-4F ? flat / length : Vec2{0.0F, -1.0F};
+    if (destination != nullptr) {
+      lay_out_route(world, map, *followed, *destination, out.route);
+    }
   }
 }
 

@@ -4,7 +4,9 @@
 // footprint of every shown road object), the shown markers with their
 // sprites and colours, and the followed object's place and heading. The
 // destination marker (status "dropper") stays on the map's edge when it is
-// off the map, so the way to it always shows.
+// off the map, so the way to it always shows, and while there is one the
+// route to it along the lanes, as the town's route planner finds it (the
+// planner `goto` drives by).
 
 #include "platform/assets.hpp"
 #include "platform/minimap.hpp"
@@ -34,6 +36,7 @@ struct MinimapLayout {
   bool follows = false;
   Vec2 followed{0.0F};
   Vec2 heading{0.0F, -1.0F}; ///< unit, canvas axes: (0, -1) is north, up the map
+  std::vector<Vec2> route;   ///< from the followed object to the destination; empty without one
 };
 
 /// Lays out `map` of `world` into `out` (its vectors are reused).

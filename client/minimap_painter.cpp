@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace tav::client {
 
@@ -31,6 +32,15 @@ void paint_minimap(ImDrawList& d, ImFont* font, const MinimapLayout& map, const 
   for (const MapRoad& road : map.roads) {
     d.AddQuadFilled(window(fit, road.corners[0]), window(fit, road.corners[1]), window(fit, road.corners[2]),
                     window(fit, road.corners[3]), rgba({0.62F, 0.62F, 0.64F, 1.0F}));
+  }
+  if (map.route.size() >= 2) {
+    std::vector<ImVec2> line;
+    line.reserve(map.route.size());
+    for (const Vec2 p : map.route) {
+      line.push_back(window(fit, p));
+    }
+    d.AddPolyline(line.data(), static_cast<int>(line.size()), rgba({0.1F, 0.9F, 0.25F, 0.95F}), 0,
+                  4.0F * b.scale);
   }
   for (const MapIcon& icon : map.markers) {
     const float half = icon_size / 2 * (icon.destination ? 1.3F : 1.0F);

@@ -7,6 +7,7 @@
 #include "game/common/refs.hpp"
 #include "game/level/game_manager.hpp"
 #include "game/level/panel_handler.hpp"
+#include "platform/minimap.hpp"
 #include "platform/world.hpp"
 
 #include <initializer_list>
@@ -80,7 +81,9 @@ void build_ride_hud(World& world, Object& hud) {
   fuel.set_value(1.0F);
   make_panel(world, &hud, "people_status", {960.0F, 440.0F, 72.0F, 72.0F}, "face_0");
   make_label(world, &hud, "speed", {1040.0F, 450.0F, 200.0F, 50.0F}, "0  Km/h", 32.0F);
-  make_panel(world, &hud, "minimap", {1056.0F, 220.0F, 200.0F, 200.0F}, "minimap");
+  auto& map = world.create("minimap", &hud).add<Minimap>();
+  map.rect = {1056.0F, 220.0F, 200.0F, 200.0F};
+  map.extent = {160.0F, 0.0F, 160.0F};
   hidden(make_label(world, &hud, "no_seat", {440.0F, 250.0F, 400.0F, 50.0F}, "No seat free").object());
 
   Object& waiter = make_panel(world, &hud, "waiter", {580.0F, 240.0F, 120.0F, 120.0F}, "waiter").object();
