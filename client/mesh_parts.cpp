@@ -1,6 +1,7 @@
 #include "client/mesh_parts.hpp"
 
 #include "game/level/scenery_markers.hpp"
+#include "platform/animation.hpp"
 #include "platform/vehicle.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -102,14 +103,44 @@ void vehicle(const MeshRenderer& r, std::vector<MeshPart>& out) {
   wheel_at((s.x - tyre_width) / 2.0F, -s.z / 2.0F + 1.3F * wheel);
 }
 
-void capsule(const MeshRenderer& r, std::vector<MeshPart>& out) {
-  const Vec3 s = r.size;
+void capsule(std::vector<MeshPart>& out, const glm::mat4& at, Vec3 s, Color c) {
   const float diameter = std::min(s.x, s.z);
   const float body = std::max(s.y - diameter, 0.0F);
-  add(out, UnitMesh::cylinder, Vec3{0.0F}, {s.x, body, s.z}, slot(r, 0));
+  out.push_back({UnitMesh::cylinder, at * placed(Vec3{0.0F}, {s.x, body, s.z}), c});
   for (const float end : {-1.0F, 1.0F}) {
-    add(out, UnitMesh::sphere, {0.0F, end * body / 2.0F, 0.0F}, {s.x, diameter, s.z}, slot(r, 0));
+    out.push_back({UnitMesh::sphere, at * placed({0.0F, end * body / 2.0F, 0.0F}, {s.x, diameter, s.z}), c});
   }
+}
+
+/// How far a figure leans sideways now, in radians: a slight swing while its
+/// walk clip plays, into the turn the driver's animator says.
+float figure_lean(const Object& object) {
+  constexpr float walk_swing = 0.1F;
+  constexpr float turn_lean = 0.15F;
+  if (const auto* clips = object.get<ClipAnimation>(); clips != nullptr && clips->is_playing("walk")) {
+    const AnimationClip* clip = clips->find_clip("walk");
+    const float length = clip != nullptr ? std::max(clip->length, 0.05F) : 1.0F;
+    return walk_swing * std::sin(glm::two_pi<float>() * clips->time() / length);
+  }
+  if (const auto* animator = object.get<Animator>()) {
+    if (animator->find("turn", AnimatorParameterKind::integer) != nullptr) {
+      return turn_lean * static_cast<float>(animator->get_integer("turn"));
+    }
+  }
+  return 0.0F;
+}
+
+// A person: a capsule body with a head on it, swaying about the feet.
+void figure(const Object& object, const MeshRenderer& r, std::vector<MeshPart>& out) {
+  const Vec3 s = r.size;
+  const Color clothes = slot(r, 0);
+  constexpr Color skin{0.93F, 0.76F, 0.62F, 1.0F};
+  const float head = std::min(0.22F * s.y, 0.9F * std::min(s.x, s.z));
+  const float body = s.y - head;
+  glm::mat4 sway = glm::translate(glm::mat4{1.0F}, Vec3{0.0F, -s.y / 2.0F, 0.0F});
+  sway = glm::rotate(sway, figure_lean(object), Vec3{0.0F, 0.0F, 1.0F});
+  capsule(out, glm::translate(sway, Vec3{0.0F, body / 2.0F, 0.0F}), {s.x, body, s.z}, clothes);
+  out.push_back({UnitMesh::sphere, sway * placed({0.0F, body + head / 2.0F, 0.0F}, Vec3{head}), skin});
 }
 } // namespace
 
@@ -138,7 +169,7 @@ void mesh_parts(const Object& object, const MeshRenderer& renderer, std::vector<
     add(out, UnitMesh::cylinder, Vec3{0.0F}, renderer.size, slot(renderer, 0));
     return;
   case Primitive::capsule:
-    capsule(renderer, out);
+    figure(object, renderer, out);
     return;
   case Primitive::plane:
     add(out, UnitMesh::plane, Vec3{0.0F}, renderer.size, slot(renderer, 0));

@@ -10,7 +10,10 @@
 //   - a vehicle (an object with a VehicleController, or a model the
 //     showroom's turntable shows): chassis, cabin, windscreen and three
 //     wheels in its body colour.
-// A capsule is a cylinder between two half-sunk spheres.
+// A capsule is a person (the town's walkers, the seated passengers, the
+// driver): a cylinder between two half-sunk spheres with a head on top,
+// swinging slightly while its "walk" clip plays and leaning into the turn its
+// animator's "turn" says.
 
 #include "client/mesh_library.hpp"
 #include "platform/object.hpp"
