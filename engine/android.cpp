@@ -46,7 +46,10 @@ std::string android_value_text(const AndroidValue& value) {
     return quoted + "\"";
   }
   if (const auto* object = std::get_if<AndroidObject>(&value)) {
-    return "#" + std::to_string(object->id);
+    // Appended rather than "#" + ...: GCC 12 at -O3 takes the latter for an overlapping copy.
+    std::string id = "#";
+    id += std::to_string(object->id);
+    return id;
   }
   return "null";
 }
