@@ -2,9 +2,12 @@
 
 #include "game/level/game_manager_record.hpp"
 #include "game/level/panel_handler.hpp"
+#include "game/level/setup.hpp"
 #include "game/level/warning_manager_record.hpp"
 #include "game/menu/ui_manager_record.hpp"
+#include "game/passengers/sense_record.hpp"
 #include "game/state/game_stats.hpp"
+#include "game/vehicle/dashboard_inputs.hpp"
 #include "platform/vehicle.hpp"
 
 namespace tav::game {
@@ -16,6 +19,9 @@ void register_records(Globals& globals) {
   (void)globals.get<warning_manager_record>();
   (void)globals.get<panel_handler_record>();
   (void)globals.get<VehicleDamageRecord>();
+  (void)globals.get<DashboardInputs_record>();
+  (void)globals.get<setup_record>();
+  (void)globals.get<sense_record>();
 }
 
 } // namespace tav::game

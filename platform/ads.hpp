@@ -18,12 +18,18 @@ public:
   AdDisplay& operator=(const AdDisplay&) = delete;
   virtual ~AdDisplay() = default;
   virtual void onlevelFailnew() = 0;
+  virtual void onlevelcompletenew() {}
+  virtual void onlevelpausenew() {}
 };
 
 class AdPlacements {
 public:
   /// A level was failed or a challenge ran out of time.
   void onlevelFailnew();
+  /// A level was completed.
+  void onlevelcompletenew();
+  /// The player paused a level from its pause button.
+  void onlevelpausenew();
 
   /// Every placement called so far, in order, by its name.
   [[nodiscard]] const std::vector<std::string_view>& calls() const { return calls_; }

@@ -6,6 +6,7 @@
 #include "platform/component.hpp"
 #include "platform/ui.hpp"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,23 +19,31 @@ namespace detail {
 template <class> struct member_of;
 template <class T, class F> struct member_of<F T::*> { using type = T; };
 
+template <auto> struct member_tag {};
+
+// Member pointers are told apart as template arguments: GCC cannot compare
+// two different ones in a constant expression.
 template <auto Fn> consteval std::string_view listed_name() {
   using T = typename member_of<decltype(Fn)>::type;
-  for (const auto& op : T::operations()) {
-    const bool same = std::visit(
-        [](auto listed) {
-          if constexpr (std::is_same_v<decltype(listed), decltype(Fn)>) {
-            return listed == Fn;
-          } else {
-            return false;
+  constexpr auto ops = T::operations();
+  std::string_view found;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (
+        [&] {
+          constexpr auto listed = ops[I].fn;
+          if constexpr (std::holds_alternative<decltype(Fn)>(listed)) {
+            if constexpr (std::is_same_v<member_tag<std::get<decltype(Fn)>(listed)>, member_tag<Fn>>) {
+              found = ops[I].name;
+            }
           }
-        },
-        op.fn);
-    if (same) {
-      return op.name;
-    }
+        }(),
+        ...);
   }
-  throw "not an operation its class lists";
+  (std::make_index_sequence<ops.size()>{});
+  if (found.empty()) {
+    throw "not an operation its class lists";
+  }
+  return found;
 }
 } // namespace detail
 
