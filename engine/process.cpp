@@ -2,6 +2,7 @@
 
 #include "engine/fields/field_walks.hpp"
 #include "platform/hash.hpp"
+#include "platform/nav.hpp"
 #include "platform/physics.hpp"
 #include "platform/vehicle.hpp"
 
@@ -11,11 +12,13 @@ namespace tav {
 
 Process::Process(std::unique_ptr<Store> store, ProcessOptions options)
     : store_(std::move(store)), clock_(options.frame_time), random_(options.seed), world_(*this),
-      vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_), audio_(null_audio_) {}
+      vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_),
+      audio_(null_audio_) {}
 
 Process::Process(const StoreOpener& open, ProcessOptions options)
     : store_(open(log_)), clock_(options.frame_time), random_(options.seed), world_(*this),
-      vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_), audio_(null_audio_) {}
+      vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_),
+      audio_(null_audio_) {}
 
 Process::~Process() {
   save_now(); // a clean exit tries once more, whatever the retry gap
@@ -38,6 +41,23 @@ void Process::unload_physics() {
   physics_->forget_dead();
   if (physics_->empty()) {
     physics_.reset();
+  }
+}
+
+NavSystem& Process::nav_system() {
+  if (!nav_) {
+    nav_ = std::make_unique<NavSystem>();
+  }
+  return *nav_;
+}
+
+void Process::unload_nav() {
+  if (!nav_) {
+    return;
+  }
+  nav_->forget_dead();
+  if (nav_->empty()) {
+    nav_.reset();
   }
 }
 
@@ -80,7 +100,7 @@ bool Process::save_now() {
 //   1. a scene load asked for during the previous frame takes effect
 //   2. creation steps still owed, then first-frame steps
 //   3. fixed physics steps of scaled time, each with its contacts
-//   4. per-frame steps
+//   4. per-frame steps, then the navigation pass walks every agent
 //   5. delayed calls, repeating calls and routines that are due, by deadline
 //   6. after-frame steps, then routines waiting for the end of the frame
 //   7. deferred destroys
@@ -96,6 +116,9 @@ void Process::frame() {
     }
   }
   world_.run_frame();
+  if (nav_) {
+    nav_->step(static_cast<float>(clock_.delta_time()));
+  }
   scheduler_.fire_due();
   world_.run_after_frame();
   scheduler_.fire_end_of_frame();

@@ -140,6 +140,7 @@ void World::unload_scene() {
   }
   flush_destroyed();
   process_->unload_physics();
+  process_->unload_nav();
 }
 
 void World::unload_everything() {

@@ -1,6 +1,14 @@
 #pragma once
 // Input as a model the host fills before each frame: touches, the mouse, named
 // axes, device tilt and the immediate-mode pointer event stream.
+//
+// Held keys reach the game as named axes, set anew before every frame while
+// the keys are down (end_frame clears them), so a reader needs no keyboard:
+// `axis_names::horizontal` -1 steer left to 1 right (arrows, A/D),
+// `axis_names::vertical` -1 reverse to 1 accelerate (arrows, W/S),
+// `axis_names::brake` 1 while braking (space). The desktop host also sets
+// `axis_names::mouse_x` and `mouse_y`: the pointer's movement since the last
+// frame in tenths of canvas pixels, y up. The headless host sets none.
 
 #include "platform/math.hpp"
 
@@ -10,6 +18,14 @@
 #include <vector>
 
 namespace tav {
+
+namespace axis_names {
+inline constexpr std::string_view horizontal = "Horizontal";
+inline constexpr std::string_view vertical = "Vertical";
+inline constexpr std::string_view brake = "Brake";
+inline constexpr std::string_view mouse_x = "Mouse X";
+inline constexpr std::string_view mouse_y = "Mouse Y";
+} // namespace axis_names
 
 enum class PointerPhase : std::uint8_t { down, drag, up };
 

@@ -24,6 +24,7 @@
 
 namespace tav {
 
+class NavSystem;
 class PhysicsWorld;
 class VehicleHooks;
 
@@ -65,6 +66,13 @@ public:
   /// Called by the World when a scene goes: its physics world goes with it
   /// (unless kept objects still have bodies in it).
   void unload_physics();
+  /// The loaded scene's navigation pass, made by its first agent.
+  [[nodiscard]] NavSystem& nav_system();
+  /// The navigation pass if the scene has agents, else nullptr.
+  [[nodiscard]] NavSystem* nav() { return nav_.get(); }
+  /// Called by the World when a scene goes: the navigation pass goes with it
+  /// (unless kept objects still have agents in it).
+  void unload_nav();
   /// What the game decides at the vehicle package's hook points.
   [[nodiscard]] VehicleHooks& vehicle_hooks() { return *vehicle_hooks_; }
   void set_vehicle_hooks(std::unique_ptr<VehicleHooks> hooks);
@@ -94,6 +102,7 @@ private:
   Random random_;
   World world_;
   std::unique_ptr<PhysicsWorld> physics_; // after the world: it goes first
+  std::unique_ptr<NavSystem> nav_;        // the same
   std::unique_ptr<VehicleHooks> vehicle_hooks_;
   Scheduler scheduler_;
   SceneManager scenes_;

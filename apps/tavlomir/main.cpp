@@ -1,0 +1,75 @@
+// tavlomir: the game in a window. Options as the simulator's where they
+// apply; docs/scripting.md has the script grammar of --script.
+
+#include "client/client_app.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+int main(int argc, char** argv) {
+  tav::client::ClientOptions options;
+  std::string data_dir;
+  std::string script;
+  std::string screenshot;
+  std::vector<std::string> level;
+  int bench_frames = 0;
+
+  CLI::App app{"Plays Tavlomir in a window."};
+  const CLI::Validator digits_only(
+      [](const std::string& text) {
+        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        return digits ? std::string{} : std::string("must be a whole number from 0 up");
+      },
+      "");
+  app.add_option("--seed", options.host.seed, "Seed of the random source")
+      ->check(digits_only)
+      ->capture_default_str();
+  app.add_option("--data-dir", data_dir, "Directory of the settings file (default: $XDG_DATA_HOME/tavlomir)");
+  app.add_flag("--memory-store", options.host.memory_store, "Keep the settings in memory only");
+  app.add_option("--level", level, "Start straight in a level: free, career N or challenge N")
+      ->expected(1, 2);
+  app.add_option("--script", script, "Run the simulator commands of FILE between frames first");
+  app.add_option("--screenshot", screenshot, "Write a PNG of the window to FILE and exit");
+  app.add_option("--after-frames", options.after_frames,
+                 "Frames to run (after the script) before the screenshot")
+      ->check(CLI::Range(0, 1'000'000))
+      ->capture_default_str();
+  app.add_option("--bench-frames", bench_frames, "Run N frames, print their p50/p95/p99 times and exit")
+      ->check(CLI::Range(1, 1'000'000));
+  app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    return status == 0 ? 0 : tav::host::exit_usage;
+  }
+  if (!data_dir.empty()) {
+    options.host.data_dir = data_dir;
+  }
+  if (!level.empty()) {
+    auto choice = tav::client::parse_level_choice(level);
+    if (const auto* problem = std::get_if<std::string>(&choice)) {
+      std::cerr << "tavlomir: " << *problem << '\n';
+      return tav::host::exit_usage;
+    }
+    options.level = std::get<tav::client::LevelChoice>(choice);
+  }
+  if (!script.empty()) {
+    options.script = script;
+  }
+  if (!screenshot.empty()) {
+    options.screenshot = screenshot;
+  }
+  if (bench_frames > 0) {
+    options.bench_frames = bench_frames;
+  }
+  if (options.screenshot && options.bench_frames) {
+    std::cerr << "tavlomir: --screenshot and --bench-frames exclude each other\n";
+    return tav::host::exit_usage;
+  }
+  return tav::client::run_client(options, std::cout, std::cerr);
+}

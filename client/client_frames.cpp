@@ -1,0 +1,90 @@
+#include "client/client_frames.hpp"
+
+#include "client/widget_painter.hpp"
+#include "platform/vehicle.hpp"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+
+namespace tav::client {
+
+namespace {
+float player_speed(const World& world) {
+  for (const VehicleController* vehicle : world.find_all<VehicleController>()) {
+    if (vehicle->player_controlled) {
+      return vehicle->speed_kmh;
+    }
+  }
+  return 0.0F;
+}
+
+void paint_help() {
+  ImGui::SetNextWindowPos(ImVec2(16, 16));
+  ImGui::SetNextWindowBgAlpha(0.8F);
+  ImGui::Begin("Controls", nullptr,
+               ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
+                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+  ImGui::TextUnformatted("Arrows or W A S D   steer and drive");
+  ImGui::TextUnformatted("Space               brake");
+  ImGui::TextUnformatted("Mouse or touch      the on-screen buttons");
+  ImGui::TextUnformatted("Escape              pause");
+  ImGui::TextUnformatted("F1                  show or hide this");
+  ImGui::End();
+}
+} // namespace
+
+void ClientFrames::pump_events(Process& process) {
+  // SDL's mouse and finger positions are in window units, not drawable pixels.
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_.sdl(), &w, &h);
+  const CanvasFit fit = fit_canvas(static_cast<float>(w), static_cast<float>(h));
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    switch (input_.handle(event, process, fit, Vec2{static_cast<float>(w), static_cast<float>(h)})) {
+    case WindowRequest::none:
+      break;
+    case WindowRequest::quit:
+      quit_ = true;
+      break;
+    case WindowRequest::toggle_help:
+      help_ = !help_;
+      break;
+    case WindowRequest::pause:
+      // As a phone does when the player leaves the game and comes back: the
+      // level opens its pause panel.
+      process.send_to_background(true);
+      process.send_to_background(false);
+      break;
+    }
+  }
+}
+
+void ClientFrames::step(Process& process) {
+  input_.before_frame(process);
+  process.frame();
+  audio_.sync(process.world(), player_speed(process.world()));
+}
+
+void ClientFrames::draw(Process& process) {
+  renderer_.draw(process, window_.pixel_width(), window_.pixel_height());
+  window_.begin_ui_frame();
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  paint_widgets(process.world(), fit_canvas(display.x, display.y), *ImGui::GetBackgroundDrawList(),
+                window_.label_font());
+  if (help_) {
+    paint_help();
+  }
+  window_.end_ui_frame();
+}
+
+void ClientFrames::run_frame(Process& process) {
+  pump_events(process);
+  step(process);
+  draw(process);
+  present();
+}
+
+} // namespace tav::client

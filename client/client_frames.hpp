@@ -1,0 +1,41 @@
+#pragma once
+// One game frame in the window, for the script protocol and the play loop
+// alike: the window's events go into the Input model, the process runs its
+// frame, the sounds follow, and the frame is drawn (3D view, widgets, the
+// controls overlay) and shown.
+
+#include "client/pointer_input.hpp"
+#include "client/scene_renderer.hpp"
+#include "client/sdl_audio.hpp"
+#include "client/window.hpp"
+#include "sim/frame_driver.hpp"
+
+namespace tav::client {
+
+class ClientFrames final : public sim::FrameDriver {
+public:
+  ClientFrames(Window& window, SdlAudioOutput& audio) : window_(window), audio_(audio) {}
+
+  /// Events, one frame, drawing and showing it.
+  void run_frame(Process& process) override;
+
+  /// Takes the window's events: input for the game, or requests of the program.
+  void pump_events(Process& process);
+  /// One game frame with what is held set for it.
+  void step(Process& process);
+  /// Draws the latest state into the back buffer.
+  void draw(Process& process);
+  void present() { window_.swap(); }
+
+  [[nodiscard]] bool quit_requested() const { return quit_; }
+
+private:
+  Window& window_;
+  SdlAudioOutput& audio_;
+  SceneRenderer renderer_;
+  PointerInput input_;
+  bool help_ = false;
+  bool quit_ = false;
+};
+
+} // namespace tav::client

@@ -1,0 +1,122 @@
+#include "client/pointer_input.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace tav::client {
+
+namespace {
+constexpr float mouse_axis_per_pixel = 0.1F;
+} // namespace
+
+void PointerInput::pointer(Process& process, PointerPhase phase, Vec2 canvas) {
+  process.input().pointer_events.push_back(PointerEvent{phase, canvas});
+  switch (phase) {
+  case PointerPhase::down:
+    widgets_.down(process.world(), canvas);
+    return;
+  case PointerPhase::drag:
+    widgets_.drag(canvas);
+    return;
+  case PointerPhase::up:
+    widgets_.up(process.world(), canvas);
+    return;
+  }
+}
+
+void PointerInput::touch(Process& process, const SDL_TouchFingerEvent& finger, Vec2 canvas) {
+  auto& touches = process.input().touches;
+  if (finger.type == SDL_FINGERDOWN) {
+    const int id = next_finger_++;
+    finger_ids_[finger.fingerId] = id;
+    touches.push_back(Touch{id, canvas, Vec2{0.0F}});
+    return;
+  }
+  const auto known = finger_ids_.find(finger.fingerId);
+  if (known == finger_ids_.end()) {
+    return;
+  }
+  const auto it =
+      std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == known->second; });
+  if (finger.type == SDL_FINGERUP) {
+    if (it != touches.end()) {
+      touches.erase(it);
+    }
+    finger_ids_.erase(known);
+    if (finger_ids_.empty()) {
+      next_finger_ = 0;
+    }
+    return;
+  }
+  if (it != touches.end()) {
+    it->delta += canvas - it->position;
+    it->position = canvas;
+  }
+}
+
+WindowRequest PointerInput::handle(const SDL_Event& event, Process& process, const CanvasFit& fit,
+                                   Vec2 window_size) {
+  switch (event.type) {
+  case SDL_QUIT:
+    return WindowRequest::quit;
+  case SDL_KEYDOWN:
+  case SDL_KEYUP: {
+    const bool down = event.type == SDL_KEYDOWN;
+    if (keys_.set(event.key.keysym.sym, down)) {
+      return WindowRequest::none;
+    }
+    if (down && event.key.repeat == 0 && event.key.keysym.sym == SDLK_ESCAPE) {
+      return WindowRequest::pause;
+    }
+    if (down && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F1) {
+      return WindowRequest::toggle_help;
+    }
+    return WindowRequest::none;
+  }
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP: {
+    if (event.button.button != SDL_BUTTON_LEFT) {
+      return WindowRequest::none;
+    }
+    const Vec2 at = fit.to_canvas({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+    process.input().mouse_position = at;
+    button_down_ = event.type == SDL_MOUSEBUTTONDOWN;
+    pointer(process, button_down_ ? PointerPhase::down : PointerPhase::up, at);
+    return WindowRequest::none;
+  }
+  case SDL_MOUSEMOTION: {
+    const Vec2 at = fit.to_canvas({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+    process.input().mouse_position = at;
+    mouse_moved_ +=
+        Vec2{static_cast<float>(event.motion.xrel), static_cast<float>(-event.motion.yrel)} / fit.scale;
+    if (button_down_) {
+      pointer(process, PointerPhase::drag, at);
+    }
+    return WindowRequest::none;
+  }
+  case SDL_FINGERDOWN:
+  case SDL_FINGERUP:
+  case SDL_FINGERMOTION:
+    // SDL also sends the first finger as mouse events, which make the pointer
+    // events and presses; here only the touches themselves are kept.
+    touch(process, event.tfinger,
+          fit.to_canvas({event.tfinger.x * window_size.x, event.tfinger.y * window_size.y}));
+    return WindowRequest::none;
+  case SDL_WINDOWEVENT:
+    if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+      return WindowRequest::pause;
+    }
+    return WindowRequest::none;
+  default:
+    return WindowRequest::none;
+  }
+}
+
+void PointerInput::before_frame(Process& process) {
+  keys_.apply(process.input());
+  process.input().set_axis(std::string(axis_names::mouse_x), mouse_moved_.x * mouse_axis_per_pixel);
+  process.input().set_axis(std::string(axis_names::mouse_y), mouse_moved_.y * mouse_axis_per_pixel);
+  mouse_moved_ = Vec2{0.0F};
+}
+
+} // namespace tav::client

@@ -1,0 +1,42 @@
+#pragma once
+// The window's events as the game's Input model: the mouse and the touch
+// screen become pointer events on the canvas, the mouse position, touches
+// and the mouse axes, and go into the widget layer; the driving keys become
+// the held-key axes. Fed between frames, as the simulator's `pointer`,
+// `touches` and `press` commands are.
+
+#include "client/canvas.hpp"
+#include "client/held_keys.hpp"
+#include "client/widget_hits.hpp"
+#include "platform/process.hpp"
+
+#include <SDL_events.h>
+
+#include <cstdint>
+#include <map>
+
+namespace tav::client {
+
+/// What an event asks of the program beyond the game's input.
+enum class WindowRequest : std::uint8_t { none, quit, toggle_help, pause };
+
+class PointerInput {
+public:
+  /// Applies one event; `fit` maps window pixels (SDL's mouse coordinates) to the canvas.
+  WindowRequest handle(const SDL_Event& event, Process& process, const CanvasFit& fit, Vec2 window_size);
+  /// Sets what is held for the coming frame: the key axes and the mouse movement.
+  void before_frame(Process& process);
+
+private:
+  void pointer(Process& process, PointerPhase phase, Vec2 canvas);
+  void touch(Process& process, const SDL_TouchFingerEvent& finger, Vec2 canvas);
+
+  HeldKeys keys_;
+  WidgetPointer widgets_;
+  bool button_down_ = false;
+  Vec2 mouse_moved_{0.0F};
+  std::map<SDL_FingerID, int> finger_ids_;
+  int next_finger_ = 0;
+};
+
+} // namespace tav::client

@@ -1,0 +1,45 @@
+#pragma once
+// What is drawn around the scene's objects: the gradient sky from the sky
+// material's colour (blended into the fog colour when fog is on), and rain
+// or snow while the level's weather object of that name is shown. Particles
+// are placed in the vertex shader from their index and the game's scaled
+// time, so they need no buffers and stop when the game pauses.
+
+#include "client/gl_shader.hpp"
+#include "client/view_camera.hpp"
+#include "platform/process.hpp"
+
+namespace tav::client {
+
+struct SkyColors {
+  Color zenith;
+  Color horizon;
+};
+
+/// The sky's two colours for a sky material colour; fog pulls the horizon to the fog's colour.
+[[nodiscard]] SkyColors sky_colors(const RenderSettings& settings);
+
+enum class Precipitation : std::uint8_t { none, rain, snow };
+
+/// Rain or snow when the object of that name under the root "weather" is shown.
+[[nodiscard]] Precipitation precipitation(const World& world);
+
+class SkyAndWeather {
+public:
+  SkyAndWeather();
+  SkyAndWeather(const SkyAndWeather&) = delete;
+  SkyAndWeather& operator=(const SkyAndWeather&) = delete;
+  ~SkyAndWeather();
+
+  /// Fills the screen with the sky; call first, with depth writes off.
+  void draw_sky(const ViewCamera& view, const SkyColors& sky) const;
+  /// Falling particles around the eye; call after the opaque objects.
+  void draw_weather(const ViewCamera& view, Precipitation kind, float time, Color light) const;
+
+private:
+  GlShader sky_;
+  GlShader particles_;
+  GLuint empty_vao_ = 0; ///< core profile draws need a bound vertex array, even with no attributes
+};
+
+} // namespace tav::client

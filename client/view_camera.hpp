@@ -1,0 +1,26 @@
+#pragma once
+// Where the 3D view looks from: the first active Camera of the world. A
+// camera on a follow rig looks a little down at what it follows, so the taxi
+// sits in the lower half and the road ahead shows; without a camera (the
+// menu and the opening scene today) a fixed view over the origin.
+
+#include "platform/math.hpp"
+#include "platform/world.hpp"
+
+#include <glm/mat4x4.hpp>
+
+namespace tav::client {
+
+struct ViewCamera {
+  Vec3 eye{0.0F};
+  glm::mat4 view{1.0F};
+  glm::mat4 projection{1.0F};
+};
+
+/// The view of `world` for a window of `aspect` (width over height).
+[[nodiscard]] ViewCamera view_camera(const World& world, float aspect);
+
+/// The full transform of `object`: every ancestor's position, rotation and scale.
+[[nodiscard]] glm::mat4 world_matrix(const Object& object);
+
+} // namespace tav::client

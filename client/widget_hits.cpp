@@ -1,0 +1,98 @@
+#include "client/widget_hits.hpp"
+
+#include "platform/object.hpp"
+#include "platform/ui.hpp"
+
+#include <algorithm>
+
+namespace tav::client {
+
+namespace {
+void visit_shown(Object& object, const std::function<void(Object&)>& visit) {
+  if (!object.active_in_hierarchy() || object.is_pending_destroy()) {
+    return;
+  }
+  visit(object);
+  for (Object* child : object.children()) {
+    visit_shown(*child, visit);
+  }
+}
+
+bool inside(const UiRect& r, Vec2 p) {
+  return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
+}
+
+template <class T> T* reachable(Object& object) {
+  T* widget = object.get<T>();
+  return widget != nullptr && widget->enabled() ? widget : nullptr;
+}
+
+/// The reachable widget's rect, or nothing when the object has none.
+const UiRect* reachable_rect(Object& object) {
+  if (const auto* button = reachable<Button>(object)) {
+    return button->interactable ? &button->rect : nullptr;
+  }
+  if (const auto* toggle = reachable<Toggle>(object)) {
+    return &toggle->rect;
+  }
+  if (const auto* slider = reachable<Slider>(object)) {
+    return &slider->rect;
+  }
+  return nullptr;
+}
+
+void slide_to(Slider& slider, Vec2 point) {
+  if (slider.rect.w <= 0.0F) {
+    return;
+  }
+  const float along = std::clamp((point.x - slider.rect.x) / slider.rect.w, 0.0F, 1.0F);
+  slider.set_value(slider.min_value + along * (slider.max_value - slider.min_value));
+}
+} // namespace
+
+void for_each_shown(const World& world, const std::function<void(Object&)>& visit) {
+  for (Object* root : world.roots()) {
+    visit_shown(*root, visit);
+  }
+}
+
+Object* widget_at(const World& world, Vec2 point) {
+  Object* top = nullptr;
+  for_each_shown(world, [&](Object& object) {
+    const UiRect* rect = reachable_rect(object);
+    if (rect != nullptr && inside(*rect, point)) {
+      top = &object;
+    }
+  });
+  return top;
+}
+
+void WidgetPointer::down(const World& world, Vec2 point) {
+  Object* hit = widget_at(world, point);
+  held_ = hit != nullptr ? hit->ref() : Ref<Object>{};
+  drag(point);
+}
+
+void WidgetPointer::drag(Vec2 point) {
+  if (Object* held = held_.get()) {
+    if (auto* slider = reachable<Slider>(*held)) {
+      slide_to(*slider, point);
+    }
+  }
+}
+
+void WidgetPointer::up(const World& world, Vec2 point) {
+  Object* held = held_.get();
+  held_ = {};
+  // A press dragged off its widget is taken back, as on a phone.
+  if (held == nullptr || widget_at(world, point) != held) {
+    return;
+  }
+  if (auto* button = reachable<Button>(*held)) {
+    button->press(); // it may load a scene or destroy itself: nothing is touched after it
+  } else if (auto* toggle = reachable<Toggle>(*held)) {
+    toggle->set_on(!toggle->is_on());
+  }
+}
+
+} // namespace tav::client

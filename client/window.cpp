@@ -1,0 +1,103 @@
+#include "client/window.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace tav::client {
+
+namespace {
+// Debian's fonts-dejavu-core; the client installs it with its other packages.
+constexpr const char* label_font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float label_font_pixels = 64.0F;
+
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+} // namespace
+
+Window::Window(const WindowOptions& options) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    fail("cannot start SDL video");
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  window_ = SDL_CreateWindow("Tavlomir", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, flags);
+  if (window_ == nullptr) {
+    SDL_Quit();
+    fail("cannot open a window");
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr) {
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+    fail("cannot make an OpenGL 3.3 core context");
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr; // nothing of the window layout is worth a file
+  ImGui::StyleColorsDark();
+  if (std::filesystem::exists(label_font_file)) {
+    label_font_ = io.Fonts->AddFontFromFileTTF(label_font_file, label_font_pixels);
+  }
+  if (label_font_ == nullptr) {
+    label_font_ = io.Fonts->AddFontDefault();
+  }
+  imgui_sdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_);
+  imgui_gl_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+Window::~Window() {
+  if (imgui_gl_) {
+    ImGui_ImplOpenGL3_Shutdown();
+  }
+  if (imgui_sdl_) {
+    ImGui_ImplSDL2_Shutdown();
+  }
+  ImGui::DestroyContext();
+  SDL_GL_DeleteContext(context_);
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+int Window::pixel_width() const {
+  int w = 0;
+  SDL_GL_GetDrawableSize(window_, &w, nullptr);
+  return w;
+}
+
+int Window::pixel_height() const {
+  int h = 0;
+  SDL_GL_GetDrawableSize(window_, nullptr, &h);
+  return h;
+}
+
+void Window::begin_ui_frame() {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+}
+
+void Window::end_ui_frame() {
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+} // namespace tav::client

@@ -1,0 +1,229 @@
+// The client in a window under Xvfb (Mesa's software renderer): it runs a
+// script in the simulator's grammar, takes a screenshot, and the pictures are
+// checked here. Skipped where xvfb-run is missing; the test command installs it.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+
+  [[nodiscard]] const unsigned char* at(int x, int y) const {
+    return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)) *
+                3];
+  }
+};
+
+struct Rect {
+  int x, y, w, h;
+};
+
+Picture load_png(const fs::path& file) {
+  Picture p;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
+  if (data != nullptr) {
+    p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3);
+    stbi_image_free(data);
+  }
+  return p;
+}
+
+struct ClientRun {
+  std::string answers; ///< the script's JSON answers, one a line
+  int status = -1;
+  Picture picture;
+};
+
+bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+/// Runs the client on `script` (simulator commands) and returns its answers and picture.
+ClientRun run_client(const std::string& name, const std::string& script) {
+  const fs::path dir = fs::path(TAV_TEST_DIR) / "screenshots";
+  fs::create_directories(dir);
+  const fs::path script_file = dir / (name + ".tvs");
+  const fs::path picture = dir / (name + ".png");
+  std::ofstream(script_file) << script;
+  fs::remove(picture);
+  // Mesa and D-Bus keep allocations past exit that LeakSanitizer cannot
+  // attribute; the client's own code is leak-checked by the unit tests.
+  const std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+      std::string(TAV_CLIENT_BINARY) + " --memory-store --seed 1 --script " + script_file.string() +
+      " --screenshot " + picture.string() + " --after-frames 1 2>" + (dir / (name + ".err")).string();
+  ClientRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return run;
+  }
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+    run.answers += buffer;
+  }
+  run.status = pclose(pipe);
+  run.picture = load_png(picture);
+  return run;
+}
+
+/// The level in free ride at time of day `mode` (1 day, 3 night), weather normal.
+std::string free_ride(int mode, const std::string& after = {}) {
+  return "start\nstore set string main_mode free\nstore set int mode " + std::to_string(mode) +
+         "\nstore set int weather 1\nload level\nframes 2\n" + after;
+}
+
+/// Canvas rect to picture pixels (the window is the canvas's size, but say so only once).
+Rect on_picture(const Picture& p, double x, double y, double w, double h) {
+  const double sx = p.width / 1280.0;
+  const double sy = p.height / 720.0;
+  return {static_cast<int>(x * sx), static_cast<int>(y * sy), static_cast<int>(w * sx),
+          static_cast<int>(h * sy)};
+}
+
+std::array<double, 3> mean_colour(const Picture& p, Rect r) {
+  std::array<double, 3> sum{};
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        sum[static_cast<std::size_t>(c)] += p.at(x, y)[c];
+      }
+    }
+  }
+  for (double& s : sum) {
+    s /= static_cast<double>(r.w) * r.h * 255.0;
+  }
+  return sum;
+}
+
+bool differs(const Picture& a, const Picture& b, int x, int y) {
+  constexpr int threshold = 24;
+  for (int c = 0; c < 3; ++c) {
+    if (std::abs(a.at(x, y)[c] - b.at(x, y)[c]) > threshold) {
+      return true;
+    }
+  }
+  return false;
+}
+
+class ClientScreenshot : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!have_xvfb()) {
+      GTEST_SKIP() << "xvfb-run is not installed (scripts/deps test installs it)";
+    }
+  }
+};
+
+TEST_F(ClientScreenshot, TheLevelIsDrawnNotBlank) {
+  const ClientRun run = run_client("not_blank", free_ride(1));
+  ASSERT_EQ(run.status, 0) << run.answers;
+  ASSERT_EQ(run.picture.width, 1280);
+  ASSERT_EQ(run.picture.height, 720);
+  // Sky, road, grass, vehicle and labels: many colours, none of them the whole picture.
+  std::map<int, int> buckets;
+  for (int y = 0; y < run.picture.height; y += 2) {
+    for (int x = 0; x < run.picture.width; x += 2) {
+      const unsigned char* px = run.picture.at(x, y);
+      ++buckets[(px[0] / 32) * 64 + (px[1] / 32) * 8 + px[2] / 32];
+    }
+  }
+  int largest = 0;
+  int total = 0;
+  for (const auto& [bucket, count] : buckets) {
+    largest = std::max(largest, count);
+    total += count;
+  }
+  EXPECT_GE(buckets.size(), 8U);
+  EXPECT_LT(largest, total * 6 / 10);
+}
+
+TEST_F(ClientScreenshot, ADaySkyAndANightSkyDiffer) {
+  const ClientRun day = run_client("day", free_ride(1));
+  const ClientRun night = run_client("night", free_ride(3));
+  ASSERT_EQ(day.status, 0) << day.answers;
+  ASSERT_EQ(night.status, 0) << night.answers;
+  // Above the horizon and between the head-up display's columns.
+  const Rect sky = on_picture(day.picture, 300, 10, 680, 150);
+  const auto d = mean_colour(day.picture, sky);
+  const auto n = mean_colour(night.picture, sky);
+  const double day_light = (d[0] + d[1] + d[2]) / 3;
+  const double night_light = (n[0] + n[1] + n[2]) / 3;
+  EXPECT_GT(day_light, 0.45);
+  EXPECT_LT(night_light, 0.3);
+  EXPECT_GT(day_light - night_light, 0.3);
+}
+
+TEST_F(ClientScreenshot, TheHeadUpDisplayIsDrawnWhereItsRectsSay) {
+  const std::vector<std::string> labels{"hud/seats", "hud/drops",  "hud/earns",  "hud/lic",
+                                        "hud/cost",  "hud/f_cost", "hud/s_limit"};
+  std::string ask;
+  std::string empty;
+  for (const std::string& label : labels) {
+    ask += "object " + label + "\n";
+    empty += "set " + label + " Text.text \"\"\n";
+  }
+  const ClientRun with = run_client("hud", free_ride(1, ask));
+  const ClientRun without = run_client("no_hud", free_ride(1, empty));
+  ASSERT_EQ(with.status, 0) << with.answers;
+  ASSERT_EQ(without.status, 0) << without.answers;
+  ASSERT_EQ(with.picture.width, without.picture.width);
+
+  // The rects as the game holds them, from the script's answers.
+  std::vector<Rect> rects;
+  std::istringstream lines(with.answers);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto answer = nlohmann::json::parse(line, nullptr, false);
+    if (answer.is_object() && answer.contains("object") && answer["object"].contains("Text")) {
+      const auto& r = answer["object"]["Text"]["rect"];
+      rects.push_back(on_picture(with.picture, r["x"], r["y"], r["w"], r["h"]));
+    }
+  }
+  ASSERT_EQ(rects.size(), labels.size()) << with.answers;
+
+  const auto inside_any = [&](int x, int y) {
+    for (const Rect& r : rects) {
+      // Text may overhang its rect by its shadow's few pixels.
+      if (x >= r.x - 4 && x < r.x + r.w + 4 && y >= r.y - 4 && y < r.y + r.h + 4) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    int drawn = 0;
+    const Rect& r = rects[i];
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        drawn += differs(with.picture, without.picture, x, y) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(drawn, 40) << labels[i] << " shows nothing in its rect";
+  }
+  int stray = 0;
+  for (int y = 0; y < with.picture.height; ++y) {
+    for (int x = 0; x < with.picture.width; ++x) {
+      stray += !inside_any(x, y) && differs(with.picture, without.picture, x, y) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(stray, 0) << "the labels changed pixels outside their rects";
+}
+
+} // namespace
