@@ -9,6 +9,20 @@ void AdPlacements::onlevelFailnew() {
   }
 }
 
+void AdPlacements::onlevelquitnew() {
+  calls_.emplace_back("onlevelquitnew");
+  if (display_ != nullptr) {
+    display_->onlevelquitnew();
+  }
+}
+
+void AdPlacements::onloadinggame() {
+  calls_.emplace_back("onloadinggame");
+  if (display_ != nullptr) {
+    display_->onloadinggame();
+  }
+}
+
 void AdPlacements::onlevelcompletenew() {
   calls_.emplace_back("onlevelcompletenew");
   if (display_ != nullptr) {

@@ -127,6 +127,11 @@ void Process::frame() {
   commit_store();
 }
 
+void Process::request_quit() {
+  commit_store();
+  quit_requested_ = true;
+}
+
 void Process::send_to_background(bool going_away) {
   in_background_ = going_away;
   world_.run_background(going_away);

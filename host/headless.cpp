@@ -22,7 +22,7 @@ void print_help(std::ostream& err) {
          "          touches <N>  background  foreground  timescale <x>\n"
          "  data    store get|set|delete|dump  stats [set <field> <v>]  global get|set <record>.<field>  "
          "globals\n"
-         "  look    object <path>  tree [path]  state  render  audio  log  hash  ads\n"
+         "  look    object <path>  tree [path]  state  render  audio  log  hash  ads  android  links  showroom\n"
          "  check   expect <query> <op> <value>\n"
          "'help' gives the full grammar, docs/scripting.md explains it; 'quit' or Ctrl-D ends.\n";
 }

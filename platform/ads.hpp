@@ -18,14 +18,20 @@ public:
   AdDisplay& operator=(const AdDisplay&) = delete;
   virtual ~AdDisplay() = default;
   virtual void onlevelFailnew() = 0;
-  virtual void onlevelcompletenew() {}
-  virtual void onlevelpausenew() {}
+  virtual void onlevelquitnew() = 0;
+  virtual void onloadinggame() = 0;
+  virtual void onlevelcompletenew() = 0;
+  virtual void onlevelpausenew() = 0;
 };
 
 class AdPlacements {
 public:
   /// A level was failed or a challenge ran out of time.
   void onlevelFailnew();
+  /// The menu's quit confirmation opened.
+  void onlevelquitnew();
+  /// A loading screen is about to load the level scene.
+  void onloadinggame();
   /// A level was completed.
   void onlevelcompletenew();
   /// The player paused a level from its pause button.

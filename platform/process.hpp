@@ -6,6 +6,7 @@
 // can start as many fresh processes as it likes.
 
 #include "platform/ads.hpp"
+#include "platform/android.hpp"
 #include "platform/audio.hpp"
 #include "platform/globals.hpp"
 #include "platform/input.hpp"
@@ -76,6 +77,13 @@ public:
   /// What the game decides at the vehicle package's hook points.
   [[nodiscard]] VehicleHooks& vehicle_hooks() { return *vehicle_hooks_; }
   void set_vehicle_hooks(std::unique_ptr<VehicleHooks> hooks);
+  [[nodiscard]] AndroidServices& android() { return android_; }
+  [[nodiscard]] const AndroidServices& android() const { return android_; }
+
+  /// The game asked to end: what is pending in the store is committed now,
+  /// and the host ends its main loop after this frame with status 0.
+  void request_quit();
+  [[nodiscard]] bool quit_requested() const { return quit_requested_; }
 
   /// Runs one frame in the order written down in docs/ARCHITECTURE.md.
   void frame();
@@ -112,10 +120,12 @@ private:
   Audio audio_;
   Input input_;
   AdPlacements ads_;
+  AndroidServices android_;
   bool in_background_ = false;
   bool saving_failed_ = false;
   std::uint64_t next_save_attempt_ = 0; ///< frame of the next commit after a failure
   std::uint64_t retry_gap_ = 1;         ///< frames until the next attempt; doubles per failure
+  bool quit_requested_ = false;
 };
 
 } // namespace tav

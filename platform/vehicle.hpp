@@ -135,7 +135,7 @@ public:
 struct InputSettings {
   bool steer_by_tilt = false;
   bool steer_by_wheel = false;
-  bool on_screen_controls = true; ///< off: the controls feed no vehicle (keys will, on the desktop)
+  bool on_screen_controls = true; ///< off: neither the buttons nor the keys feed any vehicle
   float tilt_sensitivity = 1.5F;  ///< steering per g of sideways device tilt
 
   static constexpr auto fields() {

@@ -19,7 +19,7 @@ struct QueryForm {
 
 // With a field last and one optional argument before it, a single word is
 // the field: `tree 0.name` looks into the whole scene, `tree hud children.0.name` into hud.
-constexpr std::array<QueryForm, 12> forms{{
+constexpr std::array<QueryForm, 15> forms{{
     {"object", 2, 2, true, "object <path> <field>     (field 'exists' also works for a missing object)"},
     {"tree", 1, 2, true, "tree [path] <field>"},
     {"store", 1, 2, false, "store <key> [value|kind|exists]"},
@@ -33,6 +33,9 @@ constexpr std::array<QueryForm, 12> forms{{
     {"ads", 1, 1, false, "ads <placement>|calls|total"},
     {"vehicle", 1, 1, true,
      "vehicle <field>           (the player's vehicle: speed_kmh, inputs.steer, dents ...)"},
+    {"android", 1, 1, true, "android <field>"},
+    {"links", 1, 1, true, "links <field>"},
+    {"showroom", 1, 1, true, "showroom <field>"},
 }};
 
 const QueryForm* find_form(std::string_view kind) {
@@ -62,7 +65,7 @@ Condition parse_condition(std::span<const Word> words) {
   if (words.empty()) {
     throw CommandError(
         "usage: <query> <op> <value>; queries: object tree store stats global state render audio "
-        "log hash ads vehicle");
+        "log hash ads vehicle android links showroom");
   }
   const QueryForm* form = find_form(words[0].text);
   if (form == nullptr || words[0].quoted) {

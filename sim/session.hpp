@@ -11,6 +11,7 @@
 //   [SECTION] data                store stats global globals set
 //   [SECTION] queries             object tree state render audio log hash ads expect
 //   [SECTION] vehicle             vehicle drive collide call
+//   [SECTION] menu                android links showroom (session_menu.cpp)
 // docs/scripting.md is the reference for every command.
 
 #include "platform/process.hpp"
@@ -49,8 +50,8 @@ public:
   [[nodiscard]] std::string summary() const;
   /// 1 when an expectation failed, else 0.
   [[nodiscard]] int exit_code() const { return failed_ > 0 ? 1 : 0; }
-  /// True once the script said `quit`.
-  [[nodiscard]] bool quit_requested() const { return quit_; }
+  /// True once the script said `quit` or the game asked to end.
+  [[nodiscard]] bool quit_requested() const { return quit_ || process_.quit_requested(); }
 
   /// One frame, run by the host's driver.
   void step();
@@ -120,6 +121,14 @@ private:
   json cmd_call(Words args);
   json vehicle_view();
   std::string hash_text();
+
+  // [SECTION] menu
+  json cmd_android(Words args);
+  json cmd_links(Words args);
+  json cmd_showroom(Words args);
+  [[nodiscard]] json android_view() const;
+  [[nodiscard]] json links_view() const;
+  json showroom_view();
   [[nodiscard]] std::vector<std::string> unread_log() const;
 
   Process& process_;

@@ -152,6 +152,15 @@ json Session::evaluate(const Query& query) {
   if (kind == "vehicle") {
     return pick(vehicle_view(), query.field, "the vehicle");
   }
+  if (kind == "android") {
+    return pick(android_view(), query.field, "the Android calls");
+  }
+  if (kind == "links") {
+    return pick(links_view(), query.field, "the opened addresses");
+  }
+  if (kind == "showroom") {
+    return pick(showroom_view(), query.field, "the showroom");
+  }
   // ads
   const json view = ads_view(process_);
   const std::string& name = query.args[0];

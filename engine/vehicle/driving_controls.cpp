@@ -31,6 +31,9 @@ template <class T> void show(const Ref<T>& ref, bool on) {
   }
 }
 
+// An axis as a control amount: 0 to 1 for its positive side, NaN as 0.
+float clamp_unit(float value) { return std::isnan(value) ? 0.0F : std::clamp(value, -1.0F, 1.0F); }
+
 } // namespace
 
 void DrivingControls::refresh_vehicles() {
@@ -120,10 +123,16 @@ void DrivingControls::on_frame() {
   Process& p = process();
   VehicleHooks& hooks = p.vehicle_hooks();
   const bool pedals = hooks.pedals_work(p);
-  throttle_input = pedals ? amount_of(gas) : 0.0F;
-  brake_input = pedals ? amount_of(brake) : 0.0F;
-  left_input = amount_of(left);
-  right_input = amount_of(right);
+  // Keys (the desktop's arrows, WASD and space) press the same controls as
+  // a finger would, so every rule that applies to the buttons applies to them.
+  const Input& keys = p.input();
+  const float vertical = clamp_unit(keys.axis(axis_names::vertical));
+  const float horizontal = clamp_unit(keys.axis(axis_names::horizontal));
+  const float brake_key = std::max(clamp_unit(keys.axis(axis_names::brake)), -vertical);
+  throttle_input = pedals ? std::max(amount_of(gas), vertical) : 0.0F;
+  brake_input = pedals ? std::max(amount_of(brake), brake_key) : 0.0F;
+  left_input = arrows ? std::max(amount_of(left), -horizontal) : amount_of(left);
+  right_input = arrows ? std::max(amount_of(right), horizontal) : amount_of(right);
   const float tilt = p.input().acceleration.x * input.tilt_sensitivity;
   tilt_input = input.steer_by_tilt && !std::isnan(tilt) ? std::clamp(tilt, -1.0F, 1.0F) : 0.0F;
   const SteeringWheel* w = wheel.get();

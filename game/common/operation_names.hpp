@@ -6,7 +6,6 @@
 #include "platform/component.hpp"
 #include "platform/ui.hpp"
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,31 +18,35 @@ namespace detail {
 template <class> struct member_of;
 template <class T, class F> struct member_of<F T::*> { using type = T; };
 
-template <auto> struct member_tag {};
+template <auto V> struct constant {};
 
-// Member pointers are told apart as template arguments: GCC cannot compare
-// two different ones in a constant expression.
+// Compares member functions as template arguments: GCC cannot evaluate ==
+// between two different member function pointers while it compiles, so a
+// plain comparison found only the first operation of each shape.
+template <auto Fn, std::size_t I> consteval bool lists_at() {
+  using T = typename member_of<decltype(Fn)>::type;
+  constexpr auto listed = T::operations()[I].fn;
+  if constexpr (std::holds_alternative<decltype(Fn)>(listed)) {
+    constexpr auto fn = std::get<decltype(Fn)>(listed);
+    return std::is_same_v<constant<fn>, constant<Fn>>;
+  } else {
+    return false;
+  }
+}
+
 template <auto Fn> consteval std::string_view listed_name() {
   using T = typename member_of<decltype(Fn)>::type;
   constexpr auto ops = T::operations();
-  std::string_view found;
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (
-        [&] {
-          constexpr auto listed = ops[I].fn;
-          if constexpr (std::holds_alternative<decltype(Fn)>(listed)) {
-            if constexpr (std::is_same_v<member_tag<std::get<decltype(Fn)>(listed)>, member_tag<Fn>>) {
-              found = ops[I].name;
-            }
-          }
-        }(),
-        ...);
+  const std::string_view name = [&]<std::size_t... I>(std::index_sequence<I...>) {
+    std::string_view found;
+    ((found = found.empty() && lists_at<Fn, I>() ? ops[I].name : found), ...);
+    return found;
   }
   (std::make_index_sequence<ops.size()>{});
-  if (found.empty()) {
+  if (name.empty()) {
     throw "not an operation its class lists";
   }
-  return found;
+  return name;
 }
 } // namespace detail
 

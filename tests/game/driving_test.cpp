@@ -48,6 +48,30 @@ TEST_F(Driving, AnEmptyTankKillsThePedalsButNotTheSteering) {
   EXPECT_EQ(taxi->brake, 1.0F);
 }
 
+TEST_F(Driving, KeysPressTheControlsAndObeyTheirRules) {
+  // The desktop host sets the key axes before each frame; they last one frame.
+  const auto keys = [&](float vertical, float horizontal, float brake) {
+    process.input().set_axis(std::string(axis_names::vertical), vertical);
+    process.input().set_axis(std::string(axis_names::horizontal), horizontal);
+    process.input().set_axis(std::string(axis_names::brake), brake);
+    frames(1);
+  };
+  keys(1.0F, -1.0F, 0.0F);
+  EXPECT_EQ(taxi->throttle, 1.0F);
+  EXPECT_EQ(taxi->steer, -1.0F);
+  EXPECT_EQ(controls->driver_turn, 1);
+  keys(-1.0F, 0.0F, 0.0F); // back: the brake, which reverses below walking pace
+  EXPECT_EQ(taxi->throttle, 0.0F);
+  EXPECT_EQ(taxi->brake, 1.0F);
+  frames(1);
+  EXPECT_EQ(taxi->brake, 0.0F) << "let go with the key";
+  stats().current_gas = 0.0F;
+  keys(1.0F, 1.0F, 1.0F);
+  EXPECT_EQ(taxi->throttle, 0.0F);
+  EXPECT_EQ(taxi->brake, 0.0F);
+  EXPECT_EQ(taxi->steer, 1.0F);
+}
+
 TEST_F(Driving, TheDriverTurnsWithTheButtons) {
   const struct {
     std::initializer_list<const char*> held;

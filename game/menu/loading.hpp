@@ -1,0 +1,51 @@
+#pragma once
+// A loading bar that counts frames, not seconds. The first one of a process
+// fills the tank and makes the help button draw attention; every later one
+// loads the level once it is full (unless the menu's own loading routine has
+// loaded it first).
+
+#include "platform/component.hpp"
+#include "platform/globals.hpp"
+#include "platform/handle.hpp"
+#include "platform/ui.hpp"
+
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+
+namespace tav::game {
+
+class loading final : public ComponentOf<loading> {
+public:
+  static constexpr std::int32_t full_count = 500; ///< frames to a full bar
+
+  Ref<Text> loading_text; ///< percent label
+  Ref<Image> filled_bar;  ///< the bar, by its fill amount
+  bool loadme = false;    ///< this screen has done its completion step
+
+  static constexpr auto fields() {
+    return std::tuple{field("loading_text", &loading::loading_text, FieldRole::config),
+                      field("filled_bar", &loading::filled_bar, FieldRole::config),
+                      field("loadme", &loading::loadme)};
+  }
+
+  void on_first_frame() override;
+  void on_frame() override;
+
+private:
+  void complete();
+};
+
+struct loading_record {
+  static constexpr std::string_view record_name = "loading";
+
+  std::int32_t count = 0;   ///< frames counted by the bars, 0 to 500; shared by every bar
+  bool is_gameOpen = false; ///< the first loading screen of the process has completed
+
+  static constexpr auto fields() {
+    return std::tuple{field("count", &loading_record::count),
+                      field("is_gameOpen", &loading_record::is_gameOpen)};
+  }
+};
+
+} // namespace tav::game

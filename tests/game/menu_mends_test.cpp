@@ -1,0 +1,214 @@
+// The mends of the menu: purchases that charge only what they should, in
+// one frame; mail links that keep their subject whole; quitting that saves
+// first; and a desktop opener that no address can turn into a command.
+
+#include "content/game_content.hpp"
+#include "content/scenes.hpp"
+#include "engine/android_desktop.hpp"
+#include "game/feedback/mail_link.hpp"
+#include "game/showroom/auto_manager.hpp"
+#include "game/state/settings_keys.hpp"
+#include "platform/process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace tav::game {
+namespace {
+
+// Keeps each commit's changed keys, so a test sees which writes went together.
+class WatchedStore final : public Store {
+public:
+  std::vector<std::vector<std::string>> commits;
+
+protected:
+  void persist(const std::map<std::string, std::optional<StoredValue>, std::less<>>& changes) override {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : changes) {
+      keys.push_back(key);
+    }
+    commits.push_back(std::move(keys));
+  }
+};
+
+struct PurchaseCase {
+  const char* name;
+  std::int32_t vehicle;
+  std::int32_t cash;
+  std::int32_t rank;
+  const char* status;
+  std::int32_t cash_after;
+  const char* status_after;
+};
+
+class Purchase : public ::testing::TestWithParam<PurchaseCase> {
+protected:
+  Purchase() {
+    auto owned = std::make_unique<WatchedStore>();
+    store = owned.get();
+    process = std::make_unique<Process>(std::move(owned));
+    content::install(*process);
+    first_time_only(*store);
+  }
+  void menu() {
+    ASSERT_TRUE(process->scenes().load(content::menu_scene));
+    process->frame();
+  }
+  Button& buy_button() { return *process->world().find("auto_ui/buy/buy_m")->get<Button>(); }
+  auto_manager& shop() { return *process->world().find_first<auto_manager>(); }
+
+  WatchedStore* store;
+  std::unique_ptr<Process> process;
+};
+
+TEST_P(Purchase, ChargesOnlyALockedVehicleWhoseRequirementsHold) {
+  const PurchaseCase c = GetParam();
+  store->set_int("player_auto", c.vehicle);
+  store->set_int("player_cash", c.cash);
+  store->set_int("player_license", c.rank);
+  store->set_string("status " + std::to_string(c.vehicle), c.status);
+  menu();
+  // Called directly: a stale confirmation or a script reaches it whatever the button says.
+  shop().buy_auto();
+  EXPECT_EQ(store->get_int("player_cash"), c.cash_after);
+  EXPECT_EQ(store->get_string("status " + std::to_string(c.vehicle)), c.status_after);
+  EXPECT_EQ(process->world().find("main_ui/cash")->get<Text>()->text, "$ " + std::to_string(c.cash_after));
+  EXPECT_TRUE(process->world().find("auto_ui/pur_img")->active_self());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Purchase,
+    ::testing::Values(PurchaseCase{"exact_price_and_rank", 2, 2500, 4, "lock", 0, "unlock"},
+                      PurchaseCase{"owned_already", 3, 9000, 14, "unlock", 9000, "unlock"},
+                      PurchaseCase{"too_little_cash", 3, 3999, 14, "lock", 3999, "lock"},
+                      PurchaseCase{"rank_too_low", 5, 9000, 12, "lock", 9000, "lock"},
+                      PurchaseCase{"vehicle_one", 1, 9000, 14, "lock", 9000, "lock"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Purchase, TheUnlockAndTheChargeAreSavedTogetherAndOnlyOnce) {
+  store->set_int("player_auto", 4);
+  store->set_int("player_cash", 6000);
+  store->set_int("player_license", 10);
+  menu();
+  ASSERT_TRUE(process->world().find("main_ui/play")->get<Button>()->press()); // to the showroom
+  store->commits.clear();
+  ASSERT_TRUE(buy_button().press());
+  process->frame();
+  ASSERT_EQ(store->commits.size(), 1U);
+  EXPECT_EQ(store->commits[0], (std::vector<std::string>{"player_cash", "status 4"}));
+  EXPECT_EQ(store->get_int("player_cash"), 500);
+  EXPECT_FALSE(buy_button().interactable);
+  shop().buy_auto(); // a second press that got through anyway
+  process->frame();
+  EXPECT_EQ(store->get_int("player_cash"), 500);
+}
+
+TEST_F(Purchase, QuittingSavesWhatIsPendingFirst) {
+  menu();
+  store->commits.clear();
+  store->set_int("player_cash", 77);
+  ASSERT_TRUE(process->world().find("panel/quit/yes")->get<Button>()->on_click.fire());
+  EXPECT_TRUE(process->quit_requested());
+  ASSERT_EQ(store->commits.size(), 1U);
+  EXPECT_EQ(store->commits[0], std::vector<std::string>{"player_cash"});
+}
+
+TEST(MailLink, SubjectAndBodyArriveWhole) {
+  EXPECT_EQ(mail_link("fb@example.com", "Tavlomir", ""), "mailto:fb@example.com?subject=Tavlomir&body=");
+  EXPECT_EQ(mail_link("fb@example.com", "Fish & chips? 100%", "a=b\nc"),
+            "mailto:fb@example.com?subject=Fish%20%26%20chips%3F%20100%25&body=a%3Db%0Ac");
+  EXPECT_EQ(percent_encode("-._~AZaz09"), "-._~AZaz09");
+  EXPECT_EQ(percent_encode("\xC3\xA9"), "%C3%A9");
+}
+
+TEST(Addresses, OnlyWebAndMailAreOpenable) {
+  for (const char* good : {"https://example.com/", "HTTP://example.com", "mailto:a@example.com"}) {
+    EXPECT_TRUE(openable_address(good)) << good;
+  }
+  for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "https:", "http:/x",
+                          "mailto:", "example.com", "-n https://example.com"}) {
+    EXPECT_FALSE(openable_address(bad)) << bad;
+  }
+}
+
+class DesktopOpener : public ::testing::Test {
+protected:
+  DesktopOpener() {
+    dir = std::filesystem::temp_directory_path() /
+          ("tav_opener_" + std::to_string(::getpid()) + "_" +
+           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(dir);
+    program = dir / "opener";
+    std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                                  (dir / "args").string() + "\"\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  }
+  ~DesktopOpener() override { std::filesystem::remove_all(dir); }
+  std::string args() {
+    std::ifstream in(dir / "args");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::filesystem::path dir;
+  std::filesystem::path program;
+  Log log;
+};
+
+TEST_F(DesktopOpener, HandsTheAddressOverAsOneArgumentNoShellReads) {
+  XdgUrlOpener opener(log, program.string());
+  const std::string address = "https://example.com/?a=1;touch pwned&b=$(id) `id`";
+  ASSERT_TRUE(opener.open(address));
+  opener.wait_for_children();
+  EXPECT_EQ(args(), address + "\n");
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST_F(DesktopOpener, RefusesOtherSchemesWithALogLine) {
+  XdgUrlOpener opener(log, program.string());
+  EXPECT_FALSE(opener.open("file:///etc/passwd"));
+  opener.wait_for_children();
+  EXPECT_FALSE(std::filesystem::exists(dir / "args"));
+  ASSERT_EQ(log.lines().size(), 1U);
+  EXPECT_NE(log.lines()[0].find("only http, https and mailto"), std::string::npos);
+}
+
+TEST_F(DesktopOpener, AMissingProgramIsALogLine) {
+  XdgUrlOpener opener(log, (dir / "no_such_program").string());
+  EXPECT_FALSE(opener.open("https://example.com/"));
+  ASSERT_EQ(log.lines().size(), 1U);
+  EXPECT_NE(log.lines()[0].find("could not start"), std::string::npos);
+}
+
+TEST(DesktopShare, TheChooserShowsANoticeAndCopiesTheText) {
+  HeadlessAndroid android;
+  std::string notice;
+  std::string clipboard;
+  android.set_chooser_handler(desktop_chooser(
+      {[&](const std::string& n) { notice = n; }, [&](const std::string& c) { clipboard = c; }}));
+  const AndroidObject intent = std::get<AndroidObject>(*android.new_object("android.content.Intent", {}));
+  const AndroidValue key = *android.get_static("android.content.Intent", "EXTRA_TEXT");
+  ASSERT_TRUE(
+      android.call(intent, "putExtra", std::array{key, AndroidValue{std::string("https://x.example/")}}));
+  const AndroidValue chooser =
+      *android.call_static("android.content.Intent", "createChooser",
+                           std::array{AndroidValue{intent}, AndroidValue{std::string("Share Via")}});
+  const AndroidObject activity = std::get<AndroidObject>(*android.current_activity());
+  ASSERT_TRUE(android.call(activity, "startActivity", std::array{chooser}));
+  EXPECT_EQ(clipboard, "https://x.example/");
+  EXPECT_EQ(notice, "Share Via: https://x.example/ (copied to the clipboard)");
+  // A call Android would refuse fails and is written as failed.
+  EXPECT_FALSE(android.get_static("android.content.Intent", "EXTRA_NOTHING"));
+  EXPECT_NE(android.calls().back().find("-> failed"), std::string::npos);
+}
+
+} // namespace
+} // namespace tav::game
