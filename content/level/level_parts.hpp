@@ -19,5 +19,8 @@ void build_hud(World& world, game::game_manager& manager);
 void build_environment(Process& process, game::game_manager& manager);
 /// Vehicles and their spawner, traffic, driving controls, follow camera.
 void build_driving(World& world);
+/// The dashboard monitor, warnings, panels and countdown stop manager, wired
+/// to what the builders above made.
+void build_ride(World& world);
 
 } // namespace tav::content

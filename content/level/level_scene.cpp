@@ -22,6 +22,7 @@ void build_level(Process& process) {
   build_hud(world, configured);
   build_environment(process, configured);
   build_driving(world);
+  build_ride(world);
 
   world.create("game_stats").add<game::game_stats>();
 

@@ -43,7 +43,8 @@ void warning_manager::on_frame() {
   // The countdown stands still while the fine waits to be paid.
   if (flags.time_start && !is_showing(fine_pop)) {
     flags.time_left -= static_cast<float>(p.clock().delta_time());
-    if (flags.time_left <= 0.0F) {
+    // Without a popup to pay at, a held taxi could never go again.
+    if (flags.time_left <= 0.0F && fine_pop.get() != nullptr) {
       set_shown(fine_pop, true);
       hold_player_vehicle(world(), true);
     }
