@@ -20,7 +20,7 @@ void build_environment(Process& process, game::game_manager& manager);
 /// Vehicles and their spawner, traffic, driving controls, follow camera.
 void build_driving(World& world);
 /// The dashboard monitor, warnings, panels and countdown stop manager, wired
-/// to what the builders above made.
-void build_ride(World& world);
+/// to what the builders above made; the stops' map icons are the manager's.
+void build_ride(World& world, const game::game_manager& manager);
 
 } // namespace tav::content

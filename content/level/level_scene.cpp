@@ -22,7 +22,8 @@ void build_level(Process& process) {
   build_hud(world, configured);
   build_environment(process, configured);
   build_driving(world);
-  build_ride(world);
+
+  build_ride(world, configured);
 
   world.create("game_stats").add<game::game_stats>();
 

@@ -8,6 +8,7 @@
 #include "content/level/level_parts.hpp"
 #include "game/common/operation_names.hpp"
 #include "game/common/refs.hpp"
+#include "game/level/game_manager.hpp"
 #include "game/level/panel_handler.hpp"
 #include "game/level/panel_manager.hpp"
 #include "game/level/setup.hpp"
@@ -52,9 +53,9 @@ void build_dashboard(World& world, Object& hud) {
   dash.earns = widget_at<Text>(world, "hud/earns");
   dash.people_status = widget_at<Image>(world, "hud/people_status");
   for (int face = 0; face < 6; ++face) {
-    dash.emoji.push_back(make_sprite("emoji_" + std::to_string(face)));
+    dash.emoji.push_back(make_sprite("face_" + std::to_string(face)));
   }
-  dash.speed_label = widget_at<Text>(world, "hud/speed_label");
+  dash.speed = widget_at<Text>(world, "hud/speed");
 }
 
 void build_warnings(World& world, Object& hud) {
@@ -75,37 +76,42 @@ void build_panels(World& world, Object& hud) {
   pages.panel = object_at(world, "hud/panel");
   pages.low_fuel = object_at(world, "hud/low_fuel");
   pages.low_fuel_panel = object_at(world, "hud/low_fuel_panel");
-  bind_button(world, "hud/panel/resume", game::bind_operation<&game::panel_manager::game_resume>(pages));
-  bind_button(world, "hud/panel/restart", game::bind_operation<&game::panel_manager::game_restart>(pages));
-  bind_button(world, "hud/panel/menu", game::bind_operation<&game::panel_manager::game_menu>(pages));
+  bind_button(world, "hud/panel/page_1/resume",
+              game::bind_operation<&game::panel_manager::game_resume>(pages));
+  bind_button(world, "hud/panel/page_1/restart",
+              game::bind_operation<&game::panel_manager::game_restart>(pages));
+  bind_button(world, "hud/panel/page_1/menu", game::bind_operation<&game::panel_manager::game_menu>(pages));
 
-  if (auto* handler = world.find_first<game::panel_handler>(true)) {
-    bind_button(world, "hud/pause", game::bind_operation<&game::panel_handler::on_GamePaused>(*handler));
-    for (std::string_view panel : {"game_paused", "game_com", "game_fail"}) {
-      const std::string at = "hud/" + std::string(panel);
-      bind_button(world, at + "/resume", game::bind_operation<&game::panel_handler::on_GameResume>(*handler));
-      bind_button(world, at + "/restart",
-                  game::bind_operation<&game::panel_handler::on_GameRestart>(*handler));
-      bind_button(world, at + "/menu", game::bind_operation<&game::panel_handler::on_GameMenu>(*handler));
-      bind_button(world, at + "/next", game::bind_operation<&game::panel_handler::nxt>(*handler));
-    }
-  }
-}
-
-void build_countdown_stops(World& world, Object& hud) {
-  if (world.find_with_tag("stand").empty()) {
+  auto* handler = world.find_first<game::panel_handler>(true);
+  if (handler == nullptr) {
     return;
   }
-  auto& stops = world.create("setup", &hud).add<game::setup>();
-  stops.home = make_sprite("map_home");
-  stops.indicator = make_sprite("map_indicator");
-  stops.seats = widget_at<Text>(world, "hud/countdown/seats");
-  stops.pick_ups = widget_at<Text>(world, "hud/countdown/pick_ups");
-  stops.cash = widget_at<Text>(world, "hud/countdown/cash");
+  for (std::string_view panel : {"hud/panel_handler/game_paused", "hud/game_com", "hud/game_fail"}) {
+    const std::string at(panel);
+    bind_button(world, at + "/resume", game::bind_operation<&game::panel_handler::on_GameResume>(*handler));
+    bind_button(world, at + "/restart", game::bind_operation<&game::panel_handler::on_GameRestart>(*handler));
+    bind_button(world, at + "/menu", game::bind_operation<&game::panel_handler::on_GameMenu>(*handler));
+    bind_button(world, at + "/next", game::bind_operation<&game::panel_handler::nxt>(*handler));
+  }
+  bind_button(world, "hud/pause", game::bind_operation<&game::panel_handler::on_GamePaused>(*handler));
+}
+
+// Only a town of countdown stops has their manager's labels.
+void build_countdown_stops(World& world, const game::game_manager& manager) {
+  Object* labels = world.find("hud/stop_manager");
+  if (labels == nullptr) {
+    return;
+  }
+  auto& stops = labels->add<game::setup>();
+  stops.home = manager.home;
+  stops.indicator = manager.indicator;
+  stops.seats = widget_at<Text>(world, "hud/stop_manager/seats");
+  stops.pick_ups = widget_at<Text>(world, "hud/stop_manager/pick_ups");
+  stops.cash = widget_at<Text>(world, "hud/stop_manager/cash");
 }
 } // namespace
 
-void build_ride(World& world) {
+void build_ride(World& world, const game::game_manager& manager) {
   Object* hud = world.find("hud");
   if (hud == nullptr) {
     return;
@@ -113,7 +119,7 @@ void build_ride(World& world) {
   build_dashboard(world, *hud);
   build_warnings(world, *hud);
   build_panels(world, *hud);
-  build_countdown_stops(world, *hud);
+  build_countdown_stops(world, manager);
 }
 
 } // namespace tav::content

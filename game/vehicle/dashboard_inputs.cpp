@@ -183,9 +183,9 @@ void DashboardInputs::show_speed() {
   const DrivingControls* settings = controls_.get();
   const bool kmh = settings == nullptr || settings->dashboard.show_kmh;
   if (kmh) {
-    set_text(speed_label, plain_number(static_cast<std::int32_t>(std::lround(KMH))) + "  Km/h");
+    set_text(speed, plain_number(static_cast<std::int32_t>(std::lround(KMH))) + "  Km/h");
   } else {
-    set_text(speed_label, plain_number(static_cast<std::int32_t>(std::lround(KMH * kmh_to_mph))) + "\nMPH");
+    set_text(speed, plain_number(static_cast<std::int32_t>(std::lround(KMH * kmh_to_mph))) + "\nMPH");
   }
 }
 

@@ -25,7 +25,7 @@ public:
   Ref<Text> earns;                             ///< the level's earnings label
   Ref<Image> people_status;                    ///< the passengers' face
   std::vector<SpriteRef> emoji;                ///< six faces, 0 happiest to 5 unhappiest
-  Ref<Text> speed_label;                       ///< the speed readout
+  Ref<Text> speed;                             ///< the speed readout
   float KMH = 0.0F;                            ///< the vehicle's speed, copied every frame
 
   void on_create() override;
@@ -58,7 +58,7 @@ public:
                       field("earns", &d::earns, config),
                       field("people_status", &d::people_status, config),
                       field("emoji", &d::emoji, config),
-                      field("speed_label", &d::speed_label, config),
+                      field("speed", &d::speed, config),
                       field("KMH", &d::KMH),
                       field("controls", &d::controls_)};
   }

@@ -27,7 +27,7 @@ protected:
       for (int i = 0; i < 6; ++i) {
         dash.emoji.push_back(make_sprite("face_" + std::to_string(i)));
       }
-      dash.speed_label = ref_of(world.create("speed", &dash_object).add<Text>());
+      dash.speed = ref_of(world.create("speed", &dash_object).add<Text>());
       controls = &world.create("controls").add<DrivingControls>();
       if (with_taxi) {
         taxi = &add_taxi(world, false);
