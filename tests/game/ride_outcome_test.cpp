@@ -249,7 +249,13 @@ TEST_F(RideOutcome, AShownResultIsFinal) {
   start_in("challenge");
   manager().get_rew(); // completes the level
   ASSERT_TRUE(shown("hud/game_com"));
-  stats().current_earning = -45; // a fine paid after completion
+  // A fine paid after completion, its popup hidden at full speed for brevity.
+  process.clock().set_time_scale(1.0F);
+  stats().current_earning = 5;
+  manager().set_fine();
+  ASSERT_LT(stats().current_earning, 0);
+  run(3.1);
+  EXPECT_FALSE(shown("hud/score"));
   stats().current_happiness = 20;
   manager().check(stats().current_earning, stats().current_happiness);
   EXPECT_FALSE(shown("hud/game_fail"));
