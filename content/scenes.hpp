@@ -9,12 +9,14 @@ class Process;
 
 namespace tav::content {
 
+struct ContentOptions;
+
 inline constexpr int opening_scene = game::scene::opening;
 inline constexpr int menu_scene = game::scene::menu;
 inline constexpr int level_scene = game::scene::level;
 
 void build_opening(Process& process);
 void build_menu(Process& process);
-void build_level(Process& process);
+void build_level(Process& process, const ContentOptions& options);
 
 } // namespace tav::content

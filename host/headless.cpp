@@ -23,7 +23,11 @@ void print_help(std::ostream& err) {
          "  data    store get|set|delete|dump  stats [set <field> <v>]  global get|set <record>.<field>  "
          "globals\n"
          "  look    object <path>  tree [path]  state  render  audio  log  hash  ads  android  links  showroom\n"
+         "  drive   vehicle  drive [throttle T] [brake B] [steer S] for <s>  collide <speed>  call ...\n"
+         "  town    stops  traffic  place <stop>  goto <stop>  cruise <kmh> for <s>\n"
          "  check   expect <query> <op> <value>\n"
+         "To drive: load level, then fill the tank (it starts empty until the dashboard comes):\n"
+         "  stats set current_gas 1   then e.g.  drive throttle 1 for 3   or   goto stop_2\n"
          "'help' gives the full grammar, docs/scripting.md explains it; 'quit' or Ctrl-D ends.\n";
 }
 

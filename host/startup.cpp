@@ -41,7 +41,7 @@ std::unique_ptr<Process> start_game(const HostOptions& options) {
   // The store reports to the process's log (a damaged file moved aside), so `log` shows it.
   auto process =
       std::make_unique<Process>(store_opener(options), ProcessOptions{options.seed, options.frame_time});
-  content::install(*process);
+  content::install(*process, options.content);
   return process;
 }
 

@@ -4,6 +4,7 @@
 // install. The headless simulator and the desktop client both start here, so
 // a script behaves the same in either.
 
+#include "content/game_content.hpp"
 #include "platform/process.hpp"
 
 #include <cstdint>
@@ -33,6 +34,7 @@ struct HostOptions {
   double frame_time = 1.0 / 60.0; ///< unscaled seconds per frame
   bool memory_store = false;
   std::optional<std::filesystem::path> data_dir; ///< default: the XDG data directory
+  content::ContentOptions content;               ///< `--stops countdown` builds countdown stops
 };
 
 /// Why these options cannot run, or nothing when they can.

@@ -1,7 +1,7 @@
 #pragma once
 // The vehicle-physics package as the game sees it: the vehicle controller on
 // a dynamic body, the on-screen driving controls and their settings, the
-// follow camera, the traffic spawner, the damage report every vehicle
+// follow camera, the damage report every vehicle
 // collision raises, and the hook points where the game has its say.
 //
 //   Object& taxi = world.create("taxi");
@@ -275,7 +275,7 @@ public:
   virtual void vehicle_first_frame(VehicleController& /*vehicle*/) {}
 };
 
-// [SECTION] camera and traffic
+// [SECTION] camera
 
 /// A camera rig that follows one object from behind and above, easing
 /// towards its place so bumps and turns do not jerk the view.
@@ -295,15 +295,6 @@ public:
                       field("height", &f::height), field("smoothing", &f::smoothing),
                       field("snap_distance", &f::snap_distance)};
   }
-};
-
-/// Spawns AI traffic at its nodes when its first frame comes.
-class TrafficSpawner final : public ComponentOf<TrafficSpawner> {
-public:
-  /// The chance, 0 to 1, that a node spawns a vehicle.
-  float spawn_chance = 0.5F;
-
-  static constexpr auto fields() { return std::tuple{field("spawn_chance", &TrafficSpawner::spawn_chance)}; }
 };
 
 } // namespace tav

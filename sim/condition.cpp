@@ -19,7 +19,7 @@ struct QueryForm {
 
 // With a field last and one optional argument before it, a single word is
 // the field: `tree 0.name` looks into the whole scene, `tree hud children.0.name` into hud.
-constexpr std::array<QueryForm, 15> forms{{
+constexpr auto forms = std::to_array<QueryForm>({
     {"object", 2, 2, true, "object <path> <field>     (field 'exists' also works for a missing object)"},
     {"tree", 1, 2, true, "tree [path] <field>"},
     {"store", 1, 2, false, "store <key> [value|kind|exists]"},
@@ -36,7 +36,9 @@ constexpr std::array<QueryForm, 15> forms{{
     {"android", 1, 1, true, "android <field>"},
     {"links", 1, 1, true, "links <field>"},
     {"showroom", 1, 1, true, "showroom <field>"},
-}};
+    {"stops", 1, 1, true, "stops <field>             (count, stops.0.status ...)"},
+    {"traffic", 1, 1, true, "traffic <field>           (count, cars.0.position.x ...)"},
+});
 
 const QueryForm* find_form(std::string_view kind) {
   const auto* found =
@@ -65,7 +67,7 @@ Condition parse_condition(std::span<const Word> words) {
   if (words.empty()) {
     throw CommandError(
         "usage: <query> <op> <value>; queries: object tree store stats global state render audio "
-        "log hash ads vehicle android links showroom");
+        "log hash ads vehicle android links showroom stops traffic");
   }
   const QueryForm* form = find_form(words[0].text);
   if (form == nullptr || words[0].quoted) {

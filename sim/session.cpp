@@ -53,6 +53,11 @@ std::span<const Session::Command> Session::commands() {
       Command{"drive", "drive [throttle T] [brake B] [steer S] for <seconds>", &Session::cmd_drive},
       Command{"collide", "collide <speed> [normal <x> <y> <z>]", &Session::cmd_collide},
       Command{"call", "call <path> <component> <operation> [argument]", &Session::cmd_call},
+      Command{"stops", "stops", &Session::cmd_stops},
+      Command{"traffic", "traffic", &Session::cmd_traffic},
+      Command{"place", "place <stop>", &Session::cmd_place},
+      Command{"goto", "goto <stop>", &Session::cmd_goto},
+      Command{"cruise", "cruise <kmh> for <seconds>", &Session::cmd_cruise},
       Command{"help", "help", &Session::cmd_help},
       Command{"quit", "quit", &Session::cmd_quit},
   };

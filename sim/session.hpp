@@ -12,6 +12,7 @@
 //   [SECTION] queries             object tree state render audio log hash ads expect
 //   [SECTION] vehicle             vehicle drive collide call
 //   [SECTION] menu                android links showroom (session_menu.cpp)
+//   [SECTION] town                stops traffic place goto cruise
 // docs/scripting.md is the reference for every command.
 
 #include "platform/process.hpp"
@@ -120,6 +121,15 @@ private:
   json cmd_collide(Words args);
   json cmd_call(Words args);
   json vehicle_view();
+
+  // [SECTION] town
+  json cmd_stops(Words args);
+  json cmd_traffic(Words args);
+  json cmd_place(Words args);
+  json cmd_goto(Words args);
+  json cmd_cruise(Words args);
+  json stops_view();
+  json traffic_view();
   std::string hash_text();
 
   // [SECTION] menu

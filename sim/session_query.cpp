@@ -161,6 +161,12 @@ json Session::evaluate(const Query& query) {
   if (kind == "showroom") {
     return pick(showroom_view(), query.field, "the showroom");
   }
+  if (kind == "stops") {
+    return pick(stops_view(), query.field, "the stops");
+  }
+  if (kind == "traffic") {
+    return pick(traffic_view(), query.field, "the traffic");
+  }
   // ads
   const json view = ads_view(process_);
   const std::string& name = query.args[0];

@@ -4,6 +4,7 @@
 #include "platform/physics.hpp"
 #include "platform/vehicle.hpp"
 #include "sim/command_error.hpp"
+#include "sim/player_vehicle.hpp"
 #include "sim/session.hpp"
 #include "sim/values.hpp"
 #include "sim/views.hpp"
@@ -18,22 +19,6 @@ namespace {
 
 /// The longest `drive`, in scaled seconds: ten minutes of play.
 constexpr double longest_drive = 600.0;
-
-VehicleController& player_vehicle(World& world) {
-  for (VehicleController* vehicle : world.find_all<VehicleController>()) {
-    if (vehicle->player_controlled && !vehicle->object().is_pending_destroy()) {
-      return *vehicle;
-    }
-  }
-  throw CommandError("there is no player's vehicle (load the level first)");
-}
-
-DrivingControls& driving_controls(World& world) {
-  if (auto* controls = world.find_first<DrivingControls>()) {
-    return *controls;
-  }
-  throw CommandError("the scene has no driving controls");
-}
 
 float number(const Word& word, std::string_view what, float lo, float hi) {
   const auto value = parse_float(word.text);

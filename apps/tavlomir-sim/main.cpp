@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
   app.add_option("--frame-time", options.frame_time, "Unscaled seconds per frame")
       ->check(CLI::Validator(decimal_number_error, ""))
       ->capture_default_str();
+  std::string stops = "timed";
+  app.add_option("--stops", stops, "Passenger stops of the level: timed (detectors) or countdown")
+      ->check(CLI::IsMember({"timed", "countdown"}))
+      ->capture_default_str();
   app.add_option("--describe-scene", scene, "Print the object tree of scene N and exit");
   app.add_option("script", script, "Script file (default: standard input)");
   try {
@@ -74,6 +78,8 @@ int main(int argc, char** argv) {
     const int status = app.exit(error);
     return status == 0 ? 0 : tav::host::exit_usage;
   }
+  options.content.stops =
+      stops == "countdown" ? tav::content::StopKind::countdown : tav::content::StopKind::timed;
   if (!data_dir.empty()) {
     options.data_dir = data_dir;
   }

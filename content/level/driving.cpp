@@ -1,9 +1,9 @@
-// Vehicles, traffic, steering and the follow camera of a level.
+// Vehicles, steering and the follow camera of a level.
 
 #include "content/level/level_parts.hpp"
 #include "game/common/refs.hpp"
-#include "game/level/traffic_density.hpp"
 #include "game/level/vehicle_spawner.hpp"
+#include "game/passengers/vehicle_markers.hpp"
 #include "game/vehicle/vehicle_catalogue.hpp"
 #include "platform/audio.hpp"
 #include "platform/physics.hpp"
@@ -11,6 +11,7 @@
 #include "platform/vehicle.hpp"
 #include "platform/world.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -48,9 +49,48 @@ Object& make_vehicle(World& world, std::string name, Object* parent, const game:
   return vehicle;
 }
 
+Object& point(World& world, std::string name, Object& parent, Vec3 position) {
+  Object& object = world.create(std::move(name), &parent);
+  object.transform().position = position;
+  return object;
+}
+
+// What the passengers use of a vehicle: the place beside it they walk to,
+// the bodies stop volumes react to, a seat per passenger, the object seated
+// figures ride under, and the driver.
+void add_passenger_parts(World& world, Object& vehicle, const game::Vehicle& row) {
+  const Vec3 size = row.look.size;
+  point(world, "agent_tar", vehicle, {0.5F * size.x + 1.0F, 0.0F, 0.0F});
+  auto& detect = point(world, "detect", vehicle, {0.0F, 0.0F, 0.0F}).add<Collider>();
+  detect.size = Vec3(0.5F);
+  detect.is_trigger = true;
+  Object& sensor = point(world, "sensor", vehicle, {0.0F, 0.0F, 0.0F});
+  sensor.set_tag("sensor");
+  auto& sensed = sensor.add<Collider>();
+  sensed.size = Vec3(0.6F);
+  sensed.is_trigger = true;
+
+  Object& riders = point(world, "par", vehicle, {0.0F, 0.0F, 0.0F});
+  riders.add<game::par>();
+  // Two abreast, rows from behind the driver to the back.
+  const float first_row = 0.5F * size.z - 1.2F;
+  for (std::int32_t seat = 0; seat < row.seats; ++seat) {
+    const float across = (seat % 2 == 0 ? -0.25F : 0.25F) * size.x;
+    const float back = first_row - 0.7F * static_cast<float>(seat / 2 + 1);
+    Object& marker = point(world, "seat_" + std::to_string(seat + 1), vehicle, {across, 0.1F, back});
+    marker.transform().scale = Vec3(0.8F);
+    marker.add<game::seat_no>();
+  }
+  Object& driver = point(world, "dri", vehicle, {0.0F, 0.2F, first_row});
+  driver.add<game::dri>();
+  auto& figure = driver.add<MeshRenderer>();
+  figure.primitive = Primitive::capsule;
+  figure.size = {0.4F, 0.9F, 0.4F};
+}
+
 // The ground ends in walls, so no vehicle drives off the world.
-void build_edges(World& world) {
-  constexpr float half = 200.0F;
+void build_edges(World& world, const TownPlan& plan) {
+  const float half = plan.half();
   constexpr float thick = 2.0F;
   Object& edges = world.create("ground_edges");
   const std::array<std::pair<Vec3, Vec3>, 4> walls{{
@@ -89,11 +129,14 @@ void build_controls(World& world) {
 }
 } // namespace
 
-void build_driving(World& world) {
+void build_driving(World& world, const TownPlan& plan) {
   // Drivable even when the stored vehicle cannot be spawned; the spawner
   // replaces it with the chosen one.
-  Object& stand_in = make_vehicle(world, "default_vehicle", nullptr, game::vehicle_catalogue.front());
+  const game::Vehicle& first = game::vehicle_catalogue.front();
+  Object& stand_in = make_vehicle(world, "default_vehicle", nullptr, first);
+  add_passenger_parts(world, stand_in, first);
   stand_in.set_tag("Player");
+  stand_in.transform().position = {plan.lane_offset, 0.5F, -20.0F};
   stand_in.get<VehicleController>()->player_controlled = true;
 
   Object& templates = world.create("vehicles");
@@ -103,21 +146,18 @@ void build_driving(World& world) {
     const auto i = static_cast<float>(row.number - 1);
     const std::string number = std::to_string(row.number);
     Object& vehicle = make_vehicle(world, "vehicle_" + number, &templates, row);
+    add_passenger_parts(world, vehicle, row);
     vehicle.set_active(false);
     spawner.vehicles.push_back(ref_of(vehicle));
 
-    Object& point = world.create("spawn_" + number, &points);
-    point.transform().position = {4.0F * i, 0.5F, -20.0F + 6.0F * i};
-    point.transform().set_euler_degrees({0.0F, 15.0F * i, 0.0F});
-    spawner.spawn_points.push_back(ref_of(point));
+    // In the lane of the main road that runs north, one behind the other.
+    Object& spawn = world.create("spawn_" + number, &points);
+    spawn.transform().position = {plan.lane_offset, 0.5F, -20.0F - 6.0F * i};
+    spawner.spawn_points.push_back(ref_of(spawn));
   }
 
-  Object& traffic = world.create("traffic");
-  traffic.add<TrafficSpawner>();
-  traffic.add<game::traffic_density>();
-
   build_controls(world);
-  build_edges(world);
+  build_edges(world, plan);
 
   Object& camera = world.create("camera");
   camera.add<Camera>();

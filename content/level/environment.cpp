@@ -16,11 +16,6 @@ using game::ref_of;
 struct Palette {
   MaterialRef rock = make_material("rock", {0.45F, 0.42F, 0.4F, 1.0F});
   MaterialRef grass = make_material("grass", {0.3F, 0.55F, 0.25F, 1.0F});
-  MaterialRef kerb = make_material("kerb", {0.7F, 0.7F, 0.7F, 1.0F});
-  MaterialRef sidewalk = make_material("sidewalk", {0.6F, 0.58F, 0.55F, 1.0F});
-  MaterialRef line = make_material("road_line", {0.95F, 0.95F, 0.9F, 1.0F});
-  MaterialRef asphalt = make_material("asphalt", {0.2F, 0.2F, 0.22F, 1.0F});
-  MaterialRef shoulder = make_material("shoulder", {0.35F, 0.33F, 0.3F, 1.0F});
   MaterialRef bark = make_material("bark", {0.4F, 0.28F, 0.18F, 1.0F});
   MaterialRef leaves = make_material("leaves", {0.2F, 0.5F, 0.2F, 1.0F});
   MaterialRef blossom = make_material("blossom", {0.9F, 0.6F, 0.7F, 1.0F});
@@ -43,24 +38,21 @@ void scenery(World& world, Object& parent, std::string name, Vec3 position, Prim
   add_mesh(object, primitive, size, std::move(materials));
 }
 
-void build_scenery(World& world) {
+// The ground, and rocks and trees in the gaps between the town's buildings;
+// the roads are the town's (town.cpp).
+void build_scenery(World& world, const TownPlan& plan) {
   const Palette m;
   Object& root = world.create("scenery");
-  scenery<game::ground>(world, root, "ground", {0.0F, 0.0F, 0.0F}, Primitive::plane, {400.0F, 0.0F, 400.0F},
+  const float side = 2.0F * plan.half();
+  scenery<game::ground>(world, root, "ground", {0.0F, 0.0F, 0.0F}, Primitive::plane, {side, 0.0F, side},
                         {m.grass});
-  // Slots 3 and 4 are the driving surface; the winter look swaps only those.
-  const std::vector<MaterialRef> road_slots{m.kerb, m.sidewalk, m.line, m.asphalt, m.shoulder};
-  scenery<game::road>(world, root, "main_road", {0.0F, 0.01F, 0.0F}, Primitive::box, {12.0F, 0.1F, 400.0F},
-                      road_slots);
-  scenery<game::road>(world, root, "cross_road", {0.0F, 0.01F, 60.0F}, Primitive::box, {400.0F, 0.1F, 12.0F},
-                      road_slots);
-  scenery<game::rock>(world, root, "rock_1", {20.0F, 0.5F, 30.0F}, Primitive::sphere, {2.0F, 1.2F, 2.0F},
+  scenery<game::rock>(world, root, "rock_1", {30.0F, 0.5F, 30.0F}, Primitive::sphere, {2.0F, 1.2F, 2.0F},
                       {m.rock});
-  scenery<game::rock>(world, root, "rock_2", {-25.0F, 0.5F, -40.0F}, Primitive::sphere, {3.0F, 1.5F, 2.5F},
+  scenery<game::rock>(world, root, "rock_2", {-30.0F, 0.5F, -30.0F}, Primitive::sphere, {3.0F, 1.5F, 2.5F},
                       {m.rock});
-  scenery<game::tree>(world, root, "tree_1", {15.0F, 3.0F, -10.0F}, Primitive::cylinder, {1.0F, 6.0F, 1.0F},
+  scenery<game::tree>(world, root, "tree_1", {7.5F, 3.0F, -30.0F}, Primitive::cylinder, {1.0F, 6.0F, 1.0F},
                       {m.bark, m.leaves});
-  scenery<game::tree>(world, root, "tree_2", {-15.0F, 3.0F, 20.0F}, Primitive::cylinder, {1.2F, 7.0F, 1.2F},
+  scenery<game::tree>(world, root, "tree_2", {-7.5F, 3.0F, 30.0F}, Primitive::cylinder, {1.2F, 7.0F, 1.2F},
                       {m.bark, m.leaves, m.blossom});
 }
 
@@ -76,7 +68,7 @@ std::vector<Ref<Object>> build_weather(World& world) {
 }
 } // namespace
 
-void build_environment(Process& process, game::game_manager& parts) {
+void build_environment(Process& process, game::game_manager& parts, const TownPlan& plan) {
   World& world = process.world();
   parts.sky_box = {
       make_material("sky_day_clear", {0.55F, 0.75F, 0.95F, 1.0F}),
@@ -108,7 +100,7 @@ void build_environment(Process& process, game::game_manager& parts) {
   parts.sun = ref_of(sun.add<Light>());
 
   parts.weather = build_weather(world);
-  build_scenery(world);
+  build_scenery(world, plan);
   parts.home = make_sprite("home", {0.1F, 0.8F, 0.2F, 1.0F});
   parts.indicator = make_sprite("indicator", {0.9F, 0.15F, 0.1F, 1.0F});
 }

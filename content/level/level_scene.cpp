@@ -15,14 +15,17 @@
 
 namespace tav::content {
 
-void build_level(Process& process) {
+void build_level(Process& process, const ContentOptions& options) {
   World& world = process.world();
   // Configured here and placed on its object once everything it points at exists.
   game::game_manager configured;
-  build_hud(world, configured);
-  build_environment(process, configured);
-  build_driving(world);
-
+  const TownPlan plan = plan_town(options);
+  build_hud(world, configured, plan);
+  build_environment(process, configured, plan);
+  build_town(world, plan);
+  build_stops(world, plan, configured);
+  build_driving(world, plan);
+  build_traffic(world, plan);
   build_ride(world, configured);
 
   world.create("game_stats").add<game::game_stats>();

@@ -107,6 +107,8 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   std::vector<Hit> delivering; // the hits being reported; kept to keep its capacity
   std::vector<Pair> overlaps;  // sorted
   std::vector<Pair> scratch;
+  std::vector<Pair> left; // this step's leaves and enters; kept to keep their capacity
+  std::vector<Pair> entered;
   std::uint64_t next_serial = 1;
 
   Impl() {
@@ -536,8 +538,8 @@ struct PhysicsWorld::Impl final : b2ContactListener {
 
   void deliver_overlaps() {
     find_overlaps();
-    std::vector<Pair> left;
-    std::vector<Pair> entered;
+    left.clear();
+    entered.clear();
     std::set_difference(overlaps.begin(), overlaps.end(), scratch.begin(), scratch.end(),
                         std::back_inserter(left));
     std::set_difference(scratch.begin(), scratch.end(), overlaps.begin(), overlaps.end(),

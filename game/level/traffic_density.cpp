@@ -3,7 +3,7 @@
 #include "game/common/number_text.hpp"
 #include "game/state/settings_keys.hpp"
 #include "platform/process.hpp"
-#include "platform/vehicle.hpp"
+#include "platform/traffic.hpp"
 
 #include <algorithm>
 #include <cmath>

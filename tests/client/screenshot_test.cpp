@@ -159,8 +159,8 @@ TEST_F(ClientScreenshot, ADaySkyAndANightSkyDiffer) {
   const ClientRun night = run_client("night", free_ride(3));
   ASSERT_EQ(day.status, 0) << day.answers;
   ASSERT_EQ(night.status, 0) << night.answers;
-  // Above the horizon and between the head-up display's columns.
-  const Rect sky = on_picture(day.picture, 300, 10, 680, 150);
+  // The sky seen down the street ahead, between the buildings on either side.
+  const Rect sky = on_picture(day.picture, 660, 10, 240, 130);
   const auto d = mean_colour(day.picture, sky);
   const auto n = mean_colour(night.picture, sky);
   const double day_light = (d[0] + d[1] + d[2]) / 3;

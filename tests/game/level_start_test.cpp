@@ -3,6 +3,7 @@
 #include "game/level/game_manager.hpp"
 #include "game/level/game_manager_record.hpp"
 #include "game/level/vehicle_spawner.hpp"
+#include "platform/traffic.hpp"
 #include "platform/vehicle.hpp"
 
 namespace tav::game::testing {

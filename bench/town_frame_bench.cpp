@@ -1,0 +1,96 @@
+// A steady frame of the town with the taxi driving itself round it: with no
+// traffic, 30 and 300 AI cars, and towns grown to 120 and 1,200 stops. The
+// target for the game's own town (12 stops, 30 cars) is 80 µs a frame, 200
+// times faster than real time at 60 frames a second; the cost should grow
+// in step with the cars and the stops, and a steady frame allocates nothing.
+
+#include "content/game_content.hpp"
+#include "content/scenes.hpp"
+#include "game/state/game_stats.hpp"
+#include "game/state/settings_keys.hpp"
+#include "platform/process.hpp"
+#include "platform/traffic.hpp"
+#include "platform/vehicle.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+// Global operator new is process-wide by nature, so its counter has to be
+// too; it lives only in this benchmark binary.
+std::atomic<std::uint64_t> allocations{0}; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+void* counted_alloc(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    return p;
+  }
+  throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) { return counted_alloc(size); }
+void* operator new[](std::size_t size) { return counted_alloc(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t /*size*/) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t /*size*/) noexcept { std::free(p); }
+
+namespace {
+
+// range(0): stops; range(1): AI cars.
+void BM_TownFrame(benchmark::State& state) {
+  const auto stops = static_cast<std::int32_t>(state.range(0));
+  const auto cars = static_cast<std::int32_t>(state.range(1));
+  tav::content::ContentOptions options;
+  options.stop_count = stops;
+  options.max_cars = cars;
+  options.car_spacing = cars > 100 ? 10.0F : 40.0F; // room for them all
+  tav::Process process(std::make_unique<tav::MemoryStore>());
+  tav::content::install(process, options);
+  tav::game::first_time_only(process.store());
+  tav::game::write(process.store(), tav::game::keys::t_intensity, cars > 0 ? 1.0F : 0.0F);
+  if (!process.scenes().load(tav::content::level_scene)) {
+    state.SkipWithError("the level scene did not load");
+    return;
+  }
+  process.frame();
+  process.globals().get<tav::game::game_stats_record>().current_gas = 1.0F;
+  auto* taxi = process.world().find("vehicle_1(Clone)")->get<tav::VehicleController>();
+  const auto* roads = process.world().find("roads")->get<tav::RoadNetwork>();
+  const auto* traffic = process.world().find("traffic")->get<tav::TrafficSpawner>();
+  const tav::Object& o = taxi->object();
+  tav::Autopilot pilot(*roads, roads->straight_on(o.world_position(), tav::Vec3(0.0F, 0.0F, 1.0F), 40000.0F),
+                       30.0F);
+  pilot.keep_going(true);
+  // The load, the first frames and the spawn settle before the count starts.
+  for (int i = 0; i < 120; ++i) {
+    pilot.drive(*taxi, traffic);
+    process.frame();
+  }
+  const std::uint64_t before = allocations.load(std::memory_order_relaxed);
+  for (auto _ : state) {
+    pilot.drive(*taxi, traffic);
+    process.frame();
+  }
+  const std::uint64_t made = allocations.load(std::memory_order_relaxed) - before;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+  state.counters["cars"] = static_cast<double>(traffic->cars.size());
+  state.counters["components"] = static_cast<double>(process.world().component_count());
+  state.counters["taxi_kmh"] = taxi->speed_kmh;
+}
+BENCHMARK(BM_TownFrame)
+    ->Args({12, 0})
+    ->Args({12, 30})
+    ->Args({12, 300})
+    ->Args({120, 0})
+    ->Args({120, 30})
+    ->Args({1200, 0})
+    ->Args({1200, 30})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

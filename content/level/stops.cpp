@@ -1,0 +1,127 @@
+// The passenger stops, spread over the town's roads: each on the pavement
+// beside a lane, with its volume on the lane, its two waiting figures and
+// their home points; and the figures that ride in a vehicle's seats.
+
+#include "content/level/level_parts.hpp"
+#include "game/level/game_manager.hpp"
+#include "platform/minimap.hpp"
+#include "platform/physics.hpp"
+#include "platform/render.hpp"
+#include "platform/ui.hpp"
+#include "platform/world.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace tav::content {
+
+namespace {
+
+constexpr Color stop_red{1.0F, 0.0F, 0.0F, 1.0F};
+/// Along the lane: long enough to stop in at town speed, short enough to mean a stop.
+constexpr Vec3 detector_size{3.2F, 2.0F, 10.0F};
+
+Object& figure(World& world, std::string name, Object& parent, Vec3 position, Color color) {
+  Object& object = world.create(std::move(name), &parent);
+  object.transform().position = position;
+  auto& mesh = object.add<MeshRenderer>();
+  mesh.primitive = Primitive::capsule;
+  mesh.size = {0.5F, 1.8F, 0.5F};
+  mesh.materials = {make_material("clothes_" + object.name(), color)};
+  return object;
+}
+
+Object& point(World& world, std::string name, Object& parent, Vec3 position) {
+  Object& object = world.create(std::move(name), &parent);
+  object.transform().position = position;
+  return object;
+}
+
+void build_stop(World& world, Object& root, std::int32_t number, Vec3 at, Vec3 dir, const TownPlan& plan,
+                const game::game_manager& manager) {
+  const bool countdown = plan.options.stops == StopKind::countdown;
+  Object& stop = world.create("stop_" + std::to_string(number), &root);
+  stop.transform().position = at;
+  stop.transform().set_euler_degrees({0.0F, std::atan2(dir.x, dir.z) * 180.0F / 3.14159265F, 0.0F});
+  auto& marker = stop.add<MapMarker>();
+  marker.status = "picker";
+  marker.icon = manager.indicator;
+  marker.icon_color = stop_red;
+  if (countdown) {
+    stop.set_tag("stand");
+    auto& text = stop.add<Text>();
+    text.text = "picker";
+    text.rect = {0.0F, 0.0F, 120.0F, 30.0F};
+  }
+
+  // The stop stands on the pavement; its volume covers the lane beside it.
+  const float to_lane = plan.lane_offset - plan.pavement;
+  Object& detector = point(world, "detector", stop, {to_lane, 1.0F, 0.0F});
+  auto& volume = detector.add<Collider>();
+  volume.size = detector_size;
+  volume.is_trigger = true;
+  auto& loader = world.create("loader", &detector).add<Image>();
+  loader.rect = {440.0F, 600.0F, 400.0F, 36.0F};
+  loader.sprite = make_sprite("loader");
+  loader.object().set_active(false);
+  auto& bar = world.create("bar", &loader.object()).add<Image>();
+  bar.rect = {446.0F, 606.0F, 388.0F, 24.0F};
+  bar.sprite = make_sprite("loader_bar", {0.2F, 0.8F, 0.3F, 1.0F});
+  bar.object().transform().scale = {0.0F, 1.0F, 1.0F};
+
+  figure(world, "people", stop, {0.3F, 0.9F, -1.5F}, {0.25F, 0.3F, 0.6F, 1.0F});
+  Object& woman = figure(world, "WomanA", stop, {0.3F, 0.9F, 1.5F}, {0.7F, 0.25F, 0.4F, 1.0F});
+  if (countdown) {
+    woman.set_active(false); // countdown stops have a male passenger only
+  }
+  point(world, "inti_pos", stop, {0.3F, 0.0F, -1.5F});
+  point(world, "int_pos", stop, {0.3F, 0.0F, 1.5F});
+}
+
+void build_seated_figures(World& world) {
+  Object& root = world.create("passengers");
+  for (const auto& [name, color] :
+       {std::pair{"male", Color{0.25F, 0.3F, 0.6F, 1.0F}}, {"female", Color{0.7F, 0.25F, 0.4F, 1.0F}}}) {
+    Object& seated = figure(world, name, root, {0.0F, 0.0F, 0.0F}, color);
+    seated.get<MeshRenderer>()->size = {0.45F, 1.1F, 0.45F};
+    seated.set_active(false);
+  }
+}
+
+void build_stop_manager(World& world) {
+  Object* hud = world.find("hud");
+  Object& manager = world.create("stop_manager", hud);
+  for (const auto& [name, row] : {std::pair{"seats", 0}, {"pick_ups", 1}, {"cash", 2}}) {
+    auto& label = world.create(name, &manager).add<Text>();
+    label.rect = {24.0F, 200.0F + 48.0F * static_cast<float>(row), 260.0F, 40.0F};
+    label.font_size = 28.0F;
+  }
+}
+
+} // namespace
+
+void build_stops(World& world, const TownPlan& plan, const game::game_manager& manager) {
+  Object& root = world.create("stops");
+  const std::int32_t roads = plan.road_count();
+  const std::int32_t count = std::max(plan.options.stop_count, 0);
+  for (std::int32_t n = 0; n < count; ++n) {
+    // Spread evenly over the roads, on alternate sides.
+    const std::int32_t r =
+        static_cast<std::int32_t>((static_cast<std::int64_t>(2 * n + 1) * roads) / (2 * count));
+    Vec3 a;
+    Vec3 b;
+    plan.road_ends(r, a, b);
+    Vec3 dir = glm::normalize(b - a);
+    if (n % 2 == 1) {
+      dir = -dir;
+    }
+    const Vec3 right(dir.z, 0.0F, -dir.x);
+    build_stop(world, root, n + 1, 0.5F * (a + b) + right * plan.pavement, dir, plan, manager);
+  }
+  build_seated_figures(world);
+  if (plan.options.stops == StopKind::countdown) {
+    build_stop_manager(world);
+  }
+}
+
+} // namespace tav::content

@@ -1,0 +1,380 @@
+// The AI traffic: spawning at the nodes, then one pass over every car per
+// physics step. Cars are held bodies: each step the pass works out where a
+// car should be at the step's end and gives its body the velocity that takes
+// it there, so Box2D moves it (and anything it pushes) and contacts see how
+// fast it went.
+
+#include "platform/log.hpp"
+#include "platform/object.hpp"
+#include "platform/physics.hpp"
+#include "platform/process.hpp"
+#include "platform/traffic.hpp"
+#include "platform/vehicle.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tav {
+
+namespace {
+
+constexpr float kmh_per_ms = 3.6F;
+/// Half the length the traffic keeps clear of around the player's vehicle.
+constexpr float player_half_length = 1.8F;
+/// Steps between looks for a player's vehicle when the level has none.
+constexpr std::int32_t player_search_steps = 50;
+
+Vec3 right_of(Vec3 direction) { return {direction.z, 0.0F, -direction.x}; }
+
+float yaw_of(Vec3 direction) { return std::atan2(direction.x, direction.z); }
+
+float yaw_of(Quat rotation) { return yaw_of(rotation * Vec3(0.0F, 0.0F, 1.0F)); }
+
+float wrapped(float angle) {
+  constexpr float pi = std::numbers::pi_v<float>;
+  while (angle > pi) {
+    angle -= 2.0F * pi;
+  }
+  while (angle < -pi) {
+    angle += 2.0F * pi;
+  }
+  return angle;
+}
+
+Quat yaw_rotation(float yaw) { return glm::angleAxis(yaw, Vec3(0.0F, 1.0F, 0.0F)); }
+
+} // namespace
+
+void TrafficSpawner::on_first_frame() {
+  const RoadNetwork* network = roads.get();
+  if (network == nullptr) {
+    process().log().line("TrafficSpawner: no road network; the level has no traffic");
+    return;
+  }
+  turns.assign(network->crossings.size(), CrossingTurn{});
+  Vec3 low(0.0F);
+  Vec3 high(0.0F);
+  for (std::size_t i = 0; i < network->crossings.size(); ++i) {
+    const Vec3 c = network->crossings[i];
+    low = i == 0 ? c : glm::min(low, c);
+    high = i == 0 ? c : glm::max(high, c);
+  }
+  constexpr float margin = 40.0F;
+  grid_.origin = low - Vec3(margin);
+  grid_.columns =
+      std::max(1, static_cast<std::int32_t>(std::ceil((high.x - low.x + 2 * margin) / grid_.cell)));
+  grid_.rows = std::max(1, static_cast<std::int32_t>(std::ceil((high.z - low.z + 2 * margin) / grid_.cell)));
+  grid_.cell_start.assign(static_cast<std::size_t>(grid_.columns * grid_.rows) + 1, 0);
+  spawn(*network);
+  // Everything a step needs, sized once: a steady step allocates nothing.
+  grid_.obstacles.reserve(cars.size() + 1);
+  grid_.items.reserve(cars.size() + 1);
+  fill_grid(*network);
+}
+
+void TrafficSpawner::spawn(const RoadNetwork& network) {
+  Random& random = process().random();
+  std::size_t usable = 0;
+  for (const Ref<Object>& t : car_templates) {
+    usable += t.get() != nullptr ? 1 : 0;
+  }
+  if (usable == 0) {
+    if (!nodes.empty()) {
+      process().log().line("TrafficSpawner: no car templates; the level has no traffic");
+    }
+    return;
+  }
+  for (const Vec3 node : nodes) {
+    // One draw per node whatever happens next, so the same seed spawns the same cars.
+    const float draw = random.float_between(0.0F, 1.0F);
+    const std::int32_t pick = random.int_between(0, static_cast<std::int32_t>(car_templates.size()) - 1);
+    const float share = random.float_between(0.85F, 1.05F);
+    const bool chosen = spawn_chance >= 1.0F || draw < spawn_chance;
+    if (!chosen || (max_cars > 0 && static_cast<std::int32_t>(cars.size()) >= max_cars)) {
+      continue;
+    }
+    const LanePlace place = network.nearest_lane(node, Vec3(0.0F));
+    Object* source = car_templates[static_cast<std::size_t>(pick)].get();
+    if (place.link < 0 || source == nullptr) {
+      continue;
+    }
+    const float half = 0.5F * (source->get<Collider>() != nullptr ? source->get<Collider>()->size.z : 4.0F);
+    const bool crowded = std::any_of(cars.begin(), cars.end(), [&](const TrafficCar& c) {
+      return c.link == place.link && std::abs(c.s - place.s) < c.half_length + half + min_gap;
+    });
+    if (crowded) {
+      continue;
+    }
+    Object& copy = world().instantiate(*source);
+    const Vec3 at = network.point(place.link, place.s);
+    copy.set_world_position({at.x, source->world_position().y, at.z});
+    copy.set_world_rotation(yaw_rotation(yaw_of(network.direction(place.link, place.s))));
+    copy.set_active(true);
+    TrafficCar car;
+    if (auto* body = copy.get<RigidBody>()) {
+      body->kind = BodyKind::kinematic;
+      car.body = copy.ref_to(*body);
+    }
+    if (auto* controller = copy.get<VehicleController>()) {
+      controller->ai_driven = true;
+      car.controller = copy.ref_to(*controller);
+    }
+    car.link = place.link;
+    car.s = place.s;
+    car.half_length = half;
+    car.cruise = network.town_speed_kmh / kmh_per_ms * share;
+    cars.push_back(car);
+    choose_through(network, cars.back());
+  }
+}
+
+void TrafficSpawner::choose_through(const RoadNetwork& network, TrafficCar& car) {
+  const LaneLink& lane = network.links[static_cast<std::size_t>(car.link)];
+  if (lane.ends_at < 0 || lane.next_count == 0) {
+    car.through = -1;
+    return;
+  }
+  const std::int32_t k = process().random().int_between(0, lane.next_count - 1);
+  car.through = network.next[static_cast<std::size_t>(lane.first_next + k)];
+}
+
+void TrafficSpawner::fill_grid(const RoadNetwork& network) {
+  auto& obstacles = grid_.obstacles;
+  obstacles.clear();
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    const TrafficCar& car = cars[i];
+    if (car.body.get() == nullptr) {
+      continue;
+    }
+    obstacles.push_back(
+        TrafficObstacle{network.point(car.link, car.s), car.half_length, static_cast<std::int32_t>(i)});
+  }
+  if (grid_.player.get() == nullptr && --grid_.player_search <= 0) {
+    grid_.player_search = player_search_steps;
+    for (VehicleController* vehicle : world().find_all<VehicleController>()) {
+      if (vehicle->player_controlled && !vehicle->object().is_pending_destroy()) {
+        grid_.player = vehicle->object().ref_to(*vehicle);
+        break;
+      }
+    }
+  }
+  if (const VehicleController* player = grid_.player.get();
+      player != nullptr && player->object().active_in_hierarchy()) {
+    obstacles.push_back(TrafficObstacle{player->object().world_position(), player_half_length, -1});
+  }
+
+  // Counting sort into cells.
+  auto& start = grid_.cell_start;
+  std::fill(start.begin(), start.end(), 0);
+  const auto cell_of = [this](Vec3 p) {
+    const auto cx = std::clamp(static_cast<std::int32_t>(std::floor((p.x - grid_.origin.x) / grid_.cell)), 0,
+                               grid_.columns - 1);
+    const auto cz = std::clamp(static_cast<std::int32_t>(std::floor((p.z - grid_.origin.z) / grid_.cell)), 0,
+                               grid_.rows - 1);
+    return static_cast<std::size_t>(cz * grid_.columns + cx);
+  };
+  for (const TrafficObstacle& o : obstacles) {
+    ++start[cell_of(o.position) + 1];
+  }
+  for (std::size_t c = 1; c < start.size(); ++c) {
+    start[c] += start[c - 1];
+  }
+  grid_.items.resize(obstacles.size());
+  for (std::size_t i = 0; i < obstacles.size(); ++i) {
+    const std::size_t c = cell_of(obstacles[i].position);
+    // start[c] is where cell c begins; count up into it, then shift back below.
+    grid_.items[static_cast<std::size_t>(start[c]++)] = static_cast<std::int32_t>(i);
+  }
+  for (std::size_t c = start.size() - 1; c > 0; --c) {
+    start[c] = start[c - 1];
+  }
+  start[0] = 0;
+}
+
+float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_length,
+                                  std::int32_t self) const {
+  const RoadNetwork* network = roads.get();
+  float gap = look_ahead;
+  if (grid_.columns == 0 || network == nullptr) {
+    return gap;
+  }
+  // Inside a crossing, the cars waiting at its stop lines are not in the way:
+  // they wait for this one.
+  std::int32_t inside = -1;
+  if (self >= 0) {
+    inside = network->links[static_cast<std::size_t>(cars[static_cast<std::size_t>(self)].link)].crossing;
+  } else {
+    for (std::size_t c = 0; c < network->crossings.size(); ++c) {
+      if (glm::length(Vec3(network->crossings[c].x - position.x, 0.0F,
+                           network->crossings[c].z - position.z)) < network->crossing_half) {
+        inside = static_cast<std::int32_t>(c);
+        break;
+      }
+    }
+  }
+  const Vec3 right = right_of(forward);
+  const Vec3 middle = position + forward * (0.5F * look_ahead);
+  const float reach = 0.5F * look_ahead + 4.0F;
+  const auto column = [this](float x) {
+    return std::clamp(static_cast<std::int32_t>(std::floor((x - grid_.origin.x) / grid_.cell)), 0,
+                      grid_.columns - 1);
+  };
+  const auto row = [this](float z) {
+    return std::clamp(static_cast<std::int32_t>(std::floor((z - grid_.origin.z) / grid_.cell)), 0,
+                      grid_.rows - 1);
+  };
+  const std::int32_t x0 = column(middle.x - reach);
+  const std::int32_t x1 = column(middle.x + reach);
+  const std::int32_t z0 = row(middle.z - reach);
+  const std::int32_t z1 = row(middle.z + reach);
+  for (std::int32_t z = z0; z <= z1; ++z) {
+    for (std::int32_t x = x0; x <= x1; ++x) {
+      const auto c = static_cast<std::size_t>(z * grid_.columns + x);
+      for (std::int32_t k = grid_.cell_start[c]; k < grid_.cell_start[c + 1]; ++k) {
+        const TrafficObstacle& o =
+            grid_.obstacles[static_cast<std::size_t>(grid_.items[static_cast<std::size_t>(k)])];
+        if (o.car == self) {
+          continue;
+        }
+        const Vec3 d = o.position - position;
+        const float along = d.x * forward.x + d.z * forward.z;
+        if (along <= 0.0F || along > look_ahead + o.half_length) {
+          continue;
+        }
+        if (std::abs(d.x * right.x + d.z * right.z) > lane_corridor) {
+          continue;
+        }
+        if (inside >= 0 && o.car >= 0) {
+          const TrafficCar& other = cars[static_cast<std::size_t>(o.car)];
+          if (!other.holds_crossing &&
+              network->links[static_cast<std::size_t>(other.link)].ends_at == inside) {
+            continue;
+          }
+        }
+        gap = std::min(gap, along - own_half_length - o.half_length);
+      }
+    }
+  }
+  return gap;
+}
+
+float TrafficSpawner::gap_ahead(Vec3 position, Vec3 forward, float own_half_length) const {
+  return gap_in_grid(position, forward, own_half_length, -1);
+}
+
+bool TrafficSpawner::room_on(const RoadNetwork& network, std::int32_t link, float needed) const {
+  const LaneLink& lane = network.links[static_cast<std::size_t>(link)];
+  const Vec3 dir = network.direction(link, 0.0F);
+  // What stands on its first metres: seen from just before its start.
+  const float gap = gap_in_grid(lane.start - dir * 2.0F, dir, 0.0F, -2);
+  return gap > needed + 2.0F;
+}
+
+bool TrafficSpawner::player_inside(const RoadNetwork& network, std::int32_t crossing) const {
+  const VehicleController* player = grid_.player.get();
+  if (player == nullptr || !player->object().active_in_hierarchy()) {
+    return false;
+  }
+  const Vec3 d = player->object().world_position() - network.crossings[static_cast<std::size_t>(crossing)];
+  return std::abs(d.x) < network.crossing_half && std::abs(d.z) < network.crossing_half;
+}
+
+void TrafficSpawner::drive(const RoadNetwork& network, std::int32_t index, float dt) {
+  TrafficCar& car = cars[static_cast<std::size_t>(index)];
+  RigidBody* body = car.body.get();
+  if (body == nullptr) {
+    // The car is gone; whatever crossing it held is free again.
+    if (car.holds_crossing) {
+      const LaneLink& on = network.links[static_cast<std::size_t>(car.link)];
+      turns[static_cast<std::size_t>(on.crossing >= 0 ? on.crossing : on.ends_at)].leave();
+      car.holds_crossing = false;
+    }
+    return;
+  }
+  const LaneLink* link = &network.links[static_cast<std::size_t>(car.link)];
+  const Vec3 position = network.point(car.link, car.s);
+  const Vec3 forward = network.direction(car.link, car.s);
+  const float gap = gap_in_grid(position, forward, car.half_length, index);
+  float target = link->turn ? std::min(car.cruise, network.turn_speed_kmh / kmh_per_ms) : car.cruise;
+  target = std::min(target, std::sqrt(2.0F * deceleration * std::max(gap - min_gap, 0.0F)));
+
+  if (link->ends_at >= 0 && car.through >= 0) {
+    const float to_line = link->length - car.s - car.half_length;
+    const LaneLink& way = network.links[static_cast<std::size_t>(car.through)];
+    if (way.turn) {
+      const float turn_speed = network.turn_speed_kmh / kmh_per_ms;
+      target = std::min(target,
+                        std::sqrt(turn_speed * turn_speed + 2.0F * deceleration * std::max(to_line, 0.0F)));
+    }
+    if (!car.holds_crossing && to_line < car.speed * car.speed / (2.0F * deceleration) + 4.0F) {
+      CrossingTurn& turn = turns[static_cast<std::size_t>(link->ends_at)];
+      const std::int32_t exit = network.next[static_cast<std::size_t>(way.first_next)];
+      const bool room = room_on(network, exit, 2.0F * car.half_length + min_gap);
+      const bool my_turn = turn.candidate < 0 || turn.candidate == index ||
+                           cars[static_cast<std::size_t>(turn.candidate)].through == car.through;
+      const bool clear = turn.inside == 0 || turn.way == car.through;
+      if (room && my_turn && clear && !player_inside(network, link->ends_at)) {
+        car.holds_crossing = true;
+        car.waited = 0.0F;
+        turn.enter(car.through);
+      } else {
+        target = std::min(target, std::sqrt(2.0F * deceleration * std::max(to_line - 0.5F, 0.0F)));
+        car.waited += dt;
+        if (room && car.waited > turn.next_wait) {
+          turn.next_wait = car.waited;
+          turn.next_candidate = index;
+        }
+      }
+    }
+  }
+
+  car.speed = std::max(0.0F, std::min(car.speed + acceleration * dt, target));
+  car.s += car.speed * dt;
+  while (car.s >= link->length) {
+    if (link->ends_at >= 0) {
+      if (!car.holds_crossing || car.through < 0) {
+        car.s = link->length;
+        car.speed = 0.0F;
+        break;
+      }
+      car.s -= link->length;
+      car.link = car.through;
+    } else {
+      turns[static_cast<std::size_t>(link->crossing)].leave();
+      car.holds_crossing = false;
+      car.s -= link->length;
+      car.link = network.next[static_cast<std::size_t>(link->first_next)];
+      choose_through(network, car);
+    }
+    link = &network.links[static_cast<std::size_t>(car.link)];
+  }
+
+  const Vec3 goal = network.point(car.link, car.s);
+  const Vec3 now = body->object().world_position();
+  body->set_velocity(Vec3((goal.x - now.x) / dt, 0.0F, (goal.z - now.z) / dt));
+  const float yaw = yaw_of(network.direction(car.link, car.s));
+  body->set_angular_velocity(wrapped(yaw - yaw_of(body->object().world_rotation())) / dt);
+  if (VehicleController* controller = car.controller.get()) {
+    controller->speed_kmh = car.speed * kmh_per_ms;
+  }
+}
+
+void TrafficSpawner::on_physics_step() {
+  const RoadNetwork* network = roads.get();
+  if (network == nullptr || cars.empty()) {
+    return;
+  }
+  const auto dt = static_cast<float>(Clock::physics_step);
+  fill_grid(*network);
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    drive(*network, static_cast<std::int32_t>(i), dt);
+  }
+  for (CrossingTurn& turn : turns) {
+    turn.candidate = turn.next_candidate;
+    turn.next_candidate = -1;
+    turn.next_wait = -1.0F;
+  }
+}
+
+} // namespace tav

@@ -1,0 +1,296 @@
+// [SECTION] town: the passenger stops and the traffic as a script sees them,
+// and driving the player's vehicle to a stop with the package's autopilot.
+
+#include "platform/minimap.hpp"
+#include "platform/physics.hpp"
+#include "platform/traffic.hpp"
+#include "platform/ui.hpp"
+#include "platform/vehicle.hpp"
+#include "sim/command_error.hpp"
+#include "sim/player_vehicle.hpp"
+#include "sim/session.hpp"
+#include "sim/values.hpp"
+#include "sim/views.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace tav::sim {
+
+namespace {
+
+/// What the autopilot drives at in town, unless the vehicle is slower.
+constexpr float town_kmh = 30.0F;
+/// The longest `cruise`, in scaled seconds, as `drive`.
+constexpr double longest_cruise = 600.0;
+
+Object& stops_root(World& world) {
+  Object* root = world.find("stops");
+  if (root == nullptr) {
+    throw CommandError("the scene has no stops (load the level first)");
+  }
+  return *root;
+}
+
+Object& stop_named(World& world, const std::string& name) {
+  Object& root = stops_root(world);
+  Object* stop = root.find_child(name);
+  if (stop == nullptr) {
+    std::string names;
+    for (const Object* child : root.children()) {
+      names += (names.empty() ? "" : ", ") + child->name();
+    }
+    throw CommandError("no stop '" + name + "' (stops: " + (names.empty() ? "none" : names) + ")");
+  }
+  return *stop;
+}
+
+struct Volume {
+  Object* object;
+  const Collider* collider;
+};
+
+Volume detector_of(Object& stop) {
+  Object* detector = stop.find_child("detector");
+  const Collider* volume = detector != nullptr ? detector->get<Collider>() : nullptr;
+  if (volume == nullptr || !volume->is_trigger) {
+    throw CommandError("stop '" + stop.name() + "' has no detector volume");
+  }
+  return {detector, volume};
+}
+
+Vec3 forward_of(const Object& object) { return object.world_rotation() * Vec3(0.0F, 0.0F, 1.0F); }
+
+/// Whether the vehicle's "detect" part (else its centre) is inside the volume, seen from above.
+bool inside(const VehicleController& vehicle, const Volume& volume) {
+  const Object* detect = vehicle.object().find_child("detect");
+  const Vec3 p = (detect != nullptr ? *detect : vehicle.object()).world_position();
+  const Object& o = *volume.object;
+  const Vec3 local = glm::inverse(o.world_rotation()) * (p - o.world_position()) - volume.collider->center;
+  return std::abs(local.x) <= 0.5F * volume.collider->size.x &&
+         std::abs(local.z) <= 0.5F * volume.collider->size.z;
+}
+
+const RoadNetwork& road_network(World& world) {
+  const auto* network = world.find_first<RoadNetwork>();
+  if (network == nullptr || network->links.empty()) {
+    throw CommandError("the scene has no roads to drive on");
+  }
+  return *network;
+}
+
+void check_can_drive(Process& process, const VehicleController& vehicle) {
+  const RigidBody* body = vehicle.object().get<RigidBody>();
+  if (body == nullptr || body->kind != BodyKind::dynamic) {
+    throw CommandError(vehicle.object().path() + " is held (kinematic); nothing can drive it now");
+  }
+  if (!vehicle.can_control) {
+    throw CommandError(vehicle.object().path() + " cannot be controlled now");
+  }
+  if (!process.vehicle_hooks().pedals_work(process)) {
+    throw CommandError("the pedals are dead: the tank is empty (stats set current_gas 1 fills it)");
+  }
+}
+
+float cruising_speed(const VehicleController& vehicle) {
+  return std::min(town_kmh, vehicle.top_speed_kmh - 2.0F);
+}
+
+} // namespace
+
+json Session::stops_view() {
+  json stops = json::array();
+  for (Object* stop : stops_root(process_.world()).children()) {
+    const bool countdown = stop->tag() == "stand";
+    const MapMarker* marker = stop->get<MapMarker>();
+    const Text* text = stop->get<Text>();
+    json entry = {{"name", stop->name()},
+                  {"kind", countdown ? "countdown" : "timed"},
+                  {"status", countdown ? (text != nullptr ? text->text : "")
+                                       : (marker != nullptr ? marker->status : "")},
+                  {"position", vec_json(stop->world_position())}};
+    if (marker != nullptr) {
+      entry["marker"] = {{"sprite", marker->icon != nullptr ? json(marker->icon->name) : json(nullptr)},
+                         {"colour", colour_json(marker->icon_color)},
+                         {"shown", marker->shown()}};
+    }
+    const Object* detector = stop->find_child("detector");
+    entry["detector_active"] = detector != nullptr && detector->active_self();
+    stops.push_back(entry);
+  }
+  return {{"count", stops.size()}, {"stops", stops}};
+}
+
+json Session::cmd_stops(Words args) {
+  need_words(args, 0, 0, "stops");
+  return stops_view();
+}
+
+json Session::traffic_view() {
+  const auto* traffic = process_.world().find_first<TrafficSpawner>();
+  if (traffic == nullptr) {
+    throw CommandError("the scene has no traffic");
+  }
+  json cars = json::array();
+  for (const TrafficCar& car : traffic->cars) {
+    const RigidBody* body = car.body.get();
+    if (body == nullptr) {
+      continue;
+    }
+    cars.push_back({{"position", vec_json(body->object().world_position())},
+                    {"speed_kmh", float_json(car.speed * 3.6F)},
+                    {"link", car.link}});
+  }
+  return {{"count", cars.size()}, {"spawn_chance", float_json(traffic->spawn_chance)}, {"cars", cars}};
+}
+
+json Session::cmd_traffic(Words args) {
+  need_words(args, 0, 0, "traffic");
+  return traffic_view();
+}
+
+json Session::cmd_place(Words args) {
+  need_words(args, 1, 1, "place <stop>");
+  World& world = process_.world();
+  VehicleController& vehicle = player_vehicle(world);
+  Object& stop = stop_named(world, args[0].text);
+  const Volume volume = detector_of(stop);
+  const RoadNetwork& network = road_network(world);
+  // On the lane the volume covers, facing along it, at rest.
+  const LanePlace place = network.nearest_lane(volume.object->world_position(), forward_of(*volume.object));
+  if (place.link < 0) {
+    throw CommandError("stop '" + stop.name() + "' is by no lane");
+  }
+  Object& object = vehicle.object();
+  const Vec3 at = network.point(place.link, place.s);
+  const Vec3 dir = network.direction(place.link, place.s);
+  driving_controls(world).release_all();
+  object.set_world_position({at.x, object.world_position().y, at.z});
+  object.set_world_rotation(glm::angleAxis(std::atan2(dir.x, dir.z), Vec3(0.0F, 1.0F, 0.0F)));
+  if (auto* body = object.get<RigidBody>()) {
+    body->set_velocity(Vec3(0.0F));
+    body->set_angular_velocity(0.0F);
+  }
+  vehicle.set_inputs(0.0F, 0.0F, 0.0F);
+  step();
+  return {{"placed", stop.name()}, {"inside", inside(vehicle, volume)}, {"vehicle", vehicle_view()}};
+}
+
+json Session::cmd_goto(Words args) {
+  need_words(args, 1, 1, "goto <stop>");
+  World& world = process_.world();
+  VehicleController& vehicle = player_vehicle(world);
+  Object& stop = stop_named(world, args[0].text);
+  const Volume volume = detector_of(stop);
+  const RoadNetwork& network = road_network(world);
+  check_can_drive(process_, vehicle);
+  Object& object = vehicle.object();
+  const Route route = network.route(object.world_position(), forward_of(object),
+                                    volume.object->world_position(), forward_of(*volume.object));
+  if (!route.found()) {
+    throw CommandError("no way along the roads leads from " + object.path() + " to " + stop.name());
+  }
+  driving_controls(world).release_all();
+  const Ref<VehicleController> kept = object.ref_to(vehicle);
+  TrafficSpawner* traffic = world.find_first<TrafficSpawner>();
+  const Ref<TrafficSpawner> traffic_ref =
+      traffic != nullptr ? traffic->object().ref_to(*traffic) : Ref<TrafficSpawner>{};
+  Autopilot pilot(network, route, cruising_speed(vehicle));
+  const std::uint64_t cap = limits_.default_wait_frames;
+  std::uint64_t frames = 0;
+  AutopilotState state = AutopilotState::driving;
+  while (frames < cap) {
+    VehicleController* driven = kept.get();
+    if (driven == nullptr) {
+      throw CommandError("the vehicle went away after " + std::to_string(frames) + " frames");
+    }
+    state = pilot.drive(*driven, traffic_ref.get());
+    if (state != AutopilotState::driving) {
+      break;
+    }
+    step();
+    ++frames;
+  }
+  if (VehicleController* driven = kept.get()) {
+    driven->set_inputs(0.0F, 0.0F, 0.0F);
+  }
+  const json where = vehicle_view();
+  if (state == AutopilotState::lost) {
+    throw CommandError("the autopilot could not follow the road to " + stop.name() +
+                       " (stuck or off its way after " + std::to_string(frames) + " frames, " +
+                       json(pilot.remaining()).dump() + " m short)");
+  }
+  if (state != AutopilotState::arrived) {
+    throw CommandError("the vehicle did not reach " + stop.name() + " within " + std::to_string(cap) +
+                       " frames (" + json(pilot.remaining()).dump() + " m short)");
+  }
+  if (!inside(vehicle, volume)) {
+    throw CommandError("the vehicle stopped outside the detector of " + stop.name());
+  }
+  return {{"reached", stop.name()},
+          {"frames", frames},
+          {"frame", process_.clock().frame()},
+          {"route_length", float_json(route.length)},
+          {"vehicle", where}};
+}
+
+json Session::cmd_cruise(Words args) {
+  constexpr std::string_view usage = "cruise <kmh> for <seconds>";
+  need_words(args, 3, 3, usage);
+  if (args[1].text != "for") {
+    throw CommandError("usage: " + std::string(usage));
+  }
+  const auto kmh = parse_number(args[0].text);
+  if (!kmh || *kmh < 1.0 || *kmh > 200.0) {
+    throw CommandError("'" + args[0].text + "' is not a speed from 1 to 200 km/h");
+  }
+  const auto seconds = parse_number(args[2].text);
+  if (!seconds || *seconds < 0.0 || *seconds > longest_cruise) {
+    throw CommandError("'" + args[2].text + "' is not a number of seconds from 0 to " +
+                       json(longest_cruise).dump());
+  }
+  World& world = process_.world();
+  VehicleController& vehicle = player_vehicle(world);
+  const RoadNetwork& network = road_network(world);
+  check_can_drive(process_, vehicle);
+  Object& object = vehicle.object();
+  const auto metres = static_cast<float>(*kmh / 3.6 * *seconds) + 100.0F;
+  const Route route = network.straight_on(object.world_position(), forward_of(object), metres);
+  if (!route.found()) {
+    throw CommandError(object.path() + " is on no road");
+  }
+  driving_controls(world).release_all();
+  const Ref<VehicleController> kept = object.ref_to(vehicle);
+  TrafficSpawner* traffic = world.find_first<TrafficSpawner>();
+  const Ref<TrafficSpawner> traffic_ref =
+      traffic != nullptr ? traffic->object().ref_to(*traffic) : Ref<TrafficSpawner>{};
+  Autopilot pilot(network, route, static_cast<float>(*kmh));
+  pilot.keep_going(true);
+  const Clock& clock = process_.clock();
+  const double target = clock.time() + *seconds;
+  const double slack = 1e-9 * std::max(1.0, target);
+  const std::uint64_t cap = limits_.default_wait_frames;
+  std::uint64_t frames = 0;
+  while (clock.time() < target - slack && frames < cap) {
+    VehicleController* driven = kept.get();
+    if (driven == nullptr) {
+      throw CommandError("the vehicle went away after " + std::to_string(frames) + " frames");
+    }
+    if (pilot.drive(*driven, traffic_ref.get()) == AutopilotState::lost) {
+      driven->set_inputs(0.0F, 0.0F, 0.0F);
+      throw CommandError("the autopilot lost the road after " + std::to_string(frames) + " frames");
+    }
+    step();
+    ++frames;
+  }
+  if (VehicleController* driven = kept.get()) {
+    driven->set_inputs(0.0F, 0.0F, 0.0F);
+  }
+  if (clock.time() < target - slack) {
+    throw CommandError("game time went only " + json(clock.time() - (target - *seconds)).dump() + " of " +
+                       args[2].text + " s in " + std::to_string(cap) + " frames");
+  }
+  return {{"frames", frames}, {"frame", clock.frame()}, {"vehicle", vehicle_view()}};
+}
+
+} // namespace tav::sim

@@ -1,0 +1,189 @@
+// The town with its traffic: cars that keep to their lanes and keep moving,
+// a real crash into one through the damage hook, the taxi entering and
+// leaving a stop's volume, and a drive through traffic that replays exactly.
+
+#include "level_fixture.hpp"
+
+#include "platform/physics.hpp"
+#include "platform/traffic.hpp"
+#include "platform/vehicle.hpp"
+
+#include <cmath>
+#include <vector>
+
+namespace tav::game::testing {
+namespace {
+
+/// Writes down the names of what enters and leaves the volume it sits on.
+class VolumeWatch final : public ComponentOf<VolumeWatch> {
+public:
+  std::vector<std::string> entered;
+  std::vector<std::string> left;
+  void on_trigger_enter(Object& other) override { entered.push_back(other.name()); }
+  void on_trigger_leave(Object& other) override { left.push_back(other.name()); }
+  static constexpr auto fields() {
+    return std::tuple{field("entered", &VolumeWatch::entered), field("left", &VolumeWatch::left)};
+  }
+};
+
+bool has(const std::vector<std::string>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+class TownTest : public LevelFixture {
+protected:
+  void start_town(float density = 0.5F) {
+    write(store(), keys::t_intensity, density);
+    start_level();
+    stats().current_gas = 1.0F;
+  }
+  TrafficSpawner& traffic() { return *object("traffic").get<TrafficSpawner>(); }
+  const RoadNetwork& roads() { return *object("roads").get<RoadNetwork>(); }
+  VehicleController& taxi() { return *object("vehicle_1(Clone)").get<VehicleController>(); }
+
+  /// The taxi at rest at a place of the lane graph, facing along it.
+  void put_taxi(std::int32_t link, float s) {
+    Object& o = taxi().object();
+    const Vec3 at = roads().point(link, s);
+    const Vec3 dir = roads().direction(link, s);
+    o.set_world_position({at.x, o.world_position().y, at.z});
+    o.set_world_rotation(glm::angleAxis(std::atan2(dir.x, dir.z), Vec3(0.0F, 1.0F, 0.0F)));
+    o.get<RigidBody>()->set_velocity(Vec3(0.0F));
+  }
+};
+
+TEST_F(TownTest, TrafficKeepsToItsLanesAndKeepsMovingForTenMinutes) {
+  start_town(0.5F);
+  ASSERT_GT(traffic().cars.size(), 20U);
+  // Out of everyone's way, in a corner of the ground beyond the roads.
+  taxi().object().set_world_position({-190.0F, 0.5F, -190.0F});
+  std::vector<float> driven(traffic().cars.size(), 0.0F);
+  constexpr int minutes = 10;
+  for (int frame = 1; frame <= minutes * 60 * 60; ++frame) {
+    process.frame();
+    for (std::size_t i = 0; i < driven.size(); ++i) {
+      driven[i] += traffic().cars[i].speed / 60.0F;
+    }
+    if (frame % 60 != 0) {
+      continue;
+    }
+    const auto& cars = traffic().cars;
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+      const TrafficCar& car = cars[i];
+      const Object& body = car.body.get()->object();
+      const Vec3 lane = roads().point(car.link, car.s);
+      const Vec3 p = body.world_position();
+      ASSERT_LT(std::hypot(p.x - lane.x, p.z - lane.z), 0.05F)
+          << "car " << i << " left its lane at frame " << frame;
+      const Vec3 ahead = body.world_rotation() * Vec3(0.0F, 0.0F, 1.0F);
+      ASSERT_GT(glm::dot(ahead, roads().direction(car.link, car.s)), 0.999F)
+          << "car " << i << " turned off its lane";
+      if (frame % 600 == 0) {
+        for (std::size_t j = i + 1; j < cars.size(); ++j) {
+          const Vec3 q = cars[j].body.get()->object().world_position();
+          ASSERT_GT(std::hypot(p.x - q.x, p.z - q.z), 2.0F)
+              << "cars " << i << " and " << j << " ran into each other";
+        }
+      }
+    }
+  }
+  // No jam that lasts: every car got round a good part of the town.
+  for (std::size_t i = 0; i < driven.size(); ++i) {
+    EXPECT_GT(driven[i], 300.0F) << "car " << i << " hardly moved";
+  }
+}
+
+TEST_F(TownTest, NoTrafficAtAChanceOfNothing) {
+  start_town(0.0F);
+  EXPECT_TRUE(traffic().cars.empty());
+  frames(10);
+  EXPECT_EQ(process.world().find("car_saloon(Clone)"), nullptr);
+}
+
+TEST_F(TownTest, DrivingIntoACarRaisesTheDamageReport) {
+  start_town(0.5F);
+  // Every car stands where it is.
+  traffic().acceleration = 0.0F;
+  for (TrafficCar& car : traffic().cars) {
+    car.speed = 0.0F;
+  }
+  const auto target = std::find_if(traffic().cars.begin(), traffic().cars.end(), [this](const TrafficCar& c) {
+    return roads().links[static_cast<std::size_t>(c.link)].crossing < 0 && c.s > 10.0F;
+  });
+  ASSERT_NE(target, traffic().cars.end());
+  // At the start of its lane, with the length of the lane before it to speed up.
+  put_taxi(target->link, 0.0F);
+  auto& report = record<VehicleDamageRecord>();
+  report.is_damage = false;
+  report.damage_rate = 0.0F;
+  auto& controls = *process.world().find_first<DrivingControls>();
+  controls.gas.get()->hold();
+  float speed_before = 0.0F;
+  // The dashboard takes the report within the frame; its rate stays.
+  for (int i = 0; i < 300 && report.damage_rate == 0.0F; ++i) {
+    speed_before = taxi().speed_kmh / 3.6F;
+    process.frame();
+  }
+  controls.release_all();
+  ASSERT_GT(report.damage_rate, 0.0F);
+  EXPECT_EQ(taxi().dents, 1);
+  // Head on into its back: the rate is the closing speed, up to the last step's change.
+  EXPECT_GT(report.damage_rate, 0.8F * speed_before);
+  EXPECT_LT(report.damage_rate, 1.1F * speed_before);
+  EXPECT_GT(report.damage_rate, taxi().min_collision_force);
+  // A held body is not pushed off its lane.
+  const Vec3 lane = roads().point(target->link, target->s);
+  const Vec3 p = target->body.get()->object().world_position();
+  EXPECT_LT(std::hypot(p.x - lane.x, p.z - lane.z), 0.05F);
+}
+
+TEST_F(TownTest, TheTaxiEntersAndLeavesAStopsVolume) {
+  start_town(0.0F);
+  Object& detector = object("stops/stop_1/detector");
+  auto& watch = detector.add<VolumeWatch>();
+  frames(1);
+  const LanePlace place =
+      roads().nearest_lane(detector.world_position(), detector.world_rotation() * Vec3(0.0F, 0.0F, 1.0F));
+  put_taxi(place.link, place.s);
+  frames(2);
+  EXPECT_TRUE(has(watch.entered, "detect"));
+  EXPECT_TRUE(has(watch.entered, "sensor"));
+  EXPECT_FALSE(has(watch.left, "detect"));
+  // Driven out along the lane.
+  put_taxi(place.link, std::max(place.s - 20.0F, 0.0F));
+  frames(2);
+  EXPECT_TRUE(has(watch.left, "detect"));
+}
+
+std::uint64_t drive_through_traffic(std::uint64_t seed) {
+  Process p(std::make_unique<MemoryStore>(), ProcessOptions{seed, 1.0 / 60.0});
+  content::install(p);
+  first_time_only(p.store());
+  if (!p.scenes().load(content::level_scene)) {
+    return 0;
+  }
+  p.frame();
+  p.globals().get<game_stats_record>().current_gas = 1.0F;
+  auto& taxi = *p.world().find("vehicle_1(Clone)")->get<VehicleController>();
+  const auto& roads = *p.world().find("roads")->get<RoadNetwork>();
+  const auto* traffic = p.world().find("traffic")->get<TrafficSpawner>();
+  const Object& stop = *p.world().find("stops/stop_7/detector");
+  Autopilot pilot(roads,
+                  roads.route(taxi.object().world_position(), Vec3(0.0F, 0.0F, 1.0F), stop.world_position(),
+                              stop.world_rotation() * Vec3(0.0F, 0.0F, 1.0F)),
+                  30.0F);
+  for (int i = 0; i < 1800 && pilot.drive(taxi, traffic) == AutopilotState::driving; ++i) {
+    p.frame();
+  }
+  return p.state_hash();
+}
+
+TEST(TownReplay, ADriveThroughTrafficReplaysExactly) {
+  const std::uint64_t first = drive_through_traffic(7);
+  EXPECT_EQ(drive_through_traffic(7), first);
+  // The traffic does depend on the seed.
+  EXPECT_NE(drive_through_traffic(8), first);
+}
+
+} // namespace
+} // namespace tav::game::testing
