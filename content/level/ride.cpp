@@ -71,6 +71,23 @@ void build_warnings(World& world, Object& hud) {
               game::bind_operation<&game::warning_manager::cancel_fuel>(warnings));
 }
 
+/// Without a pause button the player could not pause, and without buttons on
+/// the pause panel the pause the background brings could not be left.
+void add_missing_pause_buttons(World& world, Object& hud, const game::panel_handler& handler) {
+  if (hud.find_child("pause") == nullptr) {
+    world.create("pause", &hud).add<Button>().rect = {1180.0F, 24.0F, 76.0F, 76.0F};
+  }
+  Object* panel = handler.game_paused.get();
+  if (panel == nullptr || panel->child_count() > 0) {
+    return;
+  }
+  float x = 380.0F;
+  for (const char* name : {"resume", "restart", "menu"}) {
+    world.create(name, panel).add<Button>().rect = {x, 480.0F, 160.0F, 70.0F};
+    x += 180.0F;
+  }
+}
+
 void build_panels(World& world, Object& hud) {
   auto& pages = world.create("panel_manager", &hud).add<game::panel_manager>();
   pages.panel = object_at(world, "hud/panel");
@@ -86,6 +103,7 @@ void build_panels(World& world, Object& hud) {
   if (handler == nullptr) {
     return;
   }
+  add_missing_pause_buttons(world, hud, *handler);
   for (std::string_view panel : {"hud/panel_handler/game_paused", "hud/game_com", "hud/game_fail"}) {
     const std::string at(panel);
     bind_button(world, at + "/resume", game::bind_operation<&game::panel_handler::on_GameResume>(*handler));
