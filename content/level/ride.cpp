@@ -65,6 +65,16 @@ void build_warnings(World& world, Object& hud) {
   warnings.fuel_pop = object_at(world, "hud/fuel_pop");
   warnings.fl_btn = object_at(world, "hud/fl_btn");
   bind_button(world, "hud/fl_btn", game::bind_operation<&game::warning_manager::show_fuel>(warnings));
+  // The fuel button shows only after a popup was closed unbought, so the
+  // low-fuel warning itself is what opens the popup first.
+  if (Object* low_fuel = world.find("hud/warn/low_fuel");
+      low_fuel != nullptr && low_fuel->get<Button>() == nullptr) {
+    auto& tap = low_fuel->add<Button>();
+    if (const auto* label = low_fuel->get<Text>()) {
+      tap.rect = label->rect;
+    }
+    tap.on_click = game::bind_operation<&game::warning_manager::show_fuel>(warnings);
+  }
   bind_button(world, "hud/fine_pop/pay", game::bind_operation<&game::warning_manager::show_fine>(warnings));
   bind_button(world, "hud/fuel_pop/buy", game::bind_operation<&game::warning_manager::get_fuel>(warnings));
   bind_button(world, "hud/fuel_pop/close",
