@@ -3,7 +3,9 @@
 // their popups, the second pause panel with the low-fuel notice, and the stop
 // manager of countdown stops when the town has such stops. Each reference is
 // found by the name of the field it fills; one the scene lacks stays empty
-// and is reported when the component is created.
+// and is reported when the component is created. Buttons are bound where the
+// display has them; the pause button and the pause panel's buttons are made
+// where it has none.
 
 #include "content/level/level_parts.hpp"
 #include "game/common/operation_names.hpp"
@@ -18,6 +20,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tav::content {
 
