@@ -26,6 +26,7 @@ void build_level(Process& process, const ContentOptions& options) {
   build_stops(world, plan, configured);
   build_driving(world, plan);
   build_traffic(world, plan);
+  build_ride(world, configured);
 
   world.create("game_stats").add<game::game_stats>();
 

@@ -115,15 +115,17 @@ TEST_F(TownTest, DrivingIntoACarRaisesTheDamageReport) {
   put_taxi(target->link, 0.0F);
   auto& report = record<VehicleDamageRecord>();
   report.is_damage = false;
+  report.damage_rate = 0.0F;
   auto& controls = *process.world().find_first<DrivingControls>();
   controls.gas.get()->hold();
   float speed_before = 0.0F;
-  for (int i = 0; i < 300 && !report.is_damage; ++i) {
+  // The dashboard takes the report within the frame; its rate stays.
+  for (int i = 0; i < 300 && report.damage_rate == 0.0F; ++i) {
     speed_before = taxi().speed_kmh / 3.6F;
     process.frame();
   }
   controls.release_all();
-  ASSERT_TRUE(report.is_damage);
+  ASSERT_GT(report.damage_rate, 0.0F);
   EXPECT_EQ(taxi().dents, 1);
   // Head on into its back: the rate is the closing speed, up to the last step's change.
   EXPECT_GT(report.damage_rate, 0.8F * speed_before);
