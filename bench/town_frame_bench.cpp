@@ -12,32 +12,11 @@
 #include "platform/traffic.hpp"
 #include "platform/vehicle.hpp"
 
+#include "allocation_counter.hpp"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
-
-namespace {
-// Global operator new is process-wide by nature, so its counter has to be
-// too; it lives only in this benchmark binary.
-std::atomic<std::uint64_t> allocations{0}; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
-
-void* counted_alloc(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return counted_alloc(size); }
-void* operator new[](std::size_t size) { return counted_alloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t /*size*/) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t /*size*/) noexcept { std::free(p); }
 
 namespace {
 
@@ -71,12 +50,12 @@ void BM_TownFrame(benchmark::State& state) {
     pilot.drive(*taxi, traffic);
     process.frame();
   }
-  const std::uint64_t before = allocations.load(std::memory_order_relaxed);
+  const std::uint64_t before = tav::bench::allocations_so_far();
   for (auto _ : state) {
     pilot.drive(*taxi, traffic);
     process.frame();
   }
-  const std::uint64_t made = allocations.load(std::memory_order_relaxed) - before;
+  const std::uint64_t made = tav::bench::allocations_so_far() - before;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
   state.counters["cars"] = static_cast<double>(traffic->cars.size());
