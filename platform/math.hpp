@@ -1,6 +1,7 @@
 #pragma once
 // Vector types shared by every layer. Units: metres, degrees for Euler angles.
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -21,5 +22,18 @@ struct Color {
 };
 
 inline constexpr Color white{1.0F, 1.0F, 1.0F, 1.0F};
+
+/// km/h in one m/s.
+inline constexpr float kmh_per_ms = 3.6F;
+
+/// The vector on the ground plane: y dropped.
+[[nodiscard]] inline Vec3 flat(Vec3 v) { return {v.x, 0.0F, v.z}; }
+
+/// The direction of `v` on the ground plane; +z when it has none.
+[[nodiscard]] inline Vec3 flat_unit(Vec3 v) {
+  const Vec3 f = flat(v);
+  const float length = glm::length(f);
+  return length > 1e-6F ? f / length : Vec3(0.0F, 0.0F, 1.0F);
+}
 
 } // namespace tav

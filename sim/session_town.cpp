@@ -138,7 +138,7 @@ json Session::traffic_view() {
       continue;
     }
     cars.push_back({{"position", vec_json(body->object().world_position())},
-                    {"speed_kmh", float_json(car.speed * 3.6F)},
+                    {"speed_kmh", float_json(car.speed * kmh_per_ms)},
                     {"link", car.link}});
   }
   return {{"count", cars.size()}, {"spawn_chance", float_json(traffic->spawn_chance)}, {"cars", cars}};
@@ -254,7 +254,7 @@ json Session::cmd_cruise(Words args) {
   const RoadNetwork& network = road_network(world);
   check_can_drive(process_, vehicle);
   Object& object = vehicle.object();
-  const auto metres = static_cast<float>(*kmh / 3.6 * *seconds) + 100.0F;
+  const auto metres = static_cast<float>(*kmh / kmh_per_ms * *seconds) + 100.0F;
   const Route route = network.straight_on(object.world_position(), forward_of(object), metres);
   if (!route.found()) {
     throw CommandError(object.path() + " is on no road");

@@ -16,7 +16,6 @@ namespace tav {
 
 namespace {
 
-constexpr float kmh_per_ms = 3.6F;
 constexpr float comfortable_braking = 2.5F; ///< m/s² it plans stops with
 constexpr float traffic_braking = 4.0F;     ///< m/s² it plans to brake for what is ahead with
 constexpr float keep_behind = 3.0F;         ///< m to the car ahead when standing
@@ -24,14 +23,6 @@ constexpr float turn_speed = 15.0F / kmh_per_ms;
 constexpr float turn_angle = 0.35F; ///< radians of heading change ahead that make a turn
 constexpr float lost_distance = 15.0F;
 constexpr float stuck_seconds = 30.0F;
-
-Vec3 flat(Vec3 v) { return {v.x, 0.0F, v.z}; }
-
-Vec3 flat_unit(Vec3 v) {
-  const Vec3 f = flat(v);
-  const float length = glm::length(f);
-  return length > 1e-6F ? f / length : Vec3(0.0F, 0.0F, 1.0F);
-}
 
 } // namespace
 

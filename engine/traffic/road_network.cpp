@@ -13,8 +13,6 @@ namespace tav {
 
 namespace {
 
-Vec3 flat(Vec3 v) { return {v.x, 0.0F, v.z}; }
-
 Vec3 unit(Vec3 v) {
   const float length = glm::length(v);
   return length > 1e-6F ? v / length : Vec3(0.0F, 0.0F, 1.0F);

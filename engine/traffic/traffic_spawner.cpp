@@ -19,7 +19,6 @@ namespace tav {
 
 namespace {
 
-constexpr float kmh_per_ms = 3.6F;
 /// Half the length the traffic keeps clear of around the player's vehicle.
 constexpr float player_half_length = 1.8F;
 /// Steps between looks for a player's vehicle when the level has none.

@@ -12,19 +12,10 @@ namespace tav {
 
 namespace {
 
-constexpr float kmh_per_ms = 3.6F;
 /// 1/s: how quickly the body's turning follows the front wheel.
 constexpr float yaw_response = 12.0F;
 /// Below this forward speed (m/s) the brake pedal reverses.
 constexpr float reverse_below = 0.5F;
-
-Vec3 flat(Vec3 v) { return {v.x, 0.0F, v.z}; }
-
-Vec3 flat_unit(Vec3 v) {
-  const Vec3 f = flat(v);
-  const float length = glm::length(f);
-  return length > 1e-6F ? f / length : Vec3(0.0F, 0.0F, 1.0F);
-}
 
 } // namespace
 
