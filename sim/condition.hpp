@@ -16,7 +16,8 @@
 namespace tav::sim {
 
 struct Query {
-  std::string kind;              ///< object, tree, store, stats, global, state, render, audio, log, hash, ads, android, links, showroom
+  std::string kind; ///< object, tree, store, stats, global, state, render, audio, log, hash, ads, android,
+                    ///< links, showroom
   std::vector<std::string> args; ///< the path, key or record.field the kind needs
   std::string field;             ///< '.'-separated path into the view; may be empty
   std::string text;              ///< the query as written, for answers

@@ -214,6 +214,26 @@ json Session::cmd_run(Words args) {
           {"unscaled_time", process_.clock().unscaled_time()}};
 }
 
+Session::GameTimeRun Session::run_game_time(double seconds, std::uint64_t cap,
+                                            const std::function<void(std::uint64_t frames)>& before_each) {
+  const Clock& clock = process_.clock();
+  const double start = clock.time();
+  const double target = start + seconds;
+  // The slack keeps rounding from asking for one frame too many.
+  const double slack = 1e-9 * std::max(1.0, target);
+  GameTimeRun run;
+  while (clock.time() < target - slack && run.frames < cap) {
+    if (before_each) {
+      before_each(run.frames);
+    }
+    step();
+    ++run.frames;
+  }
+  run.reached = clock.time() >= target - slack;
+  run.passed = clock.time() - start;
+  return run;
+}
+
 json Session::cmd_run_game(Words args) {
   if (args.empty()) {
     throw CommandError("usage: run-game <seconds> [max <N> [frames]]");
@@ -224,20 +244,13 @@ json Session::cmd_run_game(Words args) {
   }
   const std::uint64_t cap = parse_cap(args.subspan(1));
   const Clock& clock = process_.clock();
-  const double target = clock.time() + *seconds;
-  const double slack = 1e-9 * std::max(1.0, target);
-  std::uint64_t frames = 0;
-  while (clock.time() < target - slack) {
-    if (frames == cap) {
-      const double passed = clock.time() - (target - *seconds);
-      throw CommandError("game time went only " + json(passed).dump() + " of " + args[0].text + " s in " +
-                         std::to_string(cap) + " frames (time scale " +
-                         float_json(clock.time_scale()).dump() + ")");
-    }
-    step();
-    ++frames;
+  const GameTimeRun run = run_game_time(*seconds, cap);
+  if (!run.reached) {
+    throw CommandError("game time went only " + json(run.passed).dump() + " of " + args[0].text + " s in " +
+                       std::to_string(cap) + " frames (time scale " + float_json(clock.time_scale()).dump() +
+                       ")");
   }
-  return {{"frames", frames}, {"frame", clock.frame()}, {"time", clock.time()}};
+  return {{"frames", run.frames}, {"frame", clock.frame()}, {"time", clock.time()}};
 }
 
 json Session::cmd_until(Words args) {

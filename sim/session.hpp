@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,6 +74,15 @@ private:
   std::uint64_t frame_count(std::string_view text) const;
   std::uint64_t parse_cap(Words args) const;
   void run_frames(std::uint64_t count);
+  struct GameTimeRun {
+    std::uint64_t frames = 0;
+    bool reached = false; ///< the game time passed before the cap
+    double passed = 0.0;  ///< scaled seconds that did pass
+  };
+  /// Frames until `seconds` more of scaled game time have passed, at most
+  /// `cap` of them; `before_each` (when given) runs before every frame.
+  GameTimeRun run_game_time(double seconds, std::uint64_t cap,
+                            const std::function<void(std::uint64_t frames)>& before_each = {});
 
   // [SECTION] scenes and frames
   json cmd_start(Words args);

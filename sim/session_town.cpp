@@ -267,11 +267,8 @@ json Session::cmd_cruise(Words args) {
   Autopilot pilot(network, route, static_cast<float>(*kmh));
   pilot.keep_going(true);
   const Clock& clock = process_.clock();
-  const double target = clock.time() + *seconds;
-  const double slack = 1e-9 * std::max(1.0, target);
   const std::uint64_t cap = limits_.default_wait_frames;
-  std::uint64_t frames = 0;
-  while (clock.time() < target - slack && frames < cap) {
+  const GameTimeRun run = run_game_time(*seconds, cap, [&](std::uint64_t frames) {
     VehicleController* driven = kept.get();
     if (driven == nullptr) {
       throw CommandError("the vehicle went away after " + std::to_string(frames) + " frames");
@@ -280,17 +277,15 @@ json Session::cmd_cruise(Words args) {
       driven->set_inputs(0.0F, 0.0F, 0.0F);
       throw CommandError("the autopilot lost the road after " + std::to_string(frames) + " frames");
     }
-    step();
-    ++frames;
-  }
+  });
   if (VehicleController* driven = kept.get()) {
     driven->set_inputs(0.0F, 0.0F, 0.0F);
   }
-  if (clock.time() < target - slack) {
-    throw CommandError("game time went only " + json(clock.time() - (target - *seconds)).dump() + " of " +
-                       args[2].text + " s in " + std::to_string(cap) + " frames");
+  if (!run.reached) {
+    throw CommandError("game time went only " + json(run.passed).dump() + " of " + args[2].text + " s in " +
+                       std::to_string(cap) + " frames");
   }
-  return {{"frames", frames}, {"frame", clock.frame()}, {"vehicle", vehicle_view()}};
+  return {{"frames", run.frames}, {"frame", clock.frame()}, {"vehicle", vehicle_view()}};
 }
 
 } // namespace tav::sim

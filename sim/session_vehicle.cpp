@@ -105,24 +105,18 @@ json Session::cmd_drive(Words args) {
   hold(controls.left, std::max(-steer, 0.0F), "left");
 
   const Clock& clock = process_.clock();
-  const double target = clock.time() + *seconds;
-  const double slack = 1e-9 * std::max(1.0, target);
   const std::uint64_t cap = limits_.default_wait_frames;
-  std::uint64_t frames = 0;
-  while (clock.time() < target - slack && frames < cap) {
-    step();
-    ++frames;
-  }
+  const GameTimeRun run = run_game_time(*seconds, cap);
   // The controls may have gone with a scene load; then there is nothing to let go.
   if (DrivingControls* still = kept.get()) {
     still->release_all();
   }
-  if (clock.time() < target - slack) {
-    throw CommandError("game time went only " + json(clock.time() - (target - *seconds)).dump() + " of " +
-                       args[i + 1].text + " s in " + std::to_string(cap) + " frames (time scale " +
+  if (!run.reached) {
+    throw CommandError("game time went only " + json(run.passed).dump() + " of " + args[i + 1].text +
+                       " s in " + std::to_string(cap) + " frames (time scale " +
                        float_json(clock.time_scale()).dump() + "); the controls were let go");
   }
-  json answer = {{"frames", frames}, {"frame", clock.frame()}};
+  json answer = {{"frames", run.frames}, {"frame", clock.frame()}};
   answer["vehicle"] = vehicle_view();
   return answer;
 }
