@@ -53,7 +53,13 @@ MeshData sphere() {
     for (int s = 0; s < segments; ++s) {
       const auto a = static_cast<std::uint32_t>(r * (segments + 1) + s);
       const auto b = a + segments + 1;
-      m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
+      // At the poles one of the two triangles has no area.
+      if (r > 0) {
+        m.indices.insert(m.indices.end(), {a, a + 1, b});
+      }
+      if (r < rings - 1) {
+        m.indices.insert(m.indices.end(), {a + 1, b + 1, b});
+      }
     }
   }
   return m;
