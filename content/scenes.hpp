@@ -1,6 +1,8 @@
 #pragma once
 // The scene builders, one per scene.
 
+#include "game/common/scene_numbers.hpp"
+
 namespace tav {
 class Process;
 }
@@ -9,9 +11,9 @@ namespace tav::content {
 
 struct ContentOptions;
 
-inline constexpr int opening_scene = 0;
-inline constexpr int menu_scene = 1;
-inline constexpr int level_scene = 2;
+inline constexpr int opening_scene = game::scene::opening;
+inline constexpr int menu_scene = game::scene::menu;
+inline constexpr int level_scene = game::scene::level;
 
 void build_opening(Process& process);
 void build_menu(Process& process);

@@ -23,4 +23,18 @@ void AdPlacements::onloadinggame() {
   }
 }
 
+void AdPlacements::onlevelcompletenew() {
+  calls_.emplace_back("onlevelcompletenew");
+  if (display_ != nullptr) {
+    display_->onlevelcompletenew();
+  }
+}
+
+void AdPlacements::onlevelpausenew() {
+  calls_.emplace_back("onlevelpausenew");
+  if (display_ != nullptr) {
+    display_->onlevelpausenew();
+  }
+}
+
 } // namespace tav

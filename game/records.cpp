@@ -2,13 +2,16 @@
 
 #include "game/level/game_manager_record.hpp"
 #include "game/level/panel_handler.hpp"
+#include "game/level/setup.hpp"
 #include "game/level/warning_manager_record.hpp"
 #include "game/menu/loading.hpp"
 #include "game/menu/ui_manager_record.hpp"
+#include "game/passengers/sense_record.hpp"
 #include "game/showroom/MouseDrag.hpp"
 #include "game/showroom/ShowroomPlatformRotate.hpp"
 #include "game/showroom/auto_manager.hpp"
 #include "game/state/game_stats.hpp"
+#include "game/vehicle/dashboard_inputs.hpp"
 #include "platform/vehicle.hpp"
 
 namespace tav::game {
@@ -20,6 +23,9 @@ void register_records(Globals& globals) {
   (void)globals.get<warning_manager_record>();
   (void)globals.get<panel_handler_record>();
   (void)globals.get<VehicleDamageRecord>();
+  (void)globals.get<DashboardInputs_record>();
+  (void)globals.get<setup_record>();
+  (void)globals.get<sense_record>();
   (void)globals.get<loading_record>();
   (void)globals.get<auto_manager_record>();
   (void)globals.get<ShowroomPlatformRotate_record>();

@@ -20,6 +20,8 @@ public:
   virtual void onlevelFailnew() = 0;
   virtual void onlevelquitnew() = 0;
   virtual void onloadinggame() = 0;
+  virtual void onlevelcompletenew() = 0;
+  virtual void onlevelpausenew() = 0;
 };
 
 class AdPlacements {
@@ -30,6 +32,10 @@ public:
   void onlevelquitnew();
   /// A loading screen is about to load the level scene.
   void onloadinggame();
+  /// A level was completed.
+  void onlevelcompletenew();
+  /// The player paused a level from its pause button.
+  void onlevelpausenew();
 
   /// Every placement called so far, in order, by its name.
   [[nodiscard]] const std::vector<std::string_view>& calls() const { return calls_; }

@@ -59,5 +59,8 @@ void build_stops(World& world, const TownPlan& plan, const game::game_manager& m
 void build_driving(World& world, const TownPlan& plan);
 /// The AI traffic: its spawner, its car templates and nodes.
 void build_traffic(World& world, const TownPlan& plan);
+/// The dashboard monitor, warnings, panels and countdown stop manager, wired
+/// to what the builders above made; the stops' map icons are the manager's.
+void build_ride(World& world, const game::game_manager& manager);
 
 } // namespace tav::content

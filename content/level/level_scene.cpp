@@ -27,6 +27,8 @@ void build_level(Process& process, const ContentOptions& options) {
   build_driving(world, plan);
   build_traffic(world, plan);
 
+  build_ride(world, configured);
+
   world.create("game_stats").add<game::game_stats>();
 
   Object& manager_object = world.create("game_manager");

@@ -31,8 +31,8 @@ inline constexpr std::array<DriverRank, 14> driver_ranks{{
     {"Expert", 1},
 }};
 
-/// The row of `rank`, or nullptr outside 1 to 14 (a challenge win can take
-/// the stored rank past 14).
+/// The row of `rank`, or nullptr outside 1 to 14 (a store edited by hand;
+/// a challenge win stops at 14).
 [[nodiscard]] constexpr const DriverRank* driver_rank(std::int32_t rank) {
   if (rank < 1 || rank > static_cast<std::int32_t>(driver_ranks.size())) {
     return nullptr;

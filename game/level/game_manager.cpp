@@ -125,7 +125,8 @@ void game_manager::run_challenge_clock() {
   auto& stats = p.globals().get<game_stats_record>();
   stats.time_left -= static_cast<float>(p.clock().delta_time());
   set_text(m_time, plain_number(whole_seconds(stats.time_left)));
-  if (stats.time_left < 0.0F) {
+  // A completed level is not failed by the clock that keeps running slowly after it.
+  if (stats.time_left < 0.0F && !is_showing(game_com)) {
     if (ad_check) {
       p.ads().onlevelFailnew();
       ad_check = false;

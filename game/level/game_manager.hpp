@@ -8,10 +8,12 @@
 // [SECTION] collected       what the manager finds in the scene at creation
 // [SECTION] entry points
 // [SECTION] operations
+// [SECTION] ride: targets, rewards, outcome, charges
 //
 // game_manager.cpp: creation, clock, background; game_manager_look.cpp: time
 // of day, weather, winter scenery; game_manager_hud.cpp: ranks and the
-// head-up display.
+// head-up display; game_manager_ride.cpp: boarding, delivery, score and the
+// level's result; game_manager_charges.cpp: fines and refuels.
 
 #include "platform/audio.hpp"
 #include "platform/component.hpp"
@@ -108,6 +110,27 @@ public:
   /// The rank's name; for ranks 1 to 14 it also sets the speeding fine.
   std::string set_lic(std::int32_t rank);
 
+  // [SECTION] ride: targets, rewards, outcome, charges
+  /// A passenger has boarded: re-open freed stops, draw a destination, pay the bonus.
+  void get_tar();
+  /// A passenger has been delivered: re-open the rested stops, pay the fare, count it.
+  void get_rew();
+  /// Counts one delivery by the stored mode; may complete the level.
+  void set_score();
+  /// Hides the score popup, shows a career star gain, runs the failure test.
+  void cancel();
+  /// Hides the star-gain label.
+  void cancel1();
+  /// The failure test. Once a result panel shows it does nothing, and
+  /// several failing conditions fail the level once.
+  void check(std::int32_t earnings, std::int32_t happiness);
+  /// Charges the speeding fine of the stored rank.
+  void set_fine();
+  /// Charges a full tank of the selected vehicle and fills it.
+  void set_fuel();
+  /// Whether the level-complete or level-failed panel shows.
+  [[nodiscard]] bool result_showing() const;
+
   static constexpr auto operations() {
     using Op = Operation<game_manager>;
     return std::array{Op{"set_sound_music", &game_manager::set_sound_music},
@@ -115,10 +138,21 @@ public:
                       Op{"set_canvas", &game_manager::set_canvas},
                       Op{"set_mode", &game_manager::set_mode},
                       Op{"set_wheather", &game_manager::set_wheather},
-                      Op{"set_snow_enviro", &game_manager::set_snow_enviro}};
+                      Op{"set_snow_enviro", &game_manager::set_snow_enviro},
+                      Op{"get_tar", &game_manager::get_tar},
+                      Op{"get_rew", &game_manager::get_rew},
+                      Op{"set_score", &game_manager::set_score},
+                      Op{"cancel", &game_manager::cancel},
+                      Op{"cancel1", &game_manager::cancel1},
+                      Op{"set_fine", &game_manager::set_fine},
+                      Op{"set_fuel", &game_manager::set_fuel}};
   }
 
 private:
+  void show_score(std::string text, Color color);
+  void show_earnings();
+  void complete_level();
+  void fail_level();
   void collect_scene();
   void fill_hud();
   void run_challenge_clock();

@@ -1,6 +1,7 @@
 #include "game/vehicle/vehicle_hooks.hpp"
 
 #include "game/state/game_stats.hpp"
+#include "game/vehicle/dashboard_inputs.hpp"
 #include "platform/process.hpp"
 
 namespace tav::game {
@@ -14,6 +15,13 @@ std::int32_t vehicle_hooks::driver_turn(float left, float right) {
     return 1;
   }
   return right > 0.0F ? -1 : 0;
+}
+
+void vehicle_hooks::vehicle_first_frame(VehicleController& vehicle) {
+  Process& p = vehicle.process();
+  if (DashboardInputs* dashboard = p.globals().get<DashboardInputs_record>().Static.get()) {
+    dashboard->GetVehicle(vehicle);
+  }
 }
 
 } // namespace tav::game

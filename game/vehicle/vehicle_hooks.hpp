@@ -1,6 +1,7 @@
 #pragma once
-// The game's say inside the vehicle package: no pedals on an empty tank, and
-// the driver figure leaning into the steering buttons.
+// The game's say inside the vehicle package: no pedals on an empty tank, the
+// driver figure leaning into the steering buttons, and the dashboard taking
+// the player's vehicle.
 
 #include "platform/vehicle.hpp"
 
@@ -13,6 +14,8 @@ public:
   [[nodiscard]] bool pedals_work(Process& process) override;
   /// 1 while left is held (whatever right does), else -1 while right is, else 0.
   [[nodiscard]] std::int32_t driver_turn(float left, float right) override;
+  /// The player's vehicle binds itself to the level's dashboard, if it has one.
+  void vehicle_first_frame(VehicleController& vehicle) override;
 };
 
 } // namespace tav::game

@@ -1,0 +1,222 @@
+// Boarding, delivery, the score popup and the level's result.
+
+#include "game/level/game_manager.hpp"
+
+#include "game/common/number_text.hpp"
+#include "game/common/operation_names.hpp"
+#include "game/common/refs.hpp"
+#include "game/common/time_scales.hpp"
+#include "game/level/driver_ranks.hpp"
+#include "game/level/game_manager_record.hpp"
+#include "game/level/stop_markers.hpp"
+#include "game/state/game_stats.hpp"
+#include "game/state/settings_keys.hpp"
+#include "platform/audio.hpp"
+#include "platform/process.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tav::game {
+
+namespace {
+constexpr std::int32_t boarding_bonus = 10;
+constexpr std::int32_t fare_base = 40;
+constexpr double boarding_popup_seconds = 2.0;
+constexpr double fare_popup_seconds = 3.0;
+constexpr double star_label_seconds = 2.0;
+// Unhappiness fails a level at this band or worse: a crash that jumps past
+// the band fails it as well as one that lands on it.
+constexpr std::int32_t career_failing_band = 5;
+constexpr std::int32_t challenge_failing_band = 4;
+
+constexpr Color gain_green{0.0F, 1.0F, 0.0F, 1.0F};
+
+std::string count_of(std::int32_t done, std::int32_t target) {
+  return plain_number(done) + " / " + plain_number(target);
+}
+
+// Every stop with `status` waits for a passenger again.
+void reopen(const std::vector<Ref<MapMarker>>& stands, std::string_view status, const SpriteRef& indicator,
+            std::optional<Color> color) {
+  for (const Ref<MapMarker>& stand : stands) {
+    MapMarker* marker = stand.get();
+    if (marker == nullptr || marker->status != status) {
+      continue;
+    }
+    marker->status = "picker";
+    for (std::string_view child : {"detector", "people", "WomanA"}) {
+      set_child_shown(marker->object(), child, true);
+    }
+    repaint_icon(*marker, indicator, color);
+  }
+}
+} // namespace
+
+bool game_manager::result_showing() const { return is_showing(game_com) || is_showing(game_fail); }
+
+void game_manager::show_score(std::string text, Color color) {
+  if (Object* popup = score.get()) {
+    popup->set_active(true);
+    if (auto* label = popup->get<Text>()) {
+      label->text = std::move(text);
+      label->color = color;
+    }
+  }
+}
+
+void game_manager::show_earnings() {
+  set_text(earns, money_text(process().globals().get<game_stats_record>().current_earning));
+}
+
+void game_manager::get_tar() {
+  Process& p = process();
+  auto& stats = p.globals().get<game_stats_record>();
+  reopen(stands, "", indicator, pickup_red);
+
+  std::vector<MapMarker*> waiting;
+  for (const Ref<MapMarker>& stand : stands) {
+    if (MapMarker* marker = stand.get(); marker != nullptr && marker->status == "picker") {
+      waiting.push_back(marker);
+    }
+  }
+  if (const std::optional<MapMarker*> destination = draw_one(p.random(), waiting)) {
+    MapMarker& marker = **destination;
+    marker.status = "dropper";
+    set_child_shown(marker.object(), "people", false);
+    set_child_shown(marker.object(), "WomanA", false);
+    repaint_icon(marker, home, destination_green);
+  } else {
+    p.log().line("game_manager: no stop waits for a passenger, so this one has no destination");
+  }
+
+  ++stats.seats_equiped;
+  set_text(seats, count_of(stats.seats_equiped, stats.total_seats));
+  show_score("+$ " + plain_number(boarding_bonus), gain_green);
+  if (AudioSource* sound = pick_up.get()) {
+    sound->play();
+  }
+  invoke(operation_name<&game_manager::cancel>, boarding_popup_seconds);
+  stats.current_earning += boarding_bonus;
+  show_earnings();
+}
+
+void game_manager::get_rew() {
+  Process& p = process();
+  auto& stats = p.globals().get<game_stats_record>();
+  reopen(stands, "dummer", indicator, std::nullopt);
+
+  --stats.seats_equiped;
+  set_text(seats, count_of(stats.seats_equiped, stats.total_seats));
+  const std::int32_t mood = stats.current_happiness;
+  const std::int32_t fare = (mood == 0 ? 0 : fare_base / mood) + stats.current_drops;
+  show_score("+$ " + plain_number(fare), gain_green);
+  invoke(operation_name<&game_manager::cancel>, fare_popup_seconds);
+  stats.current_earning += fare;
+  show_earnings();
+  write(p.store(), keys::player_cash, read(p.store(), keys::player_cash) + fare);
+  set_score();
+}
+
+void game_manager::set_score() {
+  Process& p = process();
+  Store& store = p.store();
+  auto& stats = p.globals().get<game_stats_record>();
+  const std::optional<GameMode> main_mode = read(store, keys::main_mode);
+  if (!main_mode) {
+    return;
+  }
+  switch (*main_mode) {
+  case GameMode::free:
+    ++stats.current_drops;
+    set_text(drops, plain_number(stats.current_drops));
+    return;
+  case GameMode::career: {
+    const std::int32_t level = read(store, keys::p_lvl_ca);
+    if (level == read(store, keys::career_level)) {
+      auto& gain = p.globals().get<game_manager_record>().s;
+      gain = p.random().int_between(level, 2 * level);
+      write(store, keys::player_stars, read(store, keys::player_stars) + gain);
+      stats.current_stars += gain;
+      if (stats.current_stars < stats.total_stars) {
+        set_text(m_stars, count_of(stats.current_stars, stats.total_stars));
+      } else {
+        set_text(m_stars, count_of(stats.total_stars, stats.total_stars));
+        write(store, keys::career_level, read(store, keys::career_level) + 1);
+        complete_level();
+      }
+    } else {
+      // An older level replayed gains nothing and never completes.
+      set_text(m_stars, count_of(stats.total_stars, stats.total_stars));
+    }
+    ++stats.current_drops;
+    set_text(drops, plain_number(stats.current_drops));
+    return;
+  }
+  case GameMode::challenge:
+    ++stats.current_drops;
+    set_text(drops, count_of(stats.current_drops, stats.total_drops));
+    if (stats.current_drops >= stats.total_drops) {
+      const std::int32_t rank = read(store, keys::player_license);
+      const auto top_rank = static_cast<std::int32_t>(driver_ranks.size());
+      if (read(store, keys::p_lvl_ch) == rank && rank < top_rank) {
+        write(store, keys::player_license, rank + 1);
+      }
+      complete_level();
+    }
+    return;
+  }
+}
+
+void game_manager::complete_level() {
+  Process& p = process();
+  set_shown(game_com, true);
+  p.ads().onlevelcompletenew();
+  p.clock().set_time_scale(time_scale::after_result);
+}
+
+void game_manager::cancel() {
+  Process& p = process();
+  set_shown(score, false);
+  const std::int32_t gain = p.globals().get<game_manager_record>().s;
+  if (read(p.store(), keys::main_mode) == GameMode::career && gain != 0) {
+    if (Object* label = staar.get()) {
+      label->set_active(true);
+      if (auto* text = label->get<Text>()) {
+        text->text = plain_number(gain);
+        text->color = gain_green;
+      }
+    }
+    invoke(operation_name<&game_manager::cancel1>, star_label_seconds);
+  }
+  const auto& stats = p.globals().get<game_stats_record>();
+  check(stats.current_earning, stats.current_happiness);
+}
+
+void game_manager::cancel1() { set_shown(staar, false); }
+
+void game_manager::check(std::int32_t earnings, std::int32_t happiness) {
+  if (result_showing()) {
+    return;
+  }
+  const std::optional<GameMode> main_mode = read(process().store(), keys::main_mode);
+  const bool broke = earnings < 0;
+  const bool unhappy = (main_mode == GameMode::career && happiness >= career_failing_band) ||
+                       (main_mode == GameMode::challenge && happiness >= challenge_failing_band);
+  if (broke || unhappy) {
+    fail_level();
+  }
+}
+
+void game_manager::fail_level() {
+  Process& p = process();
+  set_shown(game_fail, true);
+  p.clock().set_time_scale(time_scale::after_result);
+  p.globals().get<game_stats_record>().current_earning = 0;
+  show_earnings();
+  p.ads().onlevelFailnew();
+}
+
+} // namespace tav::game

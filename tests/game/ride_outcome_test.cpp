@@ -1,0 +1,337 @@
+// Boarding, delivery, scoring and the level's result on the level manager.
+
+#include "ride_scene.hpp"
+
+#include <map>
+#include <set>
+
+namespace tav::game::testing {
+namespace {
+
+class RideOutcome : public RideScene {
+protected:
+  void start_in(std::string_view mode) {
+    store().set_string("main_mode", std::string(mode));
+    stats().time_left = 500.0F; // a challenge clock far from its end
+    start();
+  }
+  Text& score() { return label("hud/score"); }
+  int cash() { return store().get_int("player_cash"); }
+};
+
+TEST_F(RideOutcome, BoardingReopensFreedStopsAndDrawsAWaitingDestination) {
+  start_in("free");
+  marker(1).status = "dummer"; // the stop just served
+  marker(2).status = "";       // freed by an earlier delivery
+  object("stop_2/people").set_active(false);
+  marker(3).status = "dropper";
+  marker(4).status = "parked"; // a marker of no stop
+  stats().total_seats = 3;
+
+  manager().get_tar();
+  // Stop 2 woke up and was the only waiting stop, so it is the destination.
+  EXPECT_EQ(status(1), "dummer");
+  EXPECT_EQ(status(2), "dropper");
+  EXPECT_EQ(status(4), "parked");
+  EXPECT_TRUE(shown("stop_2/detector"));
+  EXPECT_FALSE(shown("stop_2/people"));
+  EXPECT_FALSE(shown("stop_2/WomanA"));
+  EXPECT_EQ(marker(2).icon->name, "home");
+  EXPECT_EQ(marker(2).icon_color, green);
+  EXPECT_EQ(marker(2).rebuilds(), 2U); // woken, then chosen
+  EXPECT_TRUE(marker(2).shown());
+
+  EXPECT_EQ(stats().seats_equiped, 1);
+  EXPECT_EQ(text("hud/seats"), "1 / 3");
+  EXPECT_EQ(score().text, "+$ 10");
+  EXPECT_EQ(score().color, green);
+  EXPECT_EQ(stats().current_earning, 10);
+  EXPECT_EQ(text("hud/earns"), "$ 10");
+  EXPECT_EQ(cash(), 100) << "the boarding bonus is the level's only";
+
+  run(1.9);
+  EXPECT_TRUE(shown("hud/score"));
+  run(0.2);
+  EXPECT_FALSE(shown("hud/score"));
+}
+
+TEST_F(RideOutcome, DestinationsAreDrawnUniformlyAmongWaitingStopsOnly) {
+  start_in("free");
+  std::map<int, int> drawn;
+  for (int i = 0; i < 400; ++i) {
+    marker(1).status = "picker";
+    marker(2).status = "dummer";
+    marker(3).status = "picker";
+    marker(4).status = "dropper";
+    manager().get_tar();
+    for (int stop = 1; stop <= 4; ++stop) {
+      if (status(stop) == "dropper" && stop != 4) {
+        ++drawn[stop];
+      }
+    }
+  }
+  EXPECT_EQ(drawn.size(), 2U);
+  EXPECT_GT(drawn[1], 150);
+  EXPECT_GT(drawn[3], 150);
+}
+
+TEST_F(RideOutcome, ABoardingWithNoWaitingStopHasNoDestinationButCounts) {
+  start_in("free");
+  for (int stop = 1; stop <= 4; ++stop) {
+    marker(stop).status = "dummer";
+  }
+  manager().get_tar(); // would never end with a draw until a stop waits
+  EXPECT_EQ(stats().seats_equiped, 1);
+  EXPECT_EQ(stats().current_earning, 10);
+  EXPECT_EQ(logged("no stop waits for a passenger"), 1U);
+}
+
+TEST_F(RideOutcome, TheFareIsFortyByTheMoodBandPlusTheDropsBefore) {
+  const struct {
+    std::int32_t happiness, drops_before, fare;
+  } cases[] = {{2, 3, 23}, {1, 0, 40}, {4, 0, 10}, {5, 1, 9}, {8, 0, 5}, {20, 2, 4}, {0, 6, 6}};
+  start_in("free");
+  for (const auto& c : cases) {
+    stats().current_happiness = c.happiness;
+    stats().current_drops = c.drops_before;
+    stats().current_earning = 0;
+    stats().seats_equiped = 1;
+    const int cash_before = cash();
+    manager().get_rew();
+    EXPECT_EQ(score().text, "+$ " + std::to_string(c.fare)) << "happiness " << c.happiness;
+    EXPECT_EQ(score().color, green);
+    EXPECT_EQ(stats().current_earning, c.fare);
+    EXPECT_EQ(cash() - cash_before, c.fare);
+    EXPECT_EQ(stats().seats_equiped, 0);
+  }
+}
+
+TEST_F(RideOutcome, ADeliveryReopensTheRestedStopsKeepingTheirColour) {
+  start_in("free");
+  marker(1).status = "dummer";
+  marker(1).icon_color = green;
+  object("stop_1/detector").set_active(false);
+  object("stop_1/WomanA").set_active(false);
+  marker(2).status = "";
+  manager().get_rew();
+  EXPECT_EQ(status(1), "picker");
+  EXPECT_TRUE(shown("stop_1/detector"));
+  EXPECT_TRUE(shown("stop_1/WomanA"));
+  EXPECT_EQ(marker(1).icon->name, "indicator");
+  EXPECT_EQ(marker(1).icon_color, green);
+  EXPECT_EQ(status(2), "") << "a freed stop waits for the next boarding";
+  EXPECT_EQ(stats().current_drops, 1);
+  EXPECT_EQ(text("hud/drops"), "1");
+}
+
+TEST_F(RideOutcome, FreeRidePaysButNeverCompletes) {
+  start_in("free");
+  for (int i = 0; i < 30; ++i) {
+    manager().get_rew();
+  }
+  EXPECT_EQ(stats().current_drops, 30);
+  EXPECT_FALSE(shown("hud/game_com"));
+  EXPECT_EQ(ad_calls("onlevelcompletenew"), 0U);
+}
+
+TEST_F(RideOutcome, TheNewestCareerLevelGainsStarsAndCompletes) {
+  store().set_int("p_lvl_ca", 1);
+  store().set_int("career_level", 1);
+  stats().total_stars = 7;
+  stats().current_stars = 6;
+  start_in("career");
+  manager().get_rew();
+  const std::int32_t gain = record<game_manager_record>().s;
+  EXPECT_TRUE(gain == 1 || gain == 2) << gain;
+  EXPECT_EQ(store().get_int("player_stars"), gain);
+  EXPECT_EQ(text("hud/m_stars"), "7 / 7");
+  EXPECT_TRUE(shown("hud/game_com"));
+  EXPECT_EQ(ad_calls("onlevelcompletenew"), 1U);
+  EXPECT_EQ(store().get_int("career_level"), 2);
+  EXPECT_FLOAT_EQ(process.clock().time_scale(), 0.001F);
+  EXPECT_EQ(stats().current_drops, 1);
+}
+
+TEST_F(RideOutcome, CareerStarsShowAfterEveryPopupOnceGained) {
+  store().set_int("p_lvl_ca", 3);
+  store().set_int("career_level", 3);
+  stats().total_stars = 1000;
+  stats().current_stars = 0;
+  start_in("career");
+  std::set<std::int32_t> gains;
+  for (int i = 0; i < 60; ++i) {
+    manager().get_rew();
+    gains.insert(record<game_manager_record>().s);
+  }
+  EXPECT_EQ(*gains.begin(), 3);
+  EXPECT_EQ(*gains.rbegin(), 6);
+  EXPECT_EQ(text("hud/m_stars"), std::to_string(stats().current_stars) + " / 1000");
+
+  manager().get_tar(); // a boarding popup, after a star gain
+  run(2.05);
+  EXPECT_FALSE(shown("hud/score"));
+  EXPECT_TRUE(shown("hud/staar"));
+  EXPECT_EQ(text("hud/staar"), std::to_string(record<game_manager_record>().s));
+  EXPECT_EQ(label("hud/staar").color, green);
+  run(2.05);
+  EXPECT_FALSE(shown("hud/staar"));
+}
+
+TEST_F(RideOutcome, AReplayedCareerLevelGainsNothing) {
+  store().set_int("p_lvl_ca", 1);
+  store().set_int("career_level", 3);
+  stats().total_stars = 7;
+  stats().current_stars = 6;
+  start_in("career");
+  for (int i = 0; i < 3; ++i) {
+    manager().get_rew();
+    EXPECT_EQ(text("hud/m_stars"), "7 / 7");
+  }
+  EXPECT_EQ(store().get_int("player_stars"), 0);
+  EXPECT_EQ(record<game_manager_record>().s, 0);
+  EXPECT_FALSE(shown("hud/game_com"));
+  run(3.1);
+  EXPECT_FALSE(shown("hud/staar"));
+}
+
+TEST_F(RideOutcome, AChallengeWonAtItsOwnRankRaisesTheRankUpToFourteen) {
+  const struct { std::int32_t level, rank, rank_after; } cases[] = {{2, 2, 3}, {2, 5, 5}, {14, 14, 14}};
+  for (const auto& c : cases) {
+    store().set_int("p_lvl_ch", c.level);
+    store().set_int("player_license", c.rank);
+    stats().total_drops = c.level;
+    stats().current_drops = c.level - 1;
+    start_in("challenge");
+    EXPECT_FALSE(shown("hud/game_com"));
+    manager().get_rew();
+    EXPECT_EQ(text("hud/drops"), std::to_string(c.level) + " / " + std::to_string(c.level));
+    EXPECT_TRUE(shown("hud/game_com")) << "level " << c.level;
+    EXPECT_EQ(store().get_int("player_license"), c.rank_after)
+        << "level " << c.level << " at rank " << c.rank;
+    EXPECT_FLOAT_EQ(process.clock().time_scale(), 0.001F);
+  }
+  EXPECT_EQ(ad_calls("onlevelcompletenew"), 3U);
+}
+
+TEST_F(RideOutcome, TheFailureTestByModeEarningsAndMood) {
+  const struct {
+    const char* mode;
+    std::int32_t earnings, happiness;
+    bool fails;
+  } cases[] = {
+      {"free", -1, 1, true},       {"free", 0, 20, false},     {"career", 50, 4, false},
+      {"career", 50, 5, true},     {"career", 50, 8, true},    {"career", 50, 20, true},
+      {"challenge", 50, 2, false}, {"challenge", 50, 4, true}, {"challenge", 50, 20, true},
+      {"challenge", -5, 8, true},  {"career", 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    const std::size_t calls_before = ad_calls("onlevelFailnew");
+    start_in(c.mode);
+    stats().current_earning = c.earnings;
+    manager().check(c.earnings, c.happiness);
+    const bool failed = shown("hud/game_fail");
+    EXPECT_EQ(failed, c.fails) << c.mode << " earnings " << c.earnings << " happiness " << c.happiness;
+    // Several failing conditions still fail the level once.
+    EXPECT_EQ(ad_calls("onlevelFailnew") - calls_before, c.fails ? 1U : 0U) << c.mode;
+    if (failed) {
+      EXPECT_FLOAT_EQ(process.clock().time_scale(), 0.001F);
+      EXPECT_EQ(stats().current_earning, 0);
+      EXPECT_EQ(text("hud/earns"), "$ 0");
+    }
+  }
+}
+
+TEST_F(RideOutcome, AShownResultIsFinal) {
+  store().set_int("p_lvl_ch", 1);
+  store().set_int("player_license", 1);
+  stats().total_drops = 1;
+  stats().current_drops = 0;
+  start_in("challenge");
+  manager().get_rew(); // completes the level
+  ASSERT_TRUE(shown("hud/game_com"));
+  // A fine paid after completion, its popup hidden at full speed for brevity.
+  process.clock().set_time_scale(1.0F);
+  stats().current_earning = 5;
+  manager().set_fine();
+  ASSERT_LT(stats().current_earning, 0);
+  run(3.1);
+  EXPECT_FALSE(shown("hud/score"));
+  stats().current_happiness = 20;
+  manager().check(stats().current_earning, stats().current_happiness);
+  EXPECT_FALSE(shown("hud/game_fail"));
+  EXPECT_EQ(ad_calls("onlevelFailnew"), 0U);
+
+  start_in("career");
+  manager().check(-1, 5);
+  manager().check(-1, 5);
+  EXPECT_EQ(ad_calls("onlevelFailnew"), 1U) << "a failed level fails once";
+}
+
+TEST_F(RideOutcome, AChallengeCompletedBeforeTheClockRunsOutDoesNotTimeOut) {
+  store().set_int("p_lvl_ch", 1);
+  stats().total_drops = 1;
+  stats().current_drops = 0;
+  store().set_string("main_mode", "challenge");
+  stats().time_left = 1.0F;
+  start();
+  stats().time_left = 0.00001F;
+  manager().get_rew();
+  frames(120);
+  ASSERT_LT(stats().time_left, 0.0F);
+  EXPECT_FALSE(shown("hud/game_fail"));
+  EXPECT_EQ(ad_calls("onlevelFailnew"), 0U);
+}
+
+TEST_F(RideOutcome, TheSpeedingFineComesOffEarningsAndCash) {
+  const struct {
+    std::int32_t rank, earnings;
+    bool fails;
+  } cases[] = {{1, 100, false}, {1, 20, true}, {1, 5, true}, {3, 40, false}, {14, 0, true}};
+  for (const auto& c : cases) {
+    store().set_int("player_license", c.rank);
+    store().set_int("player_cash", 100);
+    start_in("free");
+    stats().current_earning = c.earnings;
+    manager().set_fine();
+    const std::int32_t fine = stats().fine_cost;
+    EXPECT_EQ(score().text, "$ " + std::to_string(fine));
+    EXPECT_EQ(score().color, red);
+    EXPECT_EQ(text("hud/cost"), "$ " + std::to_string(fine));
+    EXPECT_EQ(stats().current_earning, c.earnings - fine);
+    EXPECT_EQ(cash(), 100 - fine);
+    run(2.9);
+    EXPECT_TRUE(shown("hud/score"));
+    EXPECT_FALSE(shown("hud/game_fail"));
+    run(0.2);
+    EXPECT_FALSE(shown("hud/score"));
+    EXPECT_EQ(shown("hud/game_fail"), c.fails) << "rank " << c.rank << " earnings " << c.earnings;
+    if (c.fails) {
+      EXPECT_EQ(text("hud/earns"), "$ 0");
+    }
+  }
+  store().set_int("player_license", 1);
+  start_in("free");
+  manager().set_fine();
+  EXPECT_EQ(stats().fine_cost, 50);
+  EXPECT_EQ(text("hud/lic"), "Newbie");
+}
+
+TEST_F(RideOutcome, ARefuelChargesTheVehiclesPriceAndFillsTheTank) {
+  store().set_int("player_cash", 10);
+  start_in("free");
+  stats().fuel_cost = 35; // vehicle 5
+  stats().current_gas = 0.1F;
+  stats().current_earning = 50;
+  manager().set_fuel();
+  EXPECT_EQ(score().text, "$ 35");
+  EXPECT_EQ(score().color, red);
+  EXPECT_EQ(text("hud/f_cost"), "$ 35");
+  EXPECT_EQ(stats().current_earning, 15);
+  EXPECT_EQ(cash(), -25) << "stored cash is not checked";
+  EXPECT_EQ(stats().current_gas, 1.0F);
+  run(3.1);
+  EXPECT_FALSE(shown("hud/game_fail"));
+}
+
+} // namespace
+} // namespace tav::game::testing

@@ -1,0 +1,152 @@
+// The warnings, the speeding countdown and the fine and fuel popups.
+
+#include "ride_scene.hpp"
+
+#include "game/level/warning_manager.hpp"
+#include "game/level/warning_manager_record.hpp"
+#include "game/vehicle/dashboard_inputs.hpp"
+
+namespace tav::game::testing {
+namespace {
+
+class Warnings : public RideScene {
+protected:
+  Warnings() {
+    build = [this](World& world) {
+      add_manager(world);
+      Object& hud = *world.find("hud");
+      // The dashboard first, so the warnings show the flags of the same frame.
+      auto& dash = world.create("dashboard", &hud).add<DashboardInputs>();
+      dash.fuel = ref_of(world.create("fuel", &dash.object()).add<Slider>());
+      auto& manager = world.create("warning_manager", &hud).add<warning_manager>();
+      Object& warn = world.create("warn", &hud);
+      for (const char* name : {"speeding", "low_fuel", "low_time"}) {
+        world.create(name, &warn).set_active(false);
+      }
+      manager.warn = warn.ref();
+      manager.fine_pop = world.create("fine_pop", &hud).ref();
+      manager.fuel_pop = world.create("fuel_pop", &hud).ref();
+      manager.fuel_pop->set_active(false);
+      manager.fl_btn = world.create("fl_btn", &hud).ref();
+      // The readout the dashboard watches stays where the test puts it, so the
+      // controller goes without a body; the body that is held is the taxi's.
+      taxi = &add_taxi(world, false);
+      Object& body = world.create("taxi_body");
+      body.set_tag("Player");
+      body.add<RigidBody>();
+    };
+    store().set_string("main_mode", "free");
+  }
+  warning_manager& warnings() { return *object("hud/warning_manager").get<warning_manager>(); }
+  warning_manager_record& flags() { return record<warning_manager_record>(); }
+  bool held() { return object("taxi_body").get<RigidBody>()->is_kinematic(); }
+  /// Speeding as the dashboard sees it: the vehicle's readout above the limit.
+  void speed(float kmh) {
+    stats().speed_limit = 35.0F;
+    taxi->speed_kmh = kmh;
+  }
+  VehicleController* taxi = nullptr;
+};
+
+TEST_F(Warnings, ThePopupsStartClosedAndTheCountdownAtTwenty) {
+  start();
+  EXPECT_FALSE(shown("hud/fine_pop"));
+  EXPECT_FALSE(shown("hud/fuel_pop"));
+  EXPECT_FALSE(shown("hud/fl_btn"));
+  EXPECT_FALSE(flags().time_start);
+  EXPECT_EQ(flags().time_left, 20.0F);
+}
+
+TEST_F(Warnings, EachWarningFollowsItsFlag) {
+  start();
+  const struct {
+    bool speeding, fuel, time;
+  } cases[] = {{true, false, false}, {false, true, false}, {false, false, true}, {true, true, true}, {}};
+  for (const auto& c : cases) {
+    // Set after the dashboard's step, as the challenge clock does for the time.
+    flags().is_over_speeding = c.speeding;
+    flags().is_out_of_fuel = c.fuel;
+    flags().is_out_of_time = c.time;
+    warnings().on_frame();
+    EXPECT_EQ(shown("hud/warn/speeding"), c.speeding);
+    EXPECT_EQ(shown("hud/warn/low_fuel"), c.fuel);
+    EXPECT_EQ(shown("hud/warn/low_time"), c.time);
+  }
+}
+
+TEST_F(Warnings, TheCountdownRunsOnlyWhileSpeeding) {
+  start();
+  speed(50.0F);
+  run(5.0);
+  EXPECT_TRUE(flags().time_start);
+  EXPECT_NEAR(flags().time_left, 15.0F, 0.05F);
+  EXPECT_TRUE(shown("hud/warn/speeding"));
+  speed(30.0F);
+  frames(1);
+  EXPECT_EQ(flags().time_left, 20.0F);
+  EXPECT_FALSE(flags().time_start);
+  EXPECT_FALSE(shown("hud/warn/speeding"));
+}
+
+TEST_F(Warnings, TwentySecondsOfSpeedingOpenTheFinePopup) {
+  stats().current_gas = 1.0F;
+  start();
+  stats().current_earning = 100;
+  speed(50.0F);
+  run(19.9);
+  EXPECT_FALSE(shown("hud/fine_pop"));
+  run(0.2);
+  EXPECT_TRUE(shown("hud/fine_pop"));
+  EXPECT_TRUE(held());
+  EXPECT_EQ(stats().current_earning, 100) << "opening charges nothing";
+  run(5.0);
+  EXPECT_TRUE(shown("hud/fine_pop")) << "the popup waits to be paid";
+
+  warnings().show_fine();
+  EXPECT_FALSE(shown("hud/fine_pop"));
+  EXPECT_FALSE(held());
+  EXPECT_EQ(flags().time_left, 20.0F);
+  EXPECT_EQ(stats().current_earning, 50);
+  EXPECT_EQ(text("hud/score"), "$ 50");
+
+  speed(50.0F); // still too fast: another twenty seconds to the next fine
+  run(19.9);
+  EXPECT_FALSE(shown("hud/fine_pop"));
+  run(0.2);
+  EXPECT_TRUE(shown("hud/fine_pop"));
+}
+
+TEST_F(Warnings, BuyingFuelReleasesTheTaxiFillsTheTankAndCharges) {
+  store().set_int("player_cash", 100);
+  stats().current_gas = 0.1F;
+  start();
+  stats().fuel_cost = 20; // vehicle 2
+  stats().current_earning = 30;
+  warnings().show_fuel();
+  EXPECT_TRUE(held());
+  EXPECT_TRUE(shown("hud/fuel_pop"));
+  EXPECT_FALSE(shown("hud/fl_btn"));
+  warnings().get_fuel();
+  EXPECT_FALSE(held());
+  EXPECT_FALSE(shown("hud/fuel_pop"));
+  EXPECT_EQ(stats().current_gas, 1.0F);
+  EXPECT_EQ(object("hud/dashboard/fuel").get<Slider>()->value(), 1.0F);
+  EXPECT_EQ(text("hud/score"), "$ 20");
+  EXPECT_EQ(label("hud/score").color, red);
+  EXPECT_EQ(stats().current_earning, 10);
+  EXPECT_EQ(store().get_int("player_cash"), 80);
+}
+
+TEST_F(Warnings, ClosingTheFuelPopupWithoutBuyingReleasesTheTaxi) {
+  stats().current_gas = 0.5F;
+  start();
+  warnings().show_fuel();
+  warnings().cancel_fuel();
+  EXPECT_FALSE(held());
+  EXPECT_TRUE(shown("hud/fl_btn"));
+  EXPECT_FALSE(shown("hud/fuel_pop"));
+  EXPECT_EQ(stats().current_gas, 0.5F);
+}
+
+} // namespace
+} // namespace tav::game::testing
