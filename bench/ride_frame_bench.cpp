@@ -18,14 +18,20 @@
 
 namespace {
 
-bool taxi_held(const tav::World& world) {
-  for (tav::VehicleController* v : world.find_all<tav::VehicleController>()) {
-    if (v->player_controlled) {
-      const auto* body = v->object().get<tav::RigidBody>();
-      return body != nullptr && body->kind == tav::BodyKind::kinematic;
+// The bench's own questions are kept between frames so they do not hide the
+// frame's cost behind a walk over every component.
+bool taxi_held(const tav::World& world, tav::Ref<tav::VehicleController>& taxi) {
+  if (taxi.get() == nullptr) {
+    for (tav::VehicleController* v : world.find_all<tav::VehicleController>()) {
+      if (v->player_controlled) {
+        taxi = v->object().ref_to(*v);
+        break;
+      }
     }
   }
-  return false;
+  const tav::VehicleController* found = taxi.get();
+  const auto* body = found == nullptr ? nullptr : found->object().get<tav::RigidBody>();
+  return body != nullptr && body->kind == tav::BodyKind::kinematic;
 }
 
 // range(0): stops.
@@ -42,7 +48,8 @@ void BM_RideFrame(benchmark::State& state) {
   }
   process.frame();
   std::vector<tav::RideEvent> events;
-  const tav::Object* popup = nullptr;
+  tav::Ref<tav::Object> popup;
+  tav::Ref<tav::VehicleController> taxi;
   double spent[3] = {0, 0, 0};
   std::int64_t counted[3] = {0, 0, 0};
   for (auto _ : state) {
@@ -52,8 +59,14 @@ void BM_RideFrame(benchmark::State& state) {
     driver.after_frame(process, events);
     const auto t1 = std::chrono::steady_clock::now();
     events.clear();
-    popup = process.world().find("hud/score");
-    const int kind = taxi_held(process.world()) ? 1 : (popup != nullptr && popup->active_self() ? 2 : 0);
+    if (popup.get() == nullptr) {
+      if (tav::Object* found = process.world().find("hud/score")) {
+        popup = found->ref();
+      }
+    }
+    const tav::Object* shown = popup.get();
+    const int kind =
+        taxi_held(process.world(), taxi) ? 1 : (shown != nullptr && shown->active_self() ? 2 : 0);
     spent[kind] += std::chrono::duration<double, std::micro>(t1 - t0).count();
     ++counted[kind];
   }

@@ -298,7 +298,9 @@ class Autopilot {
 public:
   Autopilot(const RoadNetwork& roads, const Route& route, float cruise_kmh);
 
-  /// Sets the inputs for the coming frame. `traffic` may be nullptr.
+  /// Sets the inputs for the coming frame. `traffic` may be nullptr. Lost
+  /// when off the way, or after standing 30 s where the way asks it to move,
+  /// whatever holds it (a kerb, or a car that waits for it in turn).
   AutopilotState drive(VehicleController& vehicle, const TrafficSpawner* traffic);
   /// Holds speed without stopping at the end (cruise control on a road).
   void keep_going(bool on) { keep_going_ = on; }

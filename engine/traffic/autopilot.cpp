@@ -116,6 +116,10 @@ AutopilotState Autopilot::drive(VehicleController& vehicle, const TrafficSpawner
   if (!keep_going_) {
     target = std::min(target, std::sqrt(2.0F * comfortable_braking * std::max(left_to_go - 0.3F, 0.0F)));
   }
+  // What the way alone asks for: standing still while it asks to move is
+  // being stuck, whether a kerb holds the vehicle or a car that in turn
+  // waits for it (two waits on each other never end by themselves).
+  const float wanted = target;
   if (traffic != nullptr) {
     const float gap = traffic->gap_ahead(position, forward, 1.8F);
     target = std::min(target, std::sqrt(2.0F * traffic_braking * std::max(gap - keep_behind, 0.0F)));
@@ -126,7 +130,7 @@ AutopilotState Autopilot::drive(VehicleController& vehicle, const TrafficSpawner
     vehicle.set_inputs(0.0F, 0.0F, 0.0F);
     return AutopilotState::arrived;
   }
-  if (target > 1.0F && std::abs(speed) < 0.2F) {
+  if (wanted > 1.0F && std::abs(speed) < 0.2F) {
     still_for_ += static_cast<float>(dt);
     if (still_for_ > stuck_seconds) {
       vehicle.set_inputs(0.0F, 0.0F, 0.0F);

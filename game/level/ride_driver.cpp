@@ -32,14 +32,7 @@ constexpr double longest_stop = 16.0;
 constexpr std::int32_t most_lost_routes = 3;
 constexpr double backing_seconds = 2.0;
 
-VehicleController* player_vehicle(const World& world) {
-  for (VehicleController* vehicle : world.find_all<VehicleController>()) {
-    if (vehicle->player_controlled && !vehicle->object().is_pending_destroy()) {
-      return vehicle;
-    }
-  }
-  return nullptr;
-}
+bool player_vehicle(const VehicleController& vehicle) { return vehicle.player_controlled; }
 
 Vec3 forward_of(const Object& object) { return object.world_rotation() * Vec3(0.0F, 0.0F, 1.0F); }
 
@@ -51,8 +44,6 @@ std::string status_of(const Object& stop) {
   const auto* marker = stop.get<MapMarker>();
   return marker == nullptr ? std::string{} : marker->status;
 }
-
-bool countdown_stops(const World& world) { return world.find_first<setup>() != nullptr; }
 
 bool held(const VehicleController& vehicle) {
   const auto* body = vehicle.object().get<RigidBody>();
@@ -83,6 +74,7 @@ std::string ride_driver::choose(Process& process, std::string_view mode, std::in
   boardings_ = 0;
   deliveries_ = 0;
   pending_.clear();
+  countdown_known_ = false;
   Store& store = process.store();
   // A fresh store gets what the menu's first start would have written.
   first_time_only(store);
@@ -101,7 +93,22 @@ std::string ride_driver::choose(Process& process, std::string_view mode, std::in
   return {};
 }
 
-ride_driver::Seen ride_driver::look(Process& process) const {
+VehicleController* ride_driver::player_taxi(const World& world) { return taxi_.get(world, player_vehicle); }
+
+bool ride_driver::countdown_stops(const World& world) {
+  // A town has its countdown stops or not from the moment it loads; asked
+  // again only for a new town.
+  const RoadNetwork* roads = roads_.get(world);
+  const ObjectId scene = roads == nullptr ? ObjectId{} : roads->object().id();
+  if (!countdown_known_ || scene != countdown_scene_) {
+    countdown_ = world.find_first<setup>() != nullptr;
+    countdown_scene_ = scene;
+    countdown_known_ = true;
+  }
+  return countdown_;
+}
+
+ride_driver::Seen ride_driver::look(Process& process) {
   Seen seen;
   const World& world = process.world();
   if (countdown_stops(world)) {
@@ -115,7 +122,7 @@ ride_driver::Seen ride_driver::look(Process& process) const {
     seen.drops = stats.current_drops;
     seen.earned = stats.current_earning;
   }
-  if (const VehicleController* taxi = player_vehicle(world)) {
+  if (const VehicleController* taxi = player_taxi(world)) {
     seen.dents = taxi->dents;
   }
   return seen;
@@ -131,9 +138,9 @@ void ride_driver::note(Process& process, std::string kind) {
 
 void ride_driver::pick_stop(Process& process) {
   World& world = process.world();
-  const VehicleController* taxi = player_vehicle(world);
+  const VehicleController* taxi = player_taxi(world);
   const Object* root = world.find("stops");
-  const auto* roads = world.find_first<RoadNetwork>();
+  const auto* roads = roads_.get(world);
   if (taxi == nullptr || root == nullptr || roads == nullptr) {
     return;
   }
@@ -181,7 +188,7 @@ void ride_driver::pick_stop(Process& process) {
 }
 
 void ride_driver::tow(Process& process, VehicleController& taxi) {
-  const auto* roads = process.world().find_first<RoadNetwork>();
+  const auto* roads = roads_.get(process.world());
   Object& object = taxi.object();
   const LanePlace place =
       roads == nullptr ? LanePlace{} : roads->nearest_lane(object.world_position(), forward_of(object));
@@ -207,16 +214,16 @@ void ride_driver::before_frame(Process& process) {
     start_frame_ = process.clock().frame();
     start_time_ = process.clock().time();
     seen_ = look(process);
-    if (auto* controls = world.find_first<DrivingControls>()) {
+    if (auto* controls = controls_.get(world)) {
       controls->release_all();
     }
   }
-  VehicleController* taxi = player_vehicle(world);
+  VehicleController* taxi = player_taxi(world);
   if (finished_ || taxi == nullptr) {
     return;
   }
   // What a player does at once: pay the fine, refuel when the tank runs low.
-  auto* warnings = world.find_first<warning_manager>();
+  auto* warnings = warnings_.get(world);
   if (warnings != nullptr) {
     if (is_showing(warnings->fine_pop)) {
       note(process, "fine");
@@ -237,7 +244,7 @@ void ride_driver::before_frame(Process& process) {
     pick_stop(process);
   }
   if (phase_ == Phase::driving) {
-    const auto* traffic = world.find_first<TrafficSpawner>();
+    const auto* traffic = traffic_.get(world);
     const AutopilotState state = pilot_->drive(*taxi, traffic);
     if (state == AutopilotState::arrived) {
       phase_ = Phase::waiting;
@@ -326,7 +333,7 @@ void ride_driver::after_frame(Process& process, std::vector<RideEvent>& events) 
       pending_.back().texts = {{"result", result_}};
       pending_.back().numbers = {{"earnings", stats.current_earning},
                                  {"cash", read(process.store(), keys::player_cash)}};
-      if (VehicleController* taxi = player_vehicle(process.world())) {
+      if (VehicleController* taxi = player_taxi(process.world())) {
         taxi->set_inputs(0.0F, 0.0F, 0.0F);
       }
     }

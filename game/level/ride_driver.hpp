@@ -5,6 +5,7 @@
 // low. It plays by the same rules a player does; it only decides and
 // presses what a player would.
 
+#include "game/common/found.hpp"
 #include "platform/handle.hpp"
 #include "platform/ride_driver.hpp"
 #include "platform/traffic.hpp"
@@ -16,10 +17,15 @@
 #include <vector>
 
 namespace tav {
+class DrivingControls;
+class RoadNetwork;
+class TrafficSpawner;
 class VehicleController;
-}
+} // namespace tav
 
 namespace tav::game {
+
+class warning_manager;
 
 class ride_driver final : public RideDriver {
 public:
@@ -42,7 +48,19 @@ private:
   void pick_stop(Process& process);
   void note(Process& process, std::string kind);
   void tow(Process& process, VehicleController& taxi);
-  [[nodiscard]] Seen look(Process& process) const;
+  [[nodiscard]] Seen look(Process& process);
+  VehicleController* player_taxi(const World& world);
+  bool countdown_stops(const World& world);
+
+  // What the driver asks for every frame, found once per scene.
+  Found<VehicleController> taxi_;
+  Found<RoadNetwork> roads_;
+  Found<TrafficSpawner> traffic_;
+  Found<warning_manager> warnings_;
+  Found<DrivingControls> controls_;
+  bool countdown_ = false;
+  bool countdown_known_ = false;
+  ObjectId countdown_scene_; ///< the road network the answer was found with
 
   Phase phase_ = Phase::choosing;
   Ref<Object> stop_;        ///< the stop driven to

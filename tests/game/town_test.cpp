@@ -153,6 +153,62 @@ TEST_F(TownTest, TheTaxiEntersAndLeavesAStopsVolume) {
   EXPECT_TRUE(has(watch.left, "detect"));
 }
 
+// A car at a stop line waits while the taxi is in the crossing's box; the
+// taxi, in the box's corner and facing the car, waits for the car. Neither
+// moves by itself, so the autopilot has to call that stuck (and the ride
+// driver then backs off) instead of waiting for ever.
+TEST_F(TownTest, ATaxiAndACarWaitingForEachOtherAtACrossingIsStuck) {
+  start_town(0.5F);
+  auto& cars = traffic().cars;
+  ASSERT_FALSE(cars.empty());
+  for (std::size_t i = 1; i < cars.size(); ++i) {
+    if (RigidBody* body = cars[i].body.get()) {
+      process.world().destroy(body->object());
+    }
+  }
+  frames(1);
+  const auto lane = std::find_if(roads().links.begin(), roads().links.end(),
+                                 [](const LaneLink& l) { return l.ends_at >= 0 && l.length > 20.0F; });
+  ASSERT_NE(lane, roads().links.end());
+  const auto lane_index = static_cast<std::int32_t>(lane - roads().links.begin());
+  TrafficCar& car = cars.front();
+  car.link = lane_index;
+  car.s = lane->length - car.half_length - 2.0F;
+  car.speed = 0.0F;
+  car.holds_crossing = false;
+  car.through = roads().next[static_cast<std::size_t>(lane->first_next)];
+  for (CrossingTurn& turn : traffic().turns) {
+    turn = CrossingTurn{};
+  }
+  if (RigidBody* body = car.body.get()) {
+    body->object().set_world_position(roads().point(car.link, car.s));
+  }
+  // Just past the stop line, towards the box's corner on the car's right.
+  const Vec3 dir = roads().direction(lane_index, lane->length);
+  const Vec3 right(dir.z, 0.0F, -dir.x);
+  const Vec3 at = lane->end + dir * 0.3F + right * 1.4F;
+  Object& o = taxi().object();
+  o.set_world_position({at.x, o.world_position().y, at.z});
+  o.set_world_rotation(glm::angleAxis(std::atan2(-dir.x, -dir.z), Vec3(0.0F, 1.0F, 0.0F)));
+  o.get<RigidBody>()->set_velocity(Vec3(0.0F));
+  const Object& stop = object("stops/stop_7/detector");
+  const Route route = roads().route(o.world_position(), -dir, stop.world_position(),
+                                    stop.world_rotation() * Vec3(0.0F, 0.0F, 1.0F));
+  ASSERT_TRUE(route.found());
+  Autopilot pilot(roads(), route, 30.0F);
+  const float car_s = car.s;
+  AutopilotState state = AutopilotState::driving;
+  int frame = 0;
+  for (; frame < 60 * 60 && state == AutopilotState::driving; ++frame) {
+    state = pilot.drive(taxi(), &traffic());
+    process.frame();
+  }
+  EXPECT_EQ(state, AutopilotState::lost);
+  // It was the mutual wait that ended it: the car never went.
+  EXPECT_EQ(car.link, lane_index);
+  EXPECT_NEAR(car.s, car_s, 0.5F);
+}
+
 std::uint64_t drive_through_traffic(std::uint64_t seed) {
   Process p(std::make_unique<MemoryStore>(), ProcessOptions{seed, 1.0 / 60.0});
   content::install(p);
