@@ -178,6 +178,10 @@ void Autopilot::play_level() {
   if (!answer.value("ok", false)) {
     throw AutopilotStuck("the ride failed: " + answer.value("error", std::string("no answer")));
   }
+  const bool result = shown("hud/game_com") || shown("hud/game_fail");
+  if (!result && plan_.mode != AutopilotMode::free) {
+    throw AutopilotStuck("the ride ended without a result");
+  }
   if (shown("hud/game_com") && chosen_level_ > newest_won_) {
     newest_won_ = chosen_level_;
   }
