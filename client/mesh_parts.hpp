@@ -15,7 +15,7 @@
 // swinging slightly while its "walk" clip plays and leaning into the turn its
 // animator's "turn" says.
 
-#include "client/mesh_library.hpp"
+#include "client/unit_meshes.hpp"
 #include "platform/object.hpp"
 #include "platform/render.hpp"
 
@@ -29,6 +29,8 @@ struct MeshPart {
   UnitMesh mesh = UnitMesh::box;
   glm::mat4 local{1.0F}; ///< in the object's own space, metres
   Color color = white;
+
+  friend bool operator==(const MeshPart&, const MeshPart&) = default;
 };
 
 /// Appends the parts of `renderer` on `object` to `out`; `as_vehicle` draws it as a vehicle whatever it

@@ -1,11 +1,11 @@
 #include "client/scene_renderer.hpp"
 
+#include "client/frustum.hpp"
 #include "client/view_camera.hpp"
 #include "game/showroom/auto_manager.hpp"
 #include "platform/object.hpp"
 #include "platform/vehicle.hpp"
 
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -19,40 +19,39 @@ constexpr float fog_end = 140.0F;
 // Just above the road surface, so a shadow covers the lines it crosses.
 constexpr float shadow_height = 0.075F;
 
+// Lit per vertex: the town's faces are flat, so a vertex's light is its
+// face's, and the round parts are fine enough not to show the difference.
 const char* const lit_vertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
-uniform mat4 model;
-uniform mat3 normal_matrix;
+layout(location = 2) in vec3 albedo;
 uniform mat4 view_projection;
-out vec3 world_normal;
-out vec3 world_position;
-void main() {
-  vec4 p = model * vec4(position, 1.0);
-  world_position = p.xyz;
-  world_normal = normal_matrix * normal;
-  gl_Position = view_projection * p;
-}
-)";
-
-const char* const lit_fragment = R"(#version 330 core
-in vec3 world_normal;
-in vec3 world_position;
-uniform vec3 albedo;
 uniform vec3 to_sun;
 uniform vec3 sun;
 uniform vec3 ambient;
+out vec3 lit;
+out vec3 world_position;
+void main() {
+  float lambert = max(dot(normal, to_sun), 0.0);
+  // A little light from the sky above even on faces turned from the sun.
+  float sky = 0.75 + 0.25 * normal.y;
+  lit = albedo * (ambient * 0.42 * sky + sun * 0.68 * lambert);
+  world_position = position;
+  gl_Position = view_projection * vec4(position, 1.0);
+}
+)";
+
+// Fog stays per pixel: across a long road a per-vertex distance would be far off.
+const char* const lit_fragment = R"(#version 330 core
+in vec3 lit;
+in vec3 world_position;
 uniform vec3 eye;
 uniform vec3 fog_colour;
 uniform vec2 fog_range;
 uniform int fog;
 out vec4 colour;
 void main() {
-  vec3 n = normalize(world_normal);
-  float lambert = max(dot(n, to_sun), 0.0);
-  // A little light from the sky above even on faces turned from the sun.
-  float sky = 0.75 + 0.25 * n.y;
-  vec3 c = albedo * (ambient * 0.42 * sky + sun * 0.68 * lambert);
+  vec3 c = lit;
   if (fog == 1) {
     float d = distance(world_position, eye);
     c = mix(c, fog_colour, clamp((d - fog_range.x) / (fog_range.y - fog_range.x), 0.0, 1.0));
@@ -61,14 +60,15 @@ void main() {
 }
 )";
 
+// A unit square flat on the ground, its corners made from the vertex index.
 const char* const blob_vertex = R"(#version 330 core
-layout(location = 0) in vec3 position;
 uniform mat4 model;
 uniform mat4 view_projection;
 out vec2 local;
 void main() {
-  local = position.xz * 2.0;
-  gl_Position = view_projection * model * vec4(position, 1.0);
+  vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1) - 0.5;
+  local = corner * 2.0;
+  gl_Position = view_projection * model * vec4(corner.x, 0.0, corner.y, 1.0);
 }
 )";
 
@@ -101,10 +101,15 @@ Sun find_sun(const World& world) {
 }
 } // namespace
 
-SceneRenderer::SceneRenderer() : lit_(lit_vertex, lit_fragment), blob_(blob_vertex, blob_fragment) {}
+SceneRenderer::SceneRenderer() : lit_(lit_vertex, lit_fragment), blob_(blob_vertex, blob_fragment) {
+  glGenVertexArrays(1, &empty_vao_);
+}
+
+SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &empty_vao_); }
 
 void SceneRenderer::collect(const World& world) {
   parts_.clear();
+  objects_.clear();
   blobs_.clear();
   // The showroom's models are plain boxes to the game; they are drawn as the vehicles they stand for.
   showroom_models_.clear();
@@ -121,14 +126,16 @@ void SceneRenderer::collect(const World& world) {
     }
     const Object& object = renderer->object();
     const glm::mat4 to_world = world_matrix(object);
-    object_parts_.clear();
     const bool model =
         std::find(showroom_models_.begin(), showroom_models_.end(), &object) != showroom_models_.end();
-    mesh_parts(object, *renderer, object_parts_, model);
-    for (MeshPart& part : object_parts_) {
-      part.local = to_world * part.local;
-      parts_.push_back(part);
+    const auto first = static_cast<std::uint32_t>(parts_.size());
+    mesh_parts(object, *renderer, parts_, model);
+    for (std::size_t i = first; i < parts_.size(); ++i) {
+      parts_[i].local = to_world * parts_[i].local;
     }
+    // What the scenery already holds was judged still before; only newcomers are looked at.
+    const bool may_stay = !model && (scenery_.holds(object.id()) || may_stay_still(object, *renderer));
+    objects_.push_back({object.id(), may_stay, first, static_cast<std::uint32_t>(parts_.size()) - first});
     if (object.get<VehicleController>() != nullptr) {
       // Flat on the ground under the body, turned with its heading only.
       const Vec3 at = object.world_position();
@@ -136,9 +143,50 @@ void SceneRenderer::collect(const World& world) {
       const float yaw = std::atan2(ahead.x, ahead.z);
       glm::mat4 m = glm::translate(glm::mat4{1.0F}, Vec3{at.x, shadow_height, at.z});
       m = glm::rotate(m, yaw, Vec3{0.0F, 1.0F, 0.0F});
-      blobs_.push_back({glm::scale(m, Vec3{renderer->size.x * 1.5F, 1.0F, renderer->size.z * 1.3F})});
+      blobs_.push_back(glm::scale(m, Vec3{renderer->size.x * 1.5F, 1.0F, renderer->size.z * 1.3F}));
     }
   }
+}
+
+void SceneRenderer::draw_batches(const World& world, const glm::mat4& view_projection, Vec3 eye) {
+  if (scenery_.update(world, meshes_, objects_, parts_)) {
+    ++counts_.rebuilds;
+    const std::vector<PartBatch>& batches = scenery_.batches();
+    scenery_buffers_.resize(batches.size());
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+      scenery_buffers_[i].upload(batches[i]);
+    }
+  }
+  moving_.clear();
+  counts_.moving_objects = 0;
+  for (const ObjectParts& o : objects_) {
+    if (!scenery_.holds(o.id)) {
+      ++counts_.moving_objects;
+      for (std::uint32_t i = 0; i < o.count; ++i) {
+        moving_.add(meshes_, parts_[o.first + i]);
+      }
+    }
+  }
+  moving_buffer_.upload(moving_);
+  // The moving batch is mostly the taxi and what is round it, so it goes
+  // first; then the squares nearest first, so the depth test spares the
+  // software renderer shading what a nearer wall hides.
+  moving_buffer_.draw();
+  const Frustum frustum(view_projection);
+  in_sight_.clear();
+  const std::vector<PartBatch>& batches = scenery_.batches();
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    const Bounds& box = batches[i].bounds();
+    if (frustum.may_see(box)) {
+      in_sight_.emplace_back(glm::distance((box.min + box.max) * 0.5F, eye), i);
+    }
+  }
+  std::sort(in_sight_.begin(), in_sight_.end());
+  for (const auto& [distance, i] : in_sight_) {
+    scenery_buffers_[i].draw();
+  }
+  counts_.still_batches = batches.size();
+  counts_.drawn_batches = in_sight_.size();
 }
 
 void SceneRenderer::draw(Process& process, int width, int height) {
@@ -150,18 +198,12 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   collect(world);
 
   glViewport(0, 0, width, height);
-  glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE); // a masked depth buffer is not cleared either
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_DEPTH_TEST);
-  const SkyColors sky = sky_colors(settings);
-  sky_.draw_sky(view, sky);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
+  // No colour clear: the sky covers whatever the objects leave.
+  glClear(GL_DEPTH_BUFFER_BIT);
   const Sun sun = find_sun(world);
   lit_.use();
   glUniformMatrix4fv(lit_.uniform("view_projection"), 1, GL_FALSE, glm::value_ptr(view_projection));
@@ -172,16 +214,13 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   set_vec3(lit_, "fog_colour", settings.fog_color);
   glUniform2f(lit_.uniform("fog_range"), fog_start, fog_end);
   glUniform1i(lit_.uniform("fog"), settings.fog ? 1 : 0);
-  const GLint model = lit_.uniform("model");
-  const GLint normal_matrix = lit_.uniform("normal_matrix");
-  const GLint albedo = lit_.uniform("albedo");
-  for (const MeshPart& part : parts_) {
-    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(part.local));
-    const glm::mat3 n = glm::inverseTranspose(glm::mat3(part.local));
-    glUniformMatrix3fv(normal_matrix, 1, GL_FALSE, glm::value_ptr(n));
-    glUniform3f(albedo, part.color.r, part.color.g, part.color.b);
-    meshes_.draw(part.mesh);
-  }
+  // The meshes wind counter-clockwise round their outward normals in the
+  // game's left-handed world, which is clockwise on the screen.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  draw_batches(world, view_projection, view.eye);
+  glDisable(GL_CULL_FACE);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -189,11 +228,18 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   if (!blobs_.empty()) {
     blob_.use();
     glUniformMatrix4fv(blob_.uniform("view_projection"), 1, GL_FALSE, glm::value_ptr(view_projection));
-    for (const Blob& blob : blobs_) {
-      glUniformMatrix4fv(blob_.uniform("model"), 1, GL_FALSE, glm::value_ptr(blob.model));
-      meshes_.draw(UnitMesh::plane);
+    glBindVertexArray(empty_vao_);
+    for (const glm::mat4& blob : blobs_) {
+      glUniformMatrix4fv(blob_.uniform("model"), 1, GL_FALSE, glm::value_ptr(blob));
+      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
   }
+  // Last of the opaque things, so only the pixels it shows are shaded.
+  glDisable(GL_BLEND);
+  glDepthFunc(GL_LEQUAL);
+  sky_.draw_sky(view, sky_colors(settings));
+  glDepthFunc(GL_LESS);
+  glEnable(GL_BLEND);
   glEnable(GL_PROGRAM_POINT_SIZE);
   sky_.draw_weather(view, precipitation(world), static_cast<float>(process.clock().time()), sun.color);
   glDepthMask(GL_TRUE);

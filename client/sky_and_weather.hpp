@@ -31,7 +31,7 @@ public:
   SkyAndWeather& operator=(const SkyAndWeather&) = delete;
   ~SkyAndWeather();
 
-  /// Fills the screen with the sky; call first, with depth writes off.
+  /// The sky on the far plane; call after the opaque objects with the depth test at less-or-equal.
   void draw_sky(const ViewCamera& view, const SkyColors& sky) const;
   /// Falling particles around the eye; call after the opaque objects.
   void draw_weather(const ViewCamera& view, Precipitation kind, float time, Color light) const;

@@ -240,6 +240,32 @@ TEST_F(ClientScreenshot, TheHeadUpDisplayIsDrawnWhereItsRectsSay) {
   EXPECT_EQ(stray, 0) << "the labels changed pixels outside their rects";
 }
 
+TEST_F(ClientScreenshot, StillSceneryChangedAfterItWasDrawnIsDrawnChanged) {
+  // The ground is still scenery, drawn from a batch made on the first frame;
+  // shrunk to nothing after two frames, it must go from the picture too.
+  // Green pixels of the 3D view, left of the minimap and the pedals.
+  const auto grass = [](const Picture& p) {
+    const Rect view = on_picture(p, 0, 150, 940, 390);
+    int n = 0;
+    for (int y = view.y; y < view.y + view.h; y += 2) {
+      for (int x = view.x; x < view.x + view.w; x += 2) {
+        const unsigned char* px = p.at(x, y);
+        n += px[1] > px[0] + 30 && px[1] > px[2] + 30 ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  const ClientRun kept = run_client("ground_kept", free_ride(1, "frames 4\n"));
+  const ClientRun gone = run_client(
+      "ground_gone",
+      free_ride(1, "frames 2\nset scenery/ground MeshRenderer.size {\"x\":0,\"y\":0,\"z\":0}\nframes 2\n"));
+  ASSERT_EQ(kept.status, 0) << kept.answers;
+  ASSERT_EQ(gone.status, 0) << gone.answers;
+  EXPECT_GT(grass(kept.picture), 4000);
+  // The trees' crowns are green too.
+  EXPECT_LT(grass(gone.picture), grass(kept.picture) / 4);
+}
+
 TEST_F(ClientScreenshot, APressedGasPedalDrivesTheTaxiAndShowsHeld) {
   // The menu's first run stores the vehicle the level spawns; a full tank
   // lets the pedals work.

@@ -158,5 +158,20 @@ TEST(HostDeterminism, SameScriptAndSeedReplayTheGameExactly) {
   EXPECT_NE(first.out.find("\"hash\""), std::string::npos);
 }
 
+// The town tour in traffic, twice from one seed: the route, the AI cars and
+// every answer on the way, the hash last, come out the same.
+TEST(HostDeterminism, AToursOfTheTownInTrafficReplaysToTheSameHash) {
+  const std::string script = "start\nload menu\nstore set float t_intensity 0.5\nload level\n"
+                             "stats set current_gas 1\ngoto stop_3\ngoto stop_7\ngoto stop_11\n"
+                             "traffic\nvehicle\nhash\n";
+  HostOptions seeded = in_memory();
+  seeded.seed = 5;
+  const Outcome first = run(seeded, script);
+  const Outcome second = run(seeded, script);
+  ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_EQ(first.out.find("\"ok\":false"), std::string::npos) << first.out;
+  EXPECT_EQ(first.out, second.out);
+}
+
 } // namespace
 } // namespace tav::host

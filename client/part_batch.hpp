@@ -1,0 +1,48 @@
+#pragma once
+// Many mesh parts as one list of triangles in world space, each vertex with
+// its part's colour, so a whole batch is one draw call however many parts it
+// holds. The software renderer pays for every draw call on the main thread;
+// the town has well over a thousand parts.
+
+#include "client/mesh_parts.hpp"
+#include "client/unit_meshes.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace tav::client {
+
+struct BatchVertex {
+  Vec3 position; ///< world space
+  Vec3 normal;   ///< world space, unit length
+  Vec3 color;
+};
+
+/// The corners of a box that holds a set of points; empty until one is added.
+struct Bounds {
+  Vec3 min{0.0F};
+  Vec3 max{0.0F};
+  bool empty = true;
+
+  void add(Vec3 p);
+  void add(const Bounds& other);
+};
+
+class PartBatch {
+public:
+  void clear();
+  /// Appends `part`'s unit mesh moved by its matrix, in its colour.
+  void add(const UnitMeshes& meshes, const MeshPart& part);
+
+  [[nodiscard]] const std::vector<BatchVertex>& vertices() const { return vertices_; }
+  [[nodiscard]] const std::vector<std::uint32_t>& indices() const { return indices_; }
+  [[nodiscard]] const Bounds& bounds() const { return bounds_; }
+  [[nodiscard]] bool empty() const { return indices_.empty(); }
+
+private:
+  std::vector<BatchVertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+  Bounds bounds_;
+};
+
+} // namespace tav::client

@@ -1,0 +1,68 @@
+#pragma once
+// The parts of the objects that stand still (buildings, roads, trees, the
+// kerbs and lines), kept as a few batches in world space, one per square of
+// the town, so a frame draws them in a few calls and skips the squares out
+// of sight. Every frame the renderer hands over every shown object's parts;
+// the batches are rebuilt only when the still objects' parts differ from what
+// they hold: an object added, gone or hidden, moved, or with a material of
+// another colour (the winter look swaps materials). An object once found
+// changed is drawn with the moving ones from then on, so a door that opens or
+// a marker that blinks costs one rebuild, not one a frame.
+
+#include "client/mesh_parts.hpp"
+#include "client/part_batch.hpp"
+#include "platform/handle.hpp"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tav {
+class World;
+}
+
+namespace tav::client {
+
+/// One shown object's parts, a range of the frame's parts in world space.
+struct ObjectParts {
+  ObjectId id;
+  bool may_stay = true; ///< false for what is known to move: vehicles, people, bodies, animated objects
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+};
+
+/// False when `object` or one of its parents moves by itself: a vehicle, a
+/// person, a physics body that is not static, an animated or navigating object.
+[[nodiscard]] bool may_stay_still(const Object& object, const MeshRenderer& renderer);
+
+class StaticScenery {
+public:
+  /// Side of the squares the town is cut into, metres.
+  static constexpr float square = 40.0F;
+
+  /// Brings the batches up to date with this frame's objects; true when they were rebuilt.
+  bool update(const World& world, const UnitMeshes& meshes, std::span<const ObjectParts> objects,
+              std::span<const MeshPart> parts);
+
+  /// True when `id`'s parts are in the batches, so the caller does not draw them again.
+  [[nodiscard]] bool holds(ObjectId id) const;
+  [[nodiscard]] const std::vector<PartBatch>& batches() const { return batches_; }
+
+private:
+  [[nodiscard]] bool moving(ObjectId id) const;
+  /// Still, with something to draw, and never found changed: it belongs in the batches.
+  [[nodiscard]] bool candidate(const ObjectParts& o) const;
+  [[nodiscard]] bool unchanged(std::span<const ObjectParts> objects, std::span<const MeshPart> parts) const;
+  void mark_changed(const World& world, std::span<const ObjectParts> objects,
+                    std::span<const MeshPart> parts);
+  void rebuild(const UnitMeshes& meshes, std::span<const ObjectParts> objects,
+               std::span<const MeshPart> parts);
+
+  std::vector<ObjectParts> held_; ///< in the frame's order; ranges into held_parts_
+  std::vector<MeshPart> held_parts_;
+  std::vector<ObjectId> held_ids_; ///< sorted
+  std::vector<ObjectId> moving_;   ///< sorted; alive objects found changed once
+  std::vector<PartBatch> batches_;
+};
+
+} // namespace tav::client

@@ -1,0 +1,226 @@
+// The renderer's batching without a window: the unit meshes face outwards
+// (the face culling relies on it), a batch keeps its triangles facing out
+// even through a mirroring matrix, the view skips only what lies outside it,
+// and the still scenery's batches follow every change of what they hold.
+
+#include "client/frustum.hpp"
+#include "client/part_batch.hpp"
+#include "client/static_scenery.hpp"
+#include "client/unit_meshes.hpp"
+#include "platform/object.hpp"
+#include "platform/physics.hpp"
+#include "tests/engine/probe.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace tav::client {
+namespace {
+
+/// The triangles of a batch: how many turn their face (counter-clockwise round it) away from the stored
+/// normal.
+int inward_triangles(const std::vector<BatchVertex>& v, const std::vector<std::uint32_t>& indices) {
+  int inward = 0;
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const BatchVertex& a = v[indices[t]];
+    const Vec3 face =
+        glm::cross(v[indices[t + 1]].position - a.position, v[indices[t + 2]].position - a.position);
+    inward += glm::dot(face, a.normal + v[indices[t + 1]].normal + v[indices[t + 2]].normal) <= 0.0F ? 1 : 0;
+  }
+  return inward;
+}
+
+TEST(PartBatch, EveryFaceTurnsOutwardsThroughAnyPlacing) {
+  const UnitMeshes meshes;
+  const glm::mat4 turned = glm::rotate(glm::translate(glm::mat4{1.0F}, Vec3{5, 1, -3}), 0.7F, Vec3{0, 1, 0});
+  for (const glm::mat4& placing : {glm::mat4{1.0F}, glm::scale(turned, Vec3{2.0F, 0.5F, 3.0F}),
+                                   glm::scale(turned, Vec3{-1.0F, 1.0F, 1.0F})}) {
+    for (const UnitMesh mesh : {UnitMesh::box, UnitMesh::sphere, UnitMesh::cylinder, UnitMesh::plane}) {
+      PartBatch batch;
+      batch.add(meshes, {mesh, placing, white});
+      EXPECT_EQ(inward_triangles(batch.vertices(), batch.indices()), 0) << static_cast<int>(mesh);
+      for (const BatchVertex& v : batch.vertices()) {
+        ASSERT_NEAR(glm::length(v.normal), 1.0F, 1e-4F);
+      }
+    }
+  }
+}
+
+TEST(PartBatch, PartsLandInWorldSpaceInTheirColours) {
+  const UnitMeshes meshes;
+  PartBatch batch;
+  batch.add(meshes, {UnitMesh::box, glm::translate(glm::mat4{1.0F}, Vec3{10, 0, 0}), Color{1, 0, 0, 1}});
+  batch.add(meshes, {UnitMesh::box, glm::scale(glm::mat4{1.0F}, Vec3{2, 4, 2}), Color{0, 0, 1, 1}});
+  EXPECT_EQ(batch.bounds().min, Vec3(-1, -2, -1));
+  EXPECT_EQ(batch.bounds().max, Vec3(10.5F, 2, 1));
+  const std::size_t box = meshes[UnitMesh::box].vertices.size();
+  ASSERT_EQ(batch.vertices().size(), 2 * box);
+  EXPECT_EQ(batch.vertices().front().color, Vec3(1, 0, 0));
+  EXPECT_EQ(batch.vertices().back().color, Vec3(0, 0, 1));
+  // The second part's indices point at its own vertices.
+  EXPECT_GE(batch.indices().back(), box);
+}
+
+TEST(Frustum, SkipsOnlyWhatLiesWhollyOutside) {
+  const glm::mat4 view = glm::lookAtLH(Vec3{0, 2, 0}, Vec3{0, 2, 10}, Vec3{0, 1, 0});
+  const Frustum frustum(glm::perspectiveLH_NO(glm::radians(60.0F), 16.0F / 9.0F, 0.3F, 900.0F) * view);
+  struct Case {
+    Vec3 min, max;
+    bool seen;
+  };
+  for (const Case& c : {Case{{-1, 0, 9}, {1, 2, 11}, true},        // ahead
+                        Case{{-1, 0, -11}, {1, 2, -9}, false},     // behind
+                        Case{{-100, 0, -5}, {100, 1, 5}, true},    // a road under the eye, reaching ahead
+                        Case{{60, 0, 9}, {62, 2, 11}, false},      // far off to the side
+                        Case{{-1, 0, 950}, {1, 2, 960}, false}}) { // beyond the far plane
+    Bounds box;
+    box.add(c.min);
+    box.add(c.max);
+    EXPECT_EQ(frustum.may_see(box), c.seen) << c.min.x << "," << c.min.z;
+  }
+  EXPECT_FALSE(frustum.may_see(Bounds{}));
+}
+
+/// A town of still objects, each one box in its own colour at its position,
+/// handed to the scenery as the renderer does each frame.
+struct StillTown {
+  StillTown() : process(testing::fresh_process()) {
+    for (int i = 0; i < 4; ++i) {
+      Object& o = world().create("block_" + std::to_string(i));
+      o.transform().position = {100.0F * static_cast<float>(i), 0.0F, 0.0F};
+      objects.push_back(&o);
+      colours.push_back(Color{0.1F * static_cast<float>(i), 0.5F, 0.5F, 1.0F});
+      shown.push_back(true);
+    }
+  }
+
+  World& world() { return process->world(); }
+
+  /// One frame: true when the batches were rebuilt.
+  bool frame() {
+    parts.clear();
+    handed.clear();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      if (!shown[i]) {
+        continue;
+      }
+      const auto first = static_cast<std::uint32_t>(parts.size());
+      parts.push_back(
+          {UnitMesh::box, glm::translate(glm::mat4{1.0F}, objects[i]->transform().position), colours[i]});
+      handed.push_back({objects[i]->id(), true, first, 1});
+    }
+    return scenery.update(world(), meshes, handed, parts);
+  }
+
+  [[nodiscard]] std::size_t held() const {
+    std::size_t n = 0;
+    for (const Object* o : objects) {
+      n += scenery.holds(o->id()) ? 1 : 0;
+    }
+    return n;
+  }
+
+  /// The colours the batches draw, one per vertex.
+  [[nodiscard]] bool batches_show(Color c) const {
+    for (const PartBatch& batch : scenery.batches()) {
+      for (const BatchVertex& v : batch.vertices()) {
+        if (v.color == Vec3(c.r, c.g, c.b)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  std::unique_ptr<Process> process;
+  UnitMeshes meshes;
+  StaticScenery scenery;
+  std::vector<Object*> objects;
+  std::vector<Color> colours;
+  std::vector<bool> shown;
+  std::vector<MeshPart> parts;
+  std::vector<ObjectParts> handed;
+};
+
+TEST(StillScenery, IsBuiltOnceAndKeptWhileNothingChanges) {
+  StillTown s;
+  EXPECT_TRUE(s.frame());
+  EXPECT_EQ(s.held(), 4U);
+  // 100 m apart: each block is in a square of its own.
+  EXPECT_EQ(s.scenery.batches().size(), 4U);
+  EXPECT_FALSE(s.frame());
+  EXPECT_FALSE(s.frame());
+}
+
+TEST(StillScenery, AnObjectThatChangesLeavesTheBatchesForGood) {
+  struct Case {
+    const char* what;
+    void (*change)(StillTown&);
+  };
+  for (const Case& c : {Case{"recoloured",
+                             [](StillTown& s) {
+                               s.colours[1] = Color{1, 0, 0, 1};
+                             }},
+                        Case{"moved", [](StillTown& s) { s.objects[1]->transform().position.y = 3.0F; }},
+                        Case{"hidden", [](StillTown& s) { s.shown[1] = false; }}}) {
+    StillTown s;
+    ASSERT_TRUE(s.frame());
+    const Color before = s.colours[1];
+    c.change(s);
+    EXPECT_TRUE(s.frame()) << c.what;
+    EXPECT_FALSE(s.scenery.holds(s.objects[1]->id())) << c.what;
+    EXPECT_FALSE(s.batches_show(before)) << c.what << ": the batches still draw it as it was";
+    EXPECT_EQ(s.held(), 3U) << c.what;
+    // Changing again, or shown again, it is drawn with the moving objects, costing no rebuild.
+    s.shown[1] = true;
+    s.objects[1]->transform().position.x += 1.0F;
+    EXPECT_FALSE(s.frame()) << c.what;
+    EXPECT_FALSE(s.scenery.holds(s.objects[1]->id())) << c.what;
+  }
+}
+
+TEST(StillScenery, NewcomersJoinButWhatIsKnownToMoveIsNeverHeld) {
+  StillTown s;
+  s.frame();
+  // A newcomer enters on the next frame; one known to move stays out.
+  Object& fresh = s.world().create("fresh");
+  s.objects.push_back(&fresh);
+  s.colours.push_back(Color{0, 1, 0, 1});
+  s.shown.push_back(true);
+  EXPECT_TRUE(s.frame());
+  EXPECT_TRUE(s.scenery.holds(fresh.id()));
+  EXPECT_TRUE(s.batches_show(Color{0, 1, 0, 1}));
+
+  Object& car = s.world().create("car");
+  car.add<RigidBody>();
+  MeshRenderer& mesh = car.add<MeshRenderer>();
+  EXPECT_FALSE(may_stay_still(car, mesh));
+  Object& on_car = s.world().create("sign", &car);
+  EXPECT_FALSE(may_stay_still(on_car, on_car.add<MeshRenderer>()));
+  Object& wall = s.world().create("wall");
+  wall.add<RigidBody>().kind = BodyKind::fixed;
+  EXPECT_TRUE(may_stay_still(wall, wall.add<MeshRenderer>()));
+  Object& walker = s.world().create("walker");
+  MeshRenderer& body = walker.add<MeshRenderer>();
+  body.primitive = Primitive::capsule;
+  EXPECT_FALSE(may_stay_still(walker, body));
+}
+
+TEST(StillScenery, AGoneObjectLeavesTheBatchesAndIsForgotten) {
+  StillTown s;
+  ASSERT_TRUE(s.frame());
+  const ObjectId gone = s.objects[2]->id();
+  s.world().destroy(*s.objects[2]);
+  s.world().flush_destroyed();
+  s.objects.erase(s.objects.begin() + 2);
+  s.colours.erase(s.colours.begin() + 2);
+  s.shown.erase(s.shown.begin() + 2);
+  EXPECT_TRUE(s.frame());
+  EXPECT_FALSE(s.scenery.holds(gone));
+  EXPECT_EQ(s.held(), 3U);
+  EXPECT_EQ(s.scenery.batches().size(), 3U);
+  EXPECT_FALSE(s.frame());
+}
+
+} // namespace
+} // namespace tav::client
