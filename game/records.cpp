@@ -6,6 +6,8 @@
 #include "game/level/warning_manager_record.hpp"
 #include "game/menu/loading.hpp"
 #include "game/menu/ui_manager_record.hpp"
+#include "game/passengers/detector.hpp"
+#include "game/passengers/pick_drop.hpp"
 #include "game/passengers/sense_record.hpp"
 #include "game/showroom/MouseDrag.hpp"
 #include "game/showroom/ShowroomPlatformRotate.hpp"
@@ -26,6 +28,8 @@ void register_records(Globals& globals) {
   (void)globals.get<DashboardInputs_record>();
   (void)globals.get<setup_record>();
   (void)globals.get<sense_record>();
+  (void)globals.get<Detector_record>();
+  (void)globals.get<pick_drop_record>();
   (void)globals.get<loading_record>();
   (void)globals.get<auto_manager_record>();
   (void)globals.get<ShowroomPlatformRotate_record>();

@@ -12,6 +12,7 @@
 //
 // Steering is positive to the right, like the body's angular velocity.
 
+#include "platform/animation.hpp"
 #include "platform/component.hpp"
 #include "platform/globals.hpp"
 #include "platform/handle.hpp"
@@ -223,6 +224,9 @@ public:
   float tilt_input = 0.0F;
   float wheel_input = 0.0F;
   std::int32_t driver_turn = 0; ///< the driver figure's "turn": 1, 0 or -1
+  /// The driver figure's animator, which gets "turn" every frame; the game's
+  /// hooks find it on the controls' first frame.
+  Ref<Animator> driver;
 
   /// Every player-controllable vehicle of the level, in creation order.
   void refresh_vehicles();
@@ -249,7 +253,8 @@ public:
                       field("right_input", &d::right_input),
                       field("tilt_input", &d::tilt_input),
                       field("wheel_input", &d::wheel_input),
-                      field("driver_turn", &d::driver_turn)};
+                      field("driver_turn", &d::driver_turn),
+                      field("driver", &d::driver)};
   }
 
 private:
@@ -270,6 +275,9 @@ public:
   [[nodiscard]] virtual bool pedals_work(Process& /*process*/) { return true; }
   /// The driver figure's "turn" from this frame's left and right steering.
   [[nodiscard]] virtual std::int32_t driver_turn(float /*left*/, float /*right*/) { return 0; }
+  /// On the controls' first frame, after they listed their vehicles: the
+  /// game names the driver figure's animator (`controls.driver`).
+  virtual void controls_first_frame(DrivingControls& /*controls*/) {}
   /// A player-controllable vehicle's first frame, after the controls listed
   /// it: where the dashboard takes the vehicle.
   virtual void vehicle_first_frame(VehicleController& /*vehicle*/) {}

@@ -58,6 +58,8 @@ std::span<const Session::Command> Session::commands() {
       Command{"place", "place <stop>", &Session::cmd_place},
       Command{"goto", "goto <stop>", &Session::cmd_goto},
       Command{"cruise", "cruise <kmh> for <seconds>", &Session::cmd_cruise},
+      Command{"run-level", "run-level free|career <N>|challenge <N> [max <N> [frames]]",
+              &Session::cmd_run_level},
       Command{"help", "help", &Session::cmd_help},
       Command{"quit", "quit", &Session::cmd_quit},
   };
@@ -97,7 +99,14 @@ std::optional<std::string> Session::handle(std::string_view line) {
   if (!answer["ok"].get<bool>() || !answer.value("pass", true)) {
     answer["line"] = line_;
   }
-  return dump_line(answer);
+  // A command that tells of events as it runs (run-level) answers them first, a line each.
+  std::string out;
+  for (const json& event : event_lines_) {
+    out += dump_line(event);
+    out += '\n';
+  }
+  event_lines_.clear();
+  return out + dump_line(answer);
 }
 
 json Session::dispatch(const std::vector<Word>& words) {

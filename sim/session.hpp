@@ -13,6 +13,7 @@
 //   [SECTION] vehicle             vehicle drive collide call
 //   [SECTION] menu                android links showroom (session_menu.cpp)
 //   [SECTION] town                stops traffic place goto cruise
+//   [SECTION] ride                run-level (session_ride.cpp)
 // docs/scripting.md is the reference for every command.
 
 #include "platform/process.hpp"
@@ -142,6 +143,9 @@ private:
   json traffic_view();
   std::string hash_text();
 
+  // [SECTION] ride
+  json cmd_run_level(Words args);
+
   // [SECTION] menu
   json cmd_android(Words args);
   json cmd_links(Words args);
@@ -155,7 +159,8 @@ private:
   FrameDriver& frames_;
   SessionLimits limits_;
   std::size_t line_ = 0;
-  std::size_t log_read_ = 0; ///< log lines already shown by `log`
+  std::size_t log_read_ = 0;      ///< log lines already shown by `log`
+  std::vector<json> event_lines_; ///< lines answered before the command's own
   int passed_ = 0;
   int failed_ = 0;
   bool quit_ = false;

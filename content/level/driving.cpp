@@ -5,6 +5,7 @@
 #include "game/level/vehicle_spawner.hpp"
 #include "game/passengers/vehicle_markers.hpp"
 #include "game/vehicle/vehicle_catalogue.hpp"
+#include "platform/animation.hpp"
 #include "platform/audio.hpp"
 #include "platform/physics.hpp"
 #include "platform/render.hpp"
@@ -60,7 +61,8 @@ Object& point(World& world, std::string name, Object& parent, Vec3 position) {
 // figures ride under, and the driver.
 void add_passenger_parts(World& world, Object& vehicle, const game::Vehicle& row) {
   const Vec3 size = row.look.size;
-  point(world, "agent_tar", vehicle, {0.5F * size.x + 1.0F, 0.0F, 0.0F});
+  // At a standing figure's height, so one placed there stands on the road.
+  point(world, "agent_tar", vehicle, {0.5F * size.x + 1.0F, 0.4F, 0.0F});
   auto& detect = point(world, "detect", vehicle, {0.0F, 0.0F, 0.0F}).add<Collider>();
   detect.size = Vec3(0.5F);
   detect.is_trigger = true;
@@ -83,6 +85,7 @@ void add_passenger_parts(World& world, Object& vehicle, const game::Vehicle& row
   }
   Object& driver = point(world, "dri", vehicle, {0.0F, 0.2F, first_row});
   driver.add<game::dri>();
+  driver.add<Animator>().add_integer("turn");
   auto& figure = driver.add<MeshRenderer>();
   figure.primitive = Primitive::capsule;
   figure.size = {0.4F, 0.9F, 0.4F};

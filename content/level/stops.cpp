@@ -3,8 +3,14 @@
 // their home points; and the figures that ride in a vehicle's seats.
 
 #include "content/level/level_parts.hpp"
+#include "game/common/refs.hpp"
 #include "game/level/game_manager.hpp"
+#include "game/passengers/detector.hpp"
+#include "game/passengers/pick_drop.hpp"
+#include "game/passengers/sense.hpp"
+#include "platform/animation.hpp"
 #include "platform/minimap.hpp"
+#include "platform/nav.hpp"
 #include "platform/physics.hpp"
 #include "platform/render.hpp"
 #include "platform/ui.hpp"
@@ -12,12 +18,14 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace tav::content {
 
 namespace {
 
 constexpr Color stop_red{1.0F, 0.0F, 0.0F, 1.0F};
+constexpr float figure_height = 0.9F;
 /// Along the lane: long enough to stop in at town speed, short enough to mean a stop.
 constexpr Vec3 detector_size{3.2F, 2.0F, 10.0F};
 
@@ -68,23 +76,45 @@ void build_stop(World& world, Object& root, std::int32_t number, Vec3 at, Vec3 d
   bar.rect = {446.0F, 606.0F, 388.0F, 24.0F};
   bar.sprite = make_sprite("loader_bar", {0.2F, 0.8F, 0.3F, 1.0F});
   bar.object().transform().scale = {0.0F, 1.0F, 1.0F};
+  if (countdown) {
+    detector.add<game::sense>();
+  } else {
+    auto& sensor = detector.add<game::Detector>();
+    sensor.loader = loader.object().ref();
+    sensor.bar = bar.object().ref();
+  }
 
-  figure(world, "people", stop, {0.3F, 0.9F, -1.5F}, {0.25F, 0.3F, 0.6F, 1.0F});
-  Object& woman = figure(world, "WomanA", stop, {0.3F, 0.9F, 1.5F}, {0.7F, 0.25F, 0.4F, 1.0F});
+  // The figures walk on their own height; their home points are at it too,
+  // so one placed at home stands on the pavement.
+  Object& man = figure(world, "people", stop, {0.3F, figure_height, -1.5F}, {0.25F, 0.3F, 0.6F, 1.0F});
+  man.add<NavAgent>();
+  auto& clips = man.add<ClipAnimation>();
+  clips.add_clip("walk", 1.0F);
+  clips.add_clip("idle", 3.0F);
+  clips.default_clip = "idle";
+  Object& woman = figure(world, "WomanA", stop, {0.3F, figure_height, 1.5F}, {0.7F, 0.25F, 0.4F, 1.0F});
+  woman.add<NavAgent>();
+  woman.add<Animator>().add_bool("walk");
   if (countdown) {
     woman.set_active(false); // countdown stops have a male passenger only
   }
-  point(world, "inti_pos", stop, {0.3F, 0.0F, -1.5F});
-  point(world, "int_pos", stop, {0.3F, 0.0F, 1.5F});
+  point(world, "inti_pos", stop, {0.3F, figure_height, -1.5F});
+  point(world, "int_pos", stop, {0.3F, figure_height, 1.5F});
 }
 
-void build_seated_figures(World& world) {
+// The seated figures' templates, and the passenger agent that seats copies of them.
+void build_passengers(World& world) {
   Object& root = world.create("passengers");
+  auto& agent = world.create("pick_drop").add<game::pick_drop>();
   for (const auto& [name, color] :
        {std::pair{"male", Color{0.25F, 0.3F, 0.6F, 1.0F}}, {"female", Color{0.7F, 0.25F, 0.4F, 1.0F}}}) {
     Object& seated = figure(world, name, root, {0.0F, 0.0F, 0.0F}, color);
     seated.get<MeshRenderer>()->size = {0.45F, 1.1F, 0.45F};
     seated.set_active(false);
+    (std::string_view(name) == "male" ? agent.male : agent.female) = seated.ref();
+  }
+  if (Object* notice = world.find("hud/no_seat")) {
+    agent.no_seat = notice->ref();
   }
 }
 
@@ -118,7 +148,7 @@ void build_stops(World& world, const TownPlan& plan, const game::game_manager& m
     const Vec3 right(dir.z, 0.0F, -dir.x);
     build_stop(world, root, n + 1, 0.5F * (a + b) + right * plan.pavement, dir, plan, manager);
   }
-  build_seated_figures(world);
+  build_passengers(world);
   if (plan.options.stops == StopKind::countdown) {
     build_stop_manager(world);
   }

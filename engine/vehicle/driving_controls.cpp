@@ -62,7 +62,10 @@ void DrivingControls::release_all() {
   }
 }
 
-void DrivingControls::on_first_frame() { refresh_vehicles(); }
+void DrivingControls::on_first_frame() {
+  refresh_vehicles();
+  process().vehicle_hooks().controls_first_frame(*this);
+}
 
 void DrivingControls::read_pointer() {
   const std::array<HoldButton*, 4> buttons{reachable(gas), reachable(brake), reachable(left),
@@ -139,6 +142,9 @@ void DrivingControls::on_frame() {
   wheel_input = input.steer_by_wheel && w != nullptr ? w->steer() : 0.0F;
   // In tilt mode the arrows are hidden; leaning counts as holding one.
   driver_turn = hooks.driver_turn(std::max(left_input, -tilt_input), std::max(right_input, tilt_input));
+  if (Animator* figure = driver.get()) {
+    figure->set_integer("turn", driver_turn);
+  }
 
   const float steering = right_input - left_input + wheel_input + tilt_input;
   for (const Ref<VehicleController>& ref : vehicles) {

@@ -6,9 +6,8 @@
 
 #include "game/common/number_text.hpp"
 #include "game/common/refs.hpp"
-#include "game/menu/level_targets.hpp"
+#include "game/menu/level_choice.hpp"
 #include "game/menu/scene_numbers.hpp"
-#include "game/menu/ui_manager_record.hpp"
 #include "game/state/game_stats.hpp"
 #include "game/state/settings_keys.hpp"
 #include "platform/process.hpp"
@@ -33,27 +32,12 @@ void ui_manager::ch_play(std::int32_t lvl) {
   start_loading();
 }
 
-void ui_manager::set_v(std::int32_t i) {
-  Process& p = process();
-  auto& stats = p.globals().get<game_stats_record>();
-  stats.current_stars = read(p.store(), keys::player_stars);
-  // Outside the ten levels the previous target stays, and still caps the stars.
-  if (const std::int32_t target = career_star_target(i); target != 0) {
-    stats.total_stars = target;
-  }
-  if (stats.current_stars >= stats.total_stars) {
-    stats.current_stars = stats.total_stars;
-  }
-}
+void ui_manager::set_v(std::int32_t i) { choose_career_targets(process(), i); }
 
 void ui_manager::set_v1(std::int32_t i) {
   Process& p = process();
-  auto& stats = p.globals().get<game_stats_record>();
-  stats.current_drops = 0;
-  stats.total_drops = i;
-  stats.time_left = challenge_seconds(i);
-  p.globals().get<ui_manager_record>().ttv = stats.time_left;
-  p.log().line("set_v1  TIME.." + plain_number(stats.time_left));
+  choose_challenge_targets(p, i);
+  p.log().line("set_v1  TIME.." + plain_number(p.globals().get<game_stats_record>().time_left));
 }
 
 void ui_manager::start_loading() {

@@ -14,6 +14,8 @@ public:
   [[nodiscard]] bool pedals_work(Process& process) override;
   /// 1 while left is held (whatever right does), else -1 while right is, else 0.
   [[nodiscard]] std::int32_t driver_turn(float left, float right) override;
+  /// The controls lean the figure marked `dri` (the first one in the level).
+  void controls_first_frame(DrivingControls& controls) override;
   /// The player's vehicle binds itself to the level's dashboard, if it has one.
   void vehicle_first_frame(VehicleController& vehicle) override;
 };

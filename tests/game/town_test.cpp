@@ -114,19 +114,17 @@ TEST_F(TownTest, DrivingIntoACarRaisesTheDamageReport) {
   // At the start of its lane, with the length of the lane before it to speed up.
   put_taxi(target->link, 0.0F);
   auto& report = record<VehicleDamageRecord>();
-  report.is_damage = false;
   report.damage_rate = 0.0F;
   auto& controls = *process.world().find_first<DrivingControls>();
   controls.gas.get()->hold();
   float speed_before = 0.0F;
-  // The dashboard takes the report within the frame; its rate stays.
-  for (int i = 0; i < 300 && report.damage_rate == 0.0F; ++i) {
+  // The dashboard consumes the report within the frame; the dent and the rate stay.
+  for (int i = 0; i < 300 && taxi().dents == 0; ++i) {
     speed_before = taxi().speed_kmh / 3.6F;
     process.frame();
   }
   controls.release_all();
-  ASSERT_GT(report.damage_rate, 0.0F);
-  EXPECT_EQ(taxi().dents, 1);
+  ASSERT_EQ(taxi().dents, 1);
   // Head on into its back: the rate is the closing speed, up to the last step's change.
   EXPECT_GT(report.damage_rate, 0.8F * speed_before);
   EXPECT_LT(report.damage_rate, 1.1F * speed_before);

@@ -1,0 +1,359 @@
+#include "game/level/ride_driver.hpp"
+
+#include "game/common/refs.hpp"
+#include "game/level/game_manager.hpp"
+#include "game/level/game_manager_record.hpp"
+#include "game/level/setup.hpp"
+#include "game/level/warning_manager.hpp"
+#include "game/level/warning_manager_record.hpp"
+#include "game/menu/level_choice.hpp"
+#include "game/menu/scene_numbers.hpp"
+#include "game/passengers/detector.hpp"
+#include "game/state/game_stats.hpp"
+#include "game/state/settings_keys.hpp"
+#include "platform/minimap.hpp"
+#include "platform/physics.hpp"
+#include "platform/process.hpp"
+#include "platform/ui.hpp"
+#include "platform/vehicle.hpp"
+#include "platform/world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tav::game {
+
+namespace {
+constexpr float town_kmh = 30.0F;
+/// s at a stop before the driver gives up on it: the longest wait (10 s with
+/// one stop awake) and the walk, with some to spare.
+constexpr double longest_stop = 16.0;
+constexpr std::int32_t most_lost_routes = 3;
+constexpr double backing_seconds = 2.0;
+
+VehicleController* player_vehicle(const World& world) {
+  for (VehicleController* vehicle : world.find_all<VehicleController>()) {
+    if (vehicle->player_controlled && !vehicle->object().is_pending_destroy()) {
+      return vehicle;
+    }
+  }
+  return nullptr;
+}
+
+Vec3 forward_of(const Object& object) { return object.world_rotation() * Vec3(0.0F, 0.0F, 1.0F); }
+
+/// A stop's status: the text of a countdown stop, else its map marker's.
+std::string status_of(const Object& stop) {
+  if (const auto* text = stop.get<Text>()) {
+    return text->text;
+  }
+  const auto* marker = stop.get<MapMarker>();
+  return marker == nullptr ? std::string{} : marker->status;
+}
+
+bool countdown_stops(const World& world) { return world.find_first<setup>() != nullptr; }
+
+bool held(const VehicleController& vehicle) {
+  const auto* body = vehicle.object().get<RigidBody>();
+  return body != nullptr && body->kind == BodyKind::kinematic;
+}
+
+game_manager* level_manager(Process& process) {
+  return process.globals().get<game_manager_record>().Static.get();
+}
+} // namespace
+
+std::string ride_driver::choose(Process& process, std::string_view mode, std::int32_t number) {
+  const std::optional<GameMode> chosen = parse_stored<GameMode>(mode);
+  if (!chosen) {
+    return "the mode is free, career or challenge, not '" + std::string(mode) + "'";
+  }
+  if (*chosen != GameMode::free && number < 1) {
+    return "a " + std::string(mode) + " level is numbered from 1";
+  }
+  phase_ = Phase::choosing;
+  stop_ = {};
+  skip_ = {};
+  pilot_.reset();
+  lost_ = 0;
+  started_ = false;
+  finished_ = false;
+  result_.clear();
+  boardings_ = 0;
+  deliveries_ = 0;
+  pending_.clear();
+  Store& store = process.store();
+  // A fresh store gets what the menu's first start would have written.
+  first_time_only(store);
+  write(store, keys::main_mode, *chosen);
+  if (*chosen == GameMode::career) {
+    write(store, keys::p_lvl_ca, number);
+    choose_career_targets(process, number);
+  } else if (*chosen == GameMode::challenge) {
+    write(store, keys::p_lvl_ch, number);
+    choose_challenge_targets(process, number);
+  }
+  process.clock().set_time_scale(1.0F);
+  if (!process.scenes().load(scene_number::level)) {
+    return "the level scene cannot be loaded";
+  }
+  return {};
+}
+
+ride_driver::Seen ride_driver::look(Process& process) const {
+  Seen seen;
+  const World& world = process.world();
+  if (countdown_stops(world)) {
+    const auto& counters = process.globals().get<setup_record>();
+    seen.aboard = counters.count;
+    seen.drops = counters.drops;
+    seen.earned = counters.earn;
+  } else {
+    const auto& stats = process.globals().get<game_stats_record>();
+    seen.aboard = stats.seats_equiped;
+    seen.drops = stats.current_drops;
+    seen.earned = stats.current_earning;
+  }
+  if (const VehicleController* taxi = player_vehicle(world)) {
+    seen.dents = taxi->dents;
+  }
+  return seen;
+}
+
+void ride_driver::note(Process& process, std::string kind) {
+  RideEvent event;
+  event.kind = std::move(kind);
+  event.frame = process.clock().frame() - start_frame_;
+  event.time = process.clock().time() - start_time_;
+  pending_.push_back(std::move(event));
+}
+
+void ride_driver::pick_stop(Process& process) {
+  World& world = process.world();
+  const VehicleController* taxi = player_vehicle(world);
+  const Object* root = world.find("stops");
+  const auto* roads = world.find_first<RoadNetwork>();
+  if (taxi == nullptr || root == nullptr || roads == nullptr) {
+    return;
+  }
+  const Seen now = look(process);
+  const bool countdown = countdown_stops(world);
+  const auto& stats = process.globals().get<game_stats_record>();
+  const std::int32_t seats = countdown ? 3 : stats.total_seats;
+  // A passenger aboard goes first; a free seat takes the next one.
+  const std::vector<std::string_view> wanted =
+      now.aboard > 0 ? (now.aboard < seats ? std::vector<std::string_view>{"dropper", "picker"}
+                                           : std::vector<std::string_view>{"dropper"})
+                     : std::vector<std::string_view>{"picker"};
+  const Vec3 at = taxi->object().world_position();
+  for (std::string_view status : wanted) {
+    Object* best = nullptr;
+    float nearest = std::numeric_limits<float>::max();
+    for (Object* stop : root->children()) {
+      const Object* detector = stop->find_child("detector");
+      if (detector == nullptr || !detector->active_self() || status_of(*stop) != status ||
+          stop == skip_.get()) {
+        continue;
+      }
+      const Vec3 d = detector->world_position() - at;
+      const float distance = d.x * d.x + d.z * d.z;
+      if (distance < nearest) {
+        nearest = distance;
+        best = stop;
+      }
+    }
+    if (best == nullptr) {
+      continue;
+    }
+    const Object& volume = *best->find_child("detector");
+    const Route route =
+        roads->route(at, forward_of(taxi->object()), volume.world_position(), forward_of(volume));
+    if (!route.found()) {
+      skip_ = best->ref();
+      return;
+    }
+    stop_ = best->ref();
+    pilot_ = std::make_unique<Autopilot>(*roads, route, std::min(town_kmh, taxi->top_speed_kmh - 2.0F));
+    phase_ = Phase::driving;
+    return;
+  }
+}
+
+void ride_driver::tow(Process& process, VehicleController& taxi) {
+  const auto* roads = process.world().find_first<RoadNetwork>();
+  Object& object = taxi.object();
+  const LanePlace place =
+      roads == nullptr ? LanePlace{} : roads->nearest_lane(object.world_position(), forward_of(object));
+  if (place.link < 0) {
+    return;
+  }
+  note(process, "towed");
+  const Vec3 to = roads->point(place.link, place.s);
+  const Vec3 along = roads->direction(place.link, place.s);
+  object.set_world_position({to.x, object.world_position().y, to.z});
+  object.set_world_rotation(glm::angleAxis(std::atan2(along.x, along.z), Vec3(0.0F, 1.0F, 0.0F)));
+  if (auto* body = object.get<RigidBody>()) {
+    body->set_velocity(Vec3(0.0F));
+    body->set_angular_velocity(0.0F);
+  }
+  taxi.set_inputs(0.0F, 0.0F, 0.0F);
+}
+
+void ride_driver::before_frame(Process& process) {
+  World& world = process.world();
+  if (!started_) {
+    started_ = true;
+    start_frame_ = process.clock().frame();
+    start_time_ = process.clock().time();
+    seen_ = look(process);
+    if (auto* controls = world.find_first<DrivingControls>()) {
+      controls->release_all();
+    }
+  }
+  VehicleController* taxi = player_vehicle(world);
+  if (finished_ || taxi == nullptr) {
+    return;
+  }
+  // What a player does at once: pay the fine, refuel when the tank runs low.
+  auto* warnings = world.find_first<warning_manager>();
+  if (warnings != nullptr) {
+    if (is_showing(warnings->fine_pop)) {
+      note(process, "fine");
+      pending_.back().numbers = {{"cost", process.globals().get<game_stats_record>().fine_cost}};
+      warnings->show_fine();
+    } else if (process.globals().get<warning_manager_record>().is_out_of_fuel && !held(*taxi)) {
+      note(process, "refuel");
+      pending_.back().numbers = {{"cost", process.globals().get<game_stats_record>().fuel_cost}};
+      warnings->show_fuel();
+      warnings->get_fuel();
+    }
+  }
+  if (held(*taxi)) {
+    taxi->set_inputs(0.0F, 0.0F, 0.0F);
+    return;
+  }
+  if (phase_ == Phase::choosing) {
+    pick_stop(process);
+  }
+  if (phase_ == Phase::driving) {
+    const auto* traffic = world.find_first<TrafficSpawner>();
+    const AutopilotState state = pilot_->drive(*taxi, traffic);
+    if (state == AutopilotState::arrived) {
+      phase_ = Phase::waiting;
+      waited_ = 0.0;
+      stop_status_ = stop_.get() == nullptr ? std::string{} : status_of(*stop_.get());
+    } else if (state == AutopilotState::lost) {
+      // Wedged against a car or a kerb, or off the way: back off, then plan again.
+      note(process, "stuck");
+      pending_.back().texts = {{"stop", stop_.get() == nullptr ? "" : stop_.get()->name()}};
+      phase_ = Phase::backing;
+      waited_ = 0.0;
+      if (++lost_ >= most_lost_routes) {
+        // Pushed off the roads, or wedged for good: a tow to the nearest lane.
+        tow(process, *taxi);
+        skip_ = stop_;
+        lost_ = 0;
+        phase_ = Phase::choosing;
+      }
+    }
+  }
+  if (phase_ == Phase::backing) {
+    // The brake pedal reverses below walking pace.
+    taxi->set_inputs(0.0F, 1.0F, lost_ % 2 == 0 ? 0.6F : -0.6F);
+    waited_ += process.clock().delta_time();
+    if (waited_ > backing_seconds) {
+      phase_ = Phase::choosing;
+    }
+    return;
+  }
+  if (phase_ == Phase::waiting) {
+    taxi->set_inputs(0.0F, 1.0F, 0.0F);
+    waited_ += process.clock().delta_time();
+    const Object* stop = stop_.get();
+    if (stop == nullptr || status_of(*stop) != stop_status_) {
+      lost_ = 0;
+      skip_ = {};
+      phase_ = Phase::choosing;
+    } else if (waited_ > longest_stop) {
+      // Nothing happens here (the taxi came in while the stop rested, or
+      // stands beside its volume): try another stop first.
+      skip_ = stop_;
+      phase_ = Phase::choosing;
+    }
+  }
+}
+
+void ride_driver::after_frame(Process& process, std::vector<RideEvent>& events) {
+  if (!started_) {
+    return;
+  }
+  const Seen now = look(process);
+  // Where a walk ended: a timed stop's detector, else the stop driven to (a
+  // passenger may board at a stop the taxi only drove through).
+  const Object* detector = process.globals().get<Detector_record>().my_detector.get();
+  const Object* at = detector != nullptr && detector->parent() != nullptr ? detector->parent() : stop_.get();
+  const std::string stop = at == nullptr ? std::string{} : at->name();
+  const auto& stats = process.globals().get<game_stats_record>();
+  if (now.aboard > seen_.aboard) {
+    ++boardings_;
+    note(process, "boarding");
+    pending_.back().texts = {{"stop", stop}};
+    pending_.back().numbers = {{"aboard", now.aboard}, {"earnings", stats.current_earning}};
+  }
+  if (now.drops > seen_.drops) {
+    ++deliveries_;
+    note(process, "delivery");
+    pending_.back().texts = {{"stop", stop}};
+    pending_.back().numbers = {{"fare", now.earned - seen_.earned},
+                               {"drops", now.drops},
+                               {"happiness", stats.current_happiness},
+                               {"cash", read(process.store(), keys::player_cash)}};
+  }
+  if (now.dents > seen_.dents) {
+    note(process, "damage");
+    pending_.back().numbers = {{"rate", process.globals().get<VehicleDamageRecord>().damage_rate},
+                               {"happiness", stats.current_happiness},
+                               {"earnings", stats.current_earning}};
+  }
+  seen_ = now;
+  if (const game_manager* manager = level_manager(process); manager != nullptr && !finished_) {
+    const bool complete = is_showing(manager->game_com);
+    if (complete || is_showing(manager->game_fail)) {
+      finished_ = true;
+      result_ = complete ? "complete" : "failed";
+      note(process, "result");
+      pending_.back().texts = {{"result", result_}};
+      pending_.back().numbers = {{"earnings", stats.current_earning},
+                                 {"cash", read(process.store(), keys::player_cash)}};
+      if (VehicleController* taxi = player_vehicle(process.world())) {
+        taxi->set_inputs(0.0F, 0.0F, 0.0F);
+      }
+    }
+  }
+  for (RideEvent& event : pending_) {
+    events.push_back(std::move(event));
+  }
+  pending_.clear();
+}
+
+RideEvent ride_driver::summary(Process& process) const {
+  RideEvent totals;
+  totals.kind = "summary";
+  totals.frame = process.clock().frame() - start_frame_;
+  totals.time = process.clock().time() - start_time_;
+  const Store& store = process.store();
+  const auto& stats = process.globals().get<game_stats_record>();
+  totals.texts = {{"result", finished_ ? result_ : "none"}};
+  totals.numbers = {{"boardings", boardings_},
+                    {"deliveries", deliveries_},
+                    {"earnings", stats.current_earning},
+                    {"cash", read(store, keys::player_cash)},
+                    {"stars", read(store, keys::player_stars)},
+                    {"career_level", read(store, keys::career_level)},
+                    {"rank", read(store, keys::player_license)},
+                    {"ads", static_cast<double>(process.ads().calls().size())}};
+  return totals;
+}
+
+} // namespace tav::game

@@ -1,0 +1,65 @@
+#pragma once
+// The game's driver of whole levels (platform/ride_driver.hpp): a player who
+// always takes the nearest passenger and the nearest destination, drives
+// with the autopilot, pays a fine at once and refuels when the tank runs
+// low. It plays by the same rules a player does; it only decides and
+// presses what a player would.
+
+#include "platform/handle.hpp"
+#include "platform/ride_driver.hpp"
+#include "platform/traffic.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav {
+class VehicleController;
+}
+
+namespace tav::game {
+
+class ride_driver final : public RideDriver {
+public:
+  std::string choose(Process& process, std::string_view mode, std::int32_t number) override;
+  void before_frame(Process& process) override;
+  void after_frame(Process& process, std::vector<RideEvent>& events) override;
+  [[nodiscard]] bool finished() const override { return finished_; }
+  [[nodiscard]] RideEvent summary(Process& process) const override;
+
+private:
+  enum class Phase : std::uint8_t { choosing, driving, waiting, backing };
+  /// What the counters showed after the last frame.
+  struct Seen {
+    std::int32_t aboard = 0;
+    std::int32_t drops = 0;
+    std::int32_t earned = 0;
+    std::int32_t dents = 0;
+  };
+
+  void pick_stop(Process& process);
+  void note(Process& process, std::string kind);
+  void tow(Process& process, VehicleController& taxi);
+  [[nodiscard]] Seen look(Process& process) const;
+
+  Phase phase_ = Phase::choosing;
+  Ref<Object> stop_;        ///< the stop driven to
+  std::string stop_status_; ///< its status when the taxi got there
+  Ref<Object> skip_;        ///< a stop that did not answer the last visit
+  std::unique_ptr<Autopilot> pilot_;
+  double waited_ = 0.0;   ///< s at the stop
+  std::int32_t lost_ = 0; ///< routes given up on in a row
+  std::uint64_t start_frame_ = 0;
+  double start_time_ = 0.0;
+  bool started_ = false;
+  bool finished_ = false;
+  std::string result_;
+  Seen seen_;
+  std::int32_t boardings_ = 0;
+  std::int32_t deliveries_ = 0;
+  std::vector<RideEvent> pending_; ///< what before_frame did, told after the frame
+};
+
+} // namespace tav::game

@@ -1,0 +1,20 @@
+#pragma once
+// What choosing a level writes, apart from the menu's own widgets: the
+// targets the level plays against. The menu's buttons call these, and so can
+// anything that starts a level without the menu (the simulator's ride driver).
+
+#include "platform/process.hpp"
+
+#include <cstdint>
+
+namespace tav::game {
+
+/// Career level `level`: the stars held so far against its target (outside
+/// the ten levels the previous target stays), capped at the target.
+void choose_career_targets(Process& process, std::int32_t level);
+
+/// Challenge level `level`: no drops yet of `level`, and its time on the
+/// clock and in the menu's `ttv`.
+void choose_challenge_targets(Process& process, std::int32_t level);
+
+} // namespace tav::game

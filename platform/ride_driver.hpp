@@ -1,0 +1,57 @@
+#pragma once
+// A driver that plays a whole level by itself, for tests and benchmarks: it
+// chooses the level as the menu would, then drives the taxi to the nearest
+// waiting stop, waits for the passenger, drives to the destination, and so
+// on until a result panel shows. The game supplies it (its rules decide what
+// a stop, a fare and a result are); the simulator runs the frames.
+//
+//   RideDriver& driver = *process.ride_driver();
+//   driver.choose(process, "career", 1);          // "" or why not
+//   while (!driver.finished()) {
+//     driver.before_frame(process);
+//     process.frame();
+//     driver.after_frame(process, events);
+//   }
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tav {
+
+class Process;
+
+/// Something that happened in the ride: "boarding", "delivery", "damage",
+/// "fine", "refuel", "stuck", "result", with its numbers and texts by name.
+struct RideEvent {
+  std::string kind;
+  std::uint64_t frame = 0;
+  double time = 0.0; ///< scaled seconds since the level started
+  std::vector<std::pair<std::string, double>> numbers;
+  std::vector<std::pair<std::string, std::string>> texts;
+};
+
+class RideDriver {
+public:
+  RideDriver() = default;
+  RideDriver(const RideDriver&) = delete;
+  RideDriver& operator=(const RideDriver&) = delete;
+  virtual ~RideDriver() = default;
+
+  /// Writes the choice of `mode` ("free", "career", "challenge") and level
+  /// `number` as the menu's level choice does and asks for the level scene.
+  /// Answers "" or why the choice is not one.
+  virtual std::string choose(Process& process, std::string_view mode, std::int32_t number) = 0;
+  /// Sets the taxi's inputs (and presses what a player would) for the coming frame.
+  virtual void before_frame(Process& process) = 0;
+  /// Adds what the frame brought to `events`.
+  virtual void after_frame(Process& process, std::vector<RideEvent>& events) = 0;
+  /// A result panel shows.
+  [[nodiscard]] virtual bool finished() const = 0;
+  /// The totals so far, as an event of kind "summary".
+  [[nodiscard]] virtual RideEvent summary(Process& process) const = 0;
+};
+
+} // namespace tav
