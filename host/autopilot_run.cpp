@@ -7,8 +7,7 @@
 
 namespace tav::host {
 
-int run_autopilot(const HostOptions& options, std::ostream& out, std::ostream& err,
-                  const sim::RideDriver& ride) {
+int run_autopilot(const HostOptions& options, std::ostream& out, std::ostream& err, RideDriver* ride) {
   if (const auto problem = check_options(options)) {
     err << "tavlomir-sim: " << *problem << '\n';
     return exit_usage;

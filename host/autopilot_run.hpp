@@ -9,10 +9,11 @@
 
 namespace tav::host {
 
-/// Plays `options.autopilot` (which must be set) on the chosen store.
+/// Plays `options.autopilot` (which must be set) on the chosen store, the
+/// levels with `ride` or else the game's own ride driver.
 /// Returns exit_passed when the plan was played to its end, exit_failed when
 /// the autopilot got stuck (the summary says where), or a start-up status.
 int run_autopilot(const HostOptions& options, std::ostream& out, std::ostream& err,
-                  const sim::RideDriver& ride = sim::run_level_ride);
+                  RideDriver* ride = nullptr);
 
 } // namespace tav::host

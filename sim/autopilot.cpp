@@ -2,17 +2,26 @@
 
 #include "platform/ui.hpp"
 #include "sim/command_error.hpp"
+#include "sim/ride_events.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace tav::sim {
 
 namespace {
 
-// The opening's hand-off and the loading overlay take seconds; a minute of
-// frames means the game went somewhere the autopilot does not know.
+// The opening's hand-off and the loading overlay take seconds (and the
+// first loading bar 500 frames, however long they are); a minute of frames,
+// and never fewer than these, means the game went somewhere the autopilot
+// does not know.
 constexpr double scene_wait_seconds = 60.0;
+constexpr std::uint64_t fewest_scene_frames = 2000;
+// The longest level (the last challenge, 3,640 s on its clock) with room to
+// spare: a ride past it is a driver going round in circles.
+constexpr double level_seconds = 4000.0;
 
 class AutopilotStuck : public std::runtime_error {
 public:
@@ -39,15 +48,10 @@ ModeScreens screens_of(AutopilotMode mode) {
 
 } // namespace
 
-json run_level_ride(Session& session) {
-  const auto answer = session.handle("run-level");
-  return answer ? json::parse(*answer) : json{{"ok", false}, {"error", "run-level answered nothing"}};
-}
-
 Autopilot::Autopilot(Process& process, FrameDriver& frames, AutopilotPlan plan, AutopilotWatch::Emit emit,
-                     RideDriver ride)
+                     RideDriver* ride)
     : process_(process), plan_(plan), watch_(process, std::move(emit)), frames_(frames, watch_),
-      session_(process, frames_), ride_(std::move(ride)) {}
+      session_(process, frames_), ride_(ride != nullptr ? ride : process.ride_driver()) {}
 
 json Autopilot::command(const std::string& line) {
   const auto answer = session_.handle(line);
@@ -81,8 +85,12 @@ void Autopilot::wait_for_scene(std::string_view name, std::uint64_t frames) {
 json Autopilot::run() {
   std::string error;
   const auto scene_frames =
-      static_cast<std::uint64_t>(std::ceil(scene_wait_seconds / process_.clock().frame_time()));
+      std::max(fewest_scene_frames,
+               static_cast<std::uint64_t>(std::ceil(scene_wait_seconds / process_.clock().frame_time())));
   try {
+    if (ride_ == nullptr) {
+      throw AutopilotStuck("this game has no ride driver");
+    }
     command("start");
     wait_for_scene("menu", scene_frames);
     for (int played = 0; played < plan_.levels; ++played) {
@@ -162,28 +170,58 @@ void Autopilot::choose_level() {
     chosen_level_ = newest;
     chosen = panel + std::string(screens.level) + std::to_string(newest);
   }
-  json choice = {{"event", "choice"}, {"mode", autopilot_mode_name(plan_.mode)}};
+  choice_ = {{"event", "choice"}, {"mode", autopilot_mode_name(plan_.mode)}};
   if (chosen_level_ != 0) {
-    choice["level"] = chosen_level_;
+    choice_["level"] = chosen_level_;
   }
-  choice["vehicle"] = process_.store().get_int("player_auto");
+  choice_["vehicle"] = process_.store().get_int("player_auto");
   command("press " + chosen);
-  watch_.set_choice(choice);
-  watch_.report(choice);
+  watch_.report(choice_);
 }
 
+// The game's ride driver plays the level the menu loaded; its events go out
+// as the autopilot's own, the result with the choice it belongs to.
 void Autopilot::play_level() {
-  const json answer = ride_(session_);
-  watch_.look();
-  if (!answer.value("ok", false)) {
-    throw AutopilotStuck("the ride failed: " + answer.value("error", std::string("no answer")));
-  }
-  const bool result = shown("hud/game_com") || shown("hud/game_fail");
-  if (!result && plan_.mode != AutopilotMode::free) {
-    throw AutopilotStuck("the ride ended without a result");
-  }
-  if (shown("hud/game_com") && chosen_level_ > newest_won_) {
-    newest_won_ = chosen_level_;
+  RideDriver& ride = *ride_;
+  ride.take_over();
+  std::vector<RideEvent> events;
+  int deliveries = 0;
+  const auto level_frames =
+      static_cast<std::uint64_t>(std::ceil(level_seconds / process_.clock().frame_time()));
+  for (std::uint64_t frames = 0; !ride.finished(); ++frames) {
+    if (plan_.mode == AutopilotMode::free && deliveries >= plan_.free_ride_deliveries) {
+      return;
+    }
+    if (frames == level_frames) {
+      throw AutopilotStuck("no result after " + std::to_string(level_frames) + " frames of the level");
+    }
+    ride.before_frame(process_);
+    session_.step();
+    ride.after_frame(process_, events);
+    for (const RideEvent& happened : events) {
+      json event = ride_event_json(happened);
+      for (const char* level_only : {"ok", "frame", "time"}) {
+        event.erase(level_only);
+      }
+      if (happened.kind == "delivery") {
+        ++deliveries;
+      }
+      if (happened.kind == "result") {
+        const bool won = event.value("result", std::string()) == "complete";
+        event["won"] = won;
+        for (const char* part : {"mode", "level", "vehicle"}) {
+          if (choice_.contains(part)) {
+            event[part] = choice_[part];
+          }
+        }
+        event["stars"] = process_.store().get_int("player_stars");
+        if (won && chosen_level_ > newest_won_) {
+          newest_won_ = chosen_level_;
+        }
+      }
+      watch_.report(event);
+    }
+    events.clear();
   }
 }
 

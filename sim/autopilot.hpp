@@ -2,36 +2,29 @@
 // The autopilot plays the game from the opening scene on, as a player would:
 // through the real menu with button presses only (the presses of a script's
 // `press`), the newest open level of its mode, the level itself with the
-// ride driver, back through the level-complete panel's "next" (or the failed
-// panel's "menu"), and into the showroom on every return, where it buys the
-// next vehicle as soon as the cash and the rank allow. What happens is told
-// as JSON events by an AutopilotWatch; the last line is a summary.
+// game's ride driver (the one `run-level` uses), back through the level-complete panel's "next" (or the
+// failed panel's "menu"), and into the showroom on every return, where it buys the next vehicle as soon as
+// the cash and the rank allow. What happens is told as JSON events by an AutopilotWatch; the last line is a
+// summary.
 
 #include "platform/process.hpp"
+#include "platform/ride_driver.hpp"
 #include "sim/autopilot_plan.hpp"
 #include "sim/autopilot_watch.hpp"
 #include "sim/frame_driver.hpp"
 #include "sim/json.hpp"
 #include "sim/session.hpp"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 namespace tav::sim {
 
-/// Plays the level now loaded until its result shows (or, in a free ride,
-/// as long as it likes) and answers as a script command does: "ok" false
-/// with an "error" when it could not.
-using RideDriver = std::function<json(Session& session)>;
-
-/// The ride driver of the scripts: the `run-level` command.
-[[nodiscard]] json run_level_ride(Session& session);
-
 class Autopilot {
 public:
+  /// `ride` plays the levels; without one, the game's own (`Process::ride_driver`).
   Autopilot(Process& process, FrameDriver& frames, AutopilotPlan plan, AutopilotWatch::Emit emit,
-            RideDriver ride = run_level_ride);
+            RideDriver* ride = nullptr);
 
   /// Plays the plan from a process with no scene loaded yet; answers the
   /// summary (with "error" when the run could not go on).
@@ -54,7 +47,8 @@ private:
   AutopilotWatch watch_;
   WatchedFrames frames_;
   Session session_;
-  RideDriver ride_;
+  RideDriver* ride_;
+  json choice_;           ///< the last choice, for its result
   int chosen_level_ = 0;  ///< the level being played; 0 for a free ride
   int newest_won_ = 0;    ///< the highest level won in this run
   bool finished_ = false; ///< the mode has no level left to win

@@ -29,6 +29,8 @@ inline constexpr std::array<std::string_view, 3> autopilot_mode_names{"career", 
 struct AutopilotPlan {
   AutopilotMode mode = AutopilotMode::career;
   int levels = 10; ///< levels to play, won or lost; fewer when the mode has none left to win
+  /// A free ride has no result: it ends after this many deliveries.
+  int free_ride_deliveries = 5;
 };
 
 } // namespace tav::sim

@@ -1,11 +1,11 @@
 #pragma once
-// What the autopilot tells about a run: it looks at the game after every
-// frame (and after every press) and turns what changed into events, one JSON
-// object each: a new scene, a boarding, a delivery with its fare, a dent in
-// the passengers' comfort, a level's result, a purchase, a rank up. It reads
-// only what scripts read (the scene, records by name, the store, objects by
-// path), so it needs nothing of the game's code and sees the same game
-// whoever drives it.
+// What the autopilot tells about a run, one JSON object an event. The watch
+// looks at the game after every frame (and after every press) for what the
+// menu side brings: a new scene, a purchase, a rank up. It reads only what
+// scripts read (the scene, the store), so it needs nothing of the game's
+// code. The ride's own events (boarding, delivery, damage, result ...) come
+// from the ride driver and go out through the same `report`, which stamps
+// every event with the frame and the game time and keeps the tally.
 
 #include "platform/process.hpp"
 #include "sim/frame_driver.hpp"
@@ -24,11 +24,9 @@ public:
 
   AutopilotWatch(Process& process, Emit emit);
 
-  /// What the next result belongs to (the mode and level last chosen).
-  void set_choice(json choice) { choice_ = std::move(choice); }
   /// Compares the game with the last look and reports what changed.
   void look();
-  /// Reports an event of the autopilot's own (a choice), stamped like the others.
+  /// Stamps an event with `frame` and `game_time`, counts it and sends it out.
   void report(json event);
 
   struct Tally {
@@ -43,30 +41,17 @@ public:
 
 private:
   static constexpr int vehicles = 5;
-  struct Ride {
-    std::int32_t on_board = 0;
-    std::int32_t drops = 0;
-    std::int32_t earning = 0;
-    float comfort = 1.0F;
-    bool complete = false;
-    bool failed = false;
-  };
   struct Progress {
     std::int32_t rank = 0;
     std::array<bool, vehicles> owned{};
   };
 
-  [[nodiscard]] Ride ride_now();
   [[nodiscard]] Progress progress_now() const;
-  void look_at_ride();
   void look_at_progress();
 
   Process& process_;
   Emit emit_;
-  json choice_;
   std::string scene_;
-  bool in_level_ = false;
-  Ride ride_;
   Progress progress_;
   Tally tally_;
 };

@@ -72,17 +72,7 @@ std::string ride_driver::choose(Process& process, std::string_view mode, std::in
   if (*chosen != GameMode::free && number < 1) {
     return "a " + std::string(mode) + " level is numbered from 1";
   }
-  phase_ = Phase::choosing;
-  stop_ = {};
-  skip_ = {};
-  pilot_.reset();
-  lost_ = 0;
-  started_ = false;
-  finished_ = false;
-  result_.clear();
-  boardings_ = 0;
-  deliveries_ = 0;
-  pending_.clear();
+  take_over();
   Store& store = process.store();
   // A fresh store gets what the menu's first start would have written.
   first_time_only(store);
@@ -99,6 +89,20 @@ std::string ride_driver::choose(Process& process, std::string_view mode, std::in
     return "the level scene cannot be loaded";
   }
   return {};
+}
+
+void ride_driver::take_over() {
+  phase_ = Phase::choosing;
+  stop_ = {};
+  skip_ = {};
+  pilot_.reset();
+  lost_ = 0;
+  started_ = false;
+  finished_ = false;
+  result_.clear();
+  boardings_ = 0;
+  deliveries_ = 0;
+  pending_.clear();
 }
 
 ride_driver::Seen ride_driver::look(Process& process) const {

@@ -3,9 +3,13 @@
 // that calls the level manager's own boarding and delivery steps, so these
 // cases are about the menu side and take no driving.
 
+#include "game/level/game_manager.hpp"
+#include "game/level/game_manager_record.hpp"
+#include "game/state/game_stats.hpp"
 #include "game/state/settings_keys.hpp"
 #include "host/autopilot_run.hpp"
 #include "host/startup.hpp"
+#include "platform/ride_driver.hpp"
 #include "sim/autopilot.hpp"
 #include "sim/values.hpp"
 
@@ -20,47 +24,76 @@ namespace {
 
 using sim::json;
 
-bool ok(sim::Session& session, const std::string& line) {
-  const auto answer = session.handle(line);
-  return answer && json::parse(*answer).value("ok", false);
-}
+// Boards and delivers a passenger every few frames through the level
+// manager's own steps, until a result shows: a ride that takes no driving.
+class TeleportRide final : public RideDriver {
+public:
+  enum class Plays { to_win, first_to_fail, nothing };
+  /// `first_to_fail` fails the first level (earnings below zero), `nothing` never ends one.
+  explicit TeleportRide(Plays plays = Plays::to_win)
+      : fail_next_(plays == Plays::first_to_fail), idle_(plays == Plays::nothing) {}
 
-bool holds(sim::Session& session, const std::string& condition) {
-  const auto answer = session.handle("expect " + condition);
-  return answer && json::parse(*answer).value("pass", false);
-}
-
-bool result_shown(sim::Session& session) {
-  return holds(session, "object hud/game_com active_in_hierarchy == true") ||
-         holds(session, "object hud/game_fail active_in_hierarchy == true");
-}
-
-// Boards and delivers one passenger after another until a result shows;
-// in a free ride it stops after `free_rides` deliveries.
-sim::RideDriver teleport_ride(int free_rides = 3) {
-  return [free_rides](sim::Session& session) -> json {
-    for (int drop = 0; drop < 60; ++drop) {
-      if (result_shown(session)) {
-        return {{"ok", true}};
-      }
-      if (drop == free_rides && holds(session, "store main_mode == free")) {
-        return {{"ok", true}};
-      }
-      if (!ok(session, "call game_manager game_manager get_tar") || !ok(session, "frames 5") ||
-          !ok(session, "call game_manager game_manager get_rew") || !ok(session, "frames 5")) {
-        return {{"ok", false}, {"error", "the level manager did not answer"}};
+  std::string choose(Process& /*process*/, std::string_view /*mode*/, std::int32_t /*number*/) override {
+    return "the stand-in plays only levels chosen in the menu";
+  }
+  void take_over() override {
+    frames_ = 0;
+    aboard_ = false;
+    finished_ = false;
+  }
+  void before_frame(Process& process) override {
+    game::game_manager* manager = process.globals().get<game::game_manager_record>().Static.get();
+    if (finished_ || idle_ || manager == nullptr || ++frames_ % 5 != 0) {
+      return;
+    }
+    auto& stats = process.globals().get<game::game_stats_record>();
+    if (fail_next_) {
+      fail_next_ = false;
+      stats.current_earning = -5;
+      manager->cancel();
+    } else if (aboard_) {
+      manager->get_rew();
+    } else {
+      manager->get_tar();
+    }
+    aboard_ = !aboard_;
+  }
+  void after_frame(Process& process, std::vector<RideEvent>& events) override {
+    const auto& stats = process.globals().get<game::game_stats_record>();
+    if (stats.seats_equiped > aboard_before_) {
+      events.push_back({"boarding", frames_, 0.0, {{"aboard", stats.seats_equiped}}, {}});
+    }
+    if (stats.current_drops > drops_before_) {
+      events.push_back({"delivery", frames_, 0.0, {{"fare", stats.current_earning - earned_before_}}, {}});
+    }
+    aboard_before_ = stats.seats_equiped;
+    drops_before_ = stats.current_drops;
+    earned_before_ = stats.current_earning;
+    const World& world = process.world();
+    for (const char* panel : {"hud/game_com", "hud/game_fail"}) {
+      const Object* shown = world.find(panel);
+      if (!finished_ && shown != nullptr && shown->active_in_hierarchy()) {
+        finished_ = true;
+        const char* result = std::string_view(panel) == "hud/game_com" ? "complete" : "failed";
+        events.push_back({"result", frames_, 0.0, {}, {{"result", result}}});
       }
     }
-    return {{"ok", false}, {"error", "no result after 60 deliveries"}};
-  };
-}
+  }
+  [[nodiscard]] bool finished() const override { return finished_; }
+  [[nodiscard]] RideEvent summary(Process& /*process*/) const override {
+    return {"summary", frames_, 0.0, {}, {}};
+  }
 
-// Ends the level as failed: the earnings below zero fail it at the next check.
-json failing_ride(sim::Session& session) {
-  const bool failed = ok(session, "stats set current_earning -5") &&
-                      ok(session, "call game_manager game_manager cancel") && ok(session, "frames 1");
-  return {{"ok", failed}};
-}
+private:
+  bool fail_next_;
+  bool idle_;
+  std::uint64_t frames_ = 0;
+  bool aboard_ = false;
+  bool finished_ = false;
+  std::int32_t aboard_before_ = 0;
+  std::int32_t drops_before_ = 0;
+  std::int32_t earned_before_ = 0;
+};
 
 struct Played {
   std::vector<json> events;
@@ -86,8 +119,7 @@ struct Played {
 
 // Plays on a fresh memory store, after `prepare` has had its say about the
 // stored values (the first run's rows are written first, as the menu would).
-Played play(sim::AutopilotPlan plan, const sim::RideDriver& ride,
-            const std::function<void(Store&)>& prepare = {}) {
+Played play(sim::AutopilotPlan plan, RideDriver* ride, const std::function<void(Store&)>& prepare = {}) {
   HostOptions options;
   options.memory_store = true;
   auto process = start_game(options);
@@ -109,7 +141,8 @@ void first_run_then(Store& store, const std::function<void(Store&)>& more) {
 }
 
 TEST(Autopilot, PlaysTheNewestCareerLevelAndComesBackThroughNext) {
-  const Played played = play({sim::AutopilotMode::career, 3}, teleport_ride());
+  TeleportRide ride;
+  const Played played = play({sim::AutopilotMode::career, 3}, &ride);
   EXPECT_FALSE(played.summary.contains("error")) << played.summary.dump();
   EXPECT_EQ(played.chosen_levels(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(played.summary["levels_won"], 3);
@@ -138,7 +171,8 @@ TEST(Autopilot, PlaysTheNewestCareerLevelAndComesBackThroughNext) {
 }
 
 TEST(Autopilot, ChallengeLevelsOpenWithTheRankTheyRaise) {
-  const Played played = play({sim::AutopilotMode::challenge, 3}, teleport_ride());
+  TeleportRide ride;
+  const Played played = play({sim::AutopilotMode::challenge, 3}, &ride);
   EXPECT_FALSE(played.summary.contains("error")) << played.summary.dump();
   EXPECT_EQ(played.chosen_levels(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(played.summary["levels_won"], 3);
@@ -151,11 +185,8 @@ TEST(Autopilot, ChallengeLevelsOpenWithTheRankTheyRaise) {
 }
 
 TEST(Autopilot, ALostLevelIsPlayedAgainFromTheTitleScreen) {
-  int rides = 0;
-  const sim::RideDriver lose_first = [&](sim::Session& session) {
-    return ++rides == 1 ? failing_ride(session) : teleport_ride()(session);
-  };
-  const Played played = play({sim::AutopilotMode::career, 2}, lose_first);
+  TeleportRide ride(TeleportRide::Plays::first_to_fail);
+  const Played played = play({sim::AutopilotMode::career, 2}, &ride);
   EXPECT_FALSE(played.summary.contains("error")) << played.summary.dump();
   EXPECT_EQ(played.chosen_levels(), (std::vector<int>{1, 1}));
   EXPECT_EQ(played.summary["levels_lost"], 1);
@@ -180,7 +211,8 @@ TEST(Autopilot, BuysTheNextVehicleOnceCashAndRankAllow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Played played = play({sim::AutopilotMode::challenge, 1}, teleport_ride(), [&](Store& store) {
+    TeleportRide ride;
+    const Played played = play({sim::AutopilotMode::challenge, 1}, &ride, [&](Store& store) {
       first_run_then(store, [&](Store& s) {
         s.set_int("player_cash", c.cash);
         s.set_int("player_license", c.rank);
@@ -195,7 +227,8 @@ TEST(Autopilot, BuysTheNextVehicleOnceCashAndRankAllow) {
 }
 
 TEST(Autopilot, StopsWhenTheModeHasNoLevelLeftToWin) {
-  const Played played = play({sim::AutopilotMode::career, 5}, teleport_ride(), [](Store& store) {
+  TeleportRide ride;
+  const Played played = play({sim::AutopilotMode::career, 5}, &ride, [](Store& store) {
     first_run_then(store, [](Store& s) {
       s.set_int("career_level", 10);
       s.set_int("player_stars", 93);
@@ -208,7 +241,8 @@ TEST(Autopilot, StopsWhenTheModeHasNoLevelLeftToWin) {
 }
 
 TEST(Autopilot, AFreeRideEndsThroughThePausePanel) {
-  const Played played = play({sim::AutopilotMode::free, 2}, teleport_ride(2));
+  TeleportRide ride;
+  const Played played = play({sim::AutopilotMode::free, 2, 2}, &ride);
   EXPECT_FALSE(played.summary.contains("error")) << played.summary.dump();
   EXPECT_EQ(played.chosen_levels(), (std::vector<int>{0, 0}));
   EXPECT_EQ(played.summary["deliveries"], 4);
@@ -216,16 +250,15 @@ TEST(Autopilot, AFreeRideEndsThroughThePausePanel) {
   EXPECT_TRUE(played.of("result").empty());
 }
 
-TEST(Autopilot, AStuckRideStopsTheRunWithTheReasonInTheSummary) {
-  const sim::RideDriver stuck = [](sim::Session&) {
-    return json{{"ok", false}, {"error", "the taxi is stuck"}};
-  };
+TEST(Autopilot, ARideWithoutEndStopsTheRunWithTheReasonInTheSummary) {
+  TeleportRide stuck(TeleportRide::Plays::nothing);
   HostOptions options;
   options.memory_store = true;
+  options.frame_time = 0.5; // the frames of the longest level go by quickly
   options.autopilot = sim::AutopilotPlan{sim::AutopilotMode::career, 3};
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(run_autopilot(options, out, err, stuck), exit_failed);
+  EXPECT_EQ(run_autopilot(options, out, err, &stuck), exit_failed);
   std::vector<std::string> lines;
   std::istringstream in(out.str());
   for (std::string line; std::getline(in, line);) {
@@ -234,8 +267,8 @@ TEST(Autopilot, AStuckRideStopsTheRunWithTheReasonInTheSummary) {
   ASSERT_FALSE(lines.empty());
   const json summary = json::parse(lines.back());
   EXPECT_EQ(summary["event"], "summary");
-  EXPECT_NE(summary.value("error", std::string()).find("the taxi is stuck"), std::string::npos);
-  EXPECT_NE(err.str().find("the taxi is stuck"), std::string::npos);
+  EXPECT_NE(summary.value("error", std::string()).find("no result after 8000 frames"), std::string::npos);
+  EXPECT_NE(err.str().find("no result after 8000 frames"), std::string::npos);
 }
 
 TEST(Autopilot, TheSameSeedPlaysTheSameRun) {
@@ -246,7 +279,8 @@ TEST(Autopilot, TheSameSeedPlaysTheSameRun) {
     options.autopilot = sim::AutopilotPlan{sim::AutopilotMode::career, 2};
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(run_autopilot(options, out, err, teleport_ride()), exit_passed) << err.str();
+    TeleportRide ride;
+    EXPECT_EQ(run_autopilot(options, out, err, &ride), exit_passed) << err.str();
     return out.str();
   };
   EXPECT_EQ(run(7), run(7));
