@@ -289,3 +289,75 @@ TEST(Autopilot, TheSameSeedPlaysTheSameRun) {
 
 } // namespace
 } // namespace tav::host
+
+namespace tav::host {
+namespace {
+
+// The whole program path with the game's own ride driver: from a fresh
+// start, three levels of each mode. Frames of 0.04 s (two or three physics
+// steps each) keep it quick; the ride driver still drives them well.
+std::vector<json> autopilot_lines(sim::AutopilotMode mode, int levels) {
+  HostOptions options;
+  options.memory_store = true;
+  options.frame_time = 0.04;
+  options.autopilot = sim::AutopilotPlan{mode, levels};
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(run_autopilot(options, out, err), exit_passed) << err.str();
+  std::vector<json> lines;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(json::parse(line));
+  }
+  return lines;
+}
+
+std::vector<json> events_of(const std::vector<json>& lines, std::string_view kind) {
+  std::vector<json> found;
+  for (const json& line : lines) {
+    if (line["event"] == kind) {
+      found.push_back(line);
+    }
+  }
+  return found;
+}
+
+TEST(AutopilotRides, PlaysTheFirstThreeCareerAndChallengeLevels) {
+  struct Case {
+    sim::AutopilotMode mode;
+    int rank;
+  };
+  for (const Case c : {Case{sim::AutopilotMode::career, 1}, Case{sim::AutopilotMode::challenge, 4}}) {
+    SCOPED_TRACE(std::string(sim::autopilot_mode_name(c.mode)));
+    const std::vector<json> lines = autopilot_lines(c.mode, 3);
+    ASSERT_FALSE(lines.empty());
+    const json& summary = lines.back();
+    ASSERT_EQ(summary["event"], "summary");
+    EXPECT_FALSE(summary.contains("error")) << summary.dump();
+    EXPECT_EQ(summary["levels_won"], 3);
+    EXPECT_EQ(summary["levels_lost"], 0);
+    EXPECT_EQ(summary["rank"], c.rank);
+    EXPECT_EQ(summary["vehicles"], json::array({1}));
+    for (const char* figure : {"cash", "stars", "game_time", "frames"}) {
+      EXPECT_TRUE(summary.contains(figure)) << figure;
+    }
+    std::vector<int> levels;
+    for (const json& result : events_of(lines, "result")) {
+      levels.push_back(result["level"]);
+      EXPECT_EQ(result["won"], true);
+    }
+    EXPECT_EQ(levels, (std::vector<int>{1, 2, 3}));
+    const auto deliveries = static_cast<int>(events_of(lines, "delivery").size());
+    EXPECT_EQ(summary["deliveries"], deliveries);
+    EXPECT_GE(deliveries, 3);
+    EXPECT_EQ(events_of(lines, "rank_up").size(), static_cast<std::size_t>(c.rank - 1));
+  }
+}
+
+TEST(AutopilotRides, TheSameSeedDrivesTheSameRide) {
+  const std::vector<json> first = autopilot_lines(sim::AutopilotMode::challenge, 1);
+  EXPECT_EQ(first, autopilot_lines(sim::AutopilotMode::challenge, 1));
+}
+
+} // namespace
+} // namespace tav::host
