@@ -19,9 +19,6 @@ namespace {
 // does not know.
 constexpr double scene_wait_seconds = 60.0;
 constexpr std::uint64_t fewest_scene_frames = 2000;
-// The longest level (the last challenge, 3,640 s on its clock) with room to
-// spare: a ride past it is a driver going round in circles.
-constexpr double level_seconds = 4000.0;
 
 class AutopilotStuck : public std::runtime_error {
 public:
@@ -126,9 +123,14 @@ void Autopilot::to_showroom() {
   command("press mode_ui/back");
 }
 
-// The showroom opens on the stored vehicle, the newest owned one: look at the
-// next, buy it when the requirements hold (and so on), else go back.
+// The showroom opens on the stored vehicle, after the first visit the newest
+// owned one: look at the next, buy it when the requirements hold (and so
+// on), else go back.
 void Autopilot::shop() {
+  // A store left on a vehicle not owned (a player's, browsing): back to one that is.
+  while (!reachable("auto_ui/play") && reachable("auto_ui/left")) {
+    command("press auto_ui/left");
+  }
   while (reachable("auto_ui/right")) {
     command("press auto_ui/right");
     if (reachable("auto_ui/play")) {
@@ -187,7 +189,7 @@ void Autopilot::play_level() {
   std::vector<RideEvent> events;
   int deliveries = 0;
   const auto level_frames =
-      static_cast<std::uint64_t>(std::ceil(level_seconds / process_.clock().frame_time()));
+      static_cast<std::uint64_t>(std::ceil(plan_.level_seconds / process_.clock().frame_time()));
   for (std::uint64_t frames = 0; !ride.finished(); ++frames) {
     if (plan_.mode == AutopilotMode::free && deliveries >= plan_.free_ride_deliveries) {
       return;

@@ -31,6 +31,9 @@ struct AutopilotPlan {
   int levels = 10; ///< levels to play, won or lost; fewer when the mode has none left to win
   /// A free ride has no result: it ends after this many deliveries.
   int free_ride_deliveries = 5;
+  /// Game time a level may take before the ride counts as stuck: the longest
+  /// level (the last challenge, 3,640 s on its clock) with room to spare.
+  double level_seconds = 4000.0;
 };
 
 } // namespace tav::sim

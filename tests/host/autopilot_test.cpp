@@ -209,6 +209,7 @@ TEST(Autopilot, BuysTheNextVehicleOnceCashAndRankAllow) {
       {"just enough", 2500, 4, json::array({1, 2}), 1},
       {"two in a row", 6500, 7, json::array({1, 2, 3}), 2},
   };
+  // Vehicle 4 is shown (the store was left browsing): the autopilot goes back to one it owns.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TeleportRide ride;
@@ -216,6 +217,7 @@ TEST(Autopilot, BuysTheNextVehicleOnceCashAndRankAllow) {
       first_run_then(store, [&](Store& s) {
         s.set_int("player_cash", c.cash);
         s.set_int("player_license", c.rank);
+        s.set_int("player_auto", 4);
       });
     });
     EXPECT_FALSE(played.summary.contains("error")) << played.summary.dump();
@@ -254,8 +256,8 @@ TEST(Autopilot, ARideWithoutEndStopsTheRunWithTheReasonInTheSummary) {
   TeleportRide stuck(TeleportRide::Plays::nothing);
   HostOptions options;
   options.memory_store = true;
-  options.frame_time = 0.5; // the frames of the longest level go by quickly
   options.autopilot = sim::AutopilotPlan{sim::AutopilotMode::career, 3};
+  options.autopilot->level_seconds = 20.0;
   std::ostringstream out;
   std::ostringstream err;
   EXPECT_EQ(run_autopilot(options, out, err, &stuck), exit_failed);
@@ -267,8 +269,8 @@ TEST(Autopilot, ARideWithoutEndStopsTheRunWithTheReasonInTheSummary) {
   ASSERT_FALSE(lines.empty());
   const json summary = json::parse(lines.back());
   EXPECT_EQ(summary["event"], "summary");
-  EXPECT_NE(summary.value("error", std::string()).find("no result after 8000 frames"), std::string::npos);
-  EXPECT_NE(err.str().find("no result after 8000 frames"), std::string::npos);
+  EXPECT_NE(summary.value("error", std::string()).find("no result after 1200 frames"), std::string::npos);
+  EXPECT_NE(err.str().find("no result after 1200 frames"), std::string::npos);
 }
 
 TEST(Autopilot, TheSameSeedPlaysTheSameRun) {
