@@ -86,7 +86,9 @@ void build_ride_hud(World& world, Object& hud) {
   map.extent = {160.0F, 0.0F, 160.0F};
   hidden(make_label(world, &hud, "no_seat", {440.0F, 250.0F, 400.0F, 50.0F}, "No seat free").object());
 
-  Object& waiter = make_panel(world, &hud, "waiter", {580.0F, 240.0F, 120.0F, 120.0F}, "waiter").object();
+  // The countdown widget is only its children: the number and the ring show
+  // while a countdown stop counts, and nothing shows between countdowns.
+  Object& waiter = world.create("waiter", &hud);
   waiter.set_tag("waiter");
   hidden(make_label(world, &waiter, "Text", {610.0F, 270.0F, 60.0F, 60.0F}, {}, 48.0F).object());
   hidden(make_panel(world, &waiter, "load", {580.0F, 240.0F, 120.0F, 120.0F}, "loading_ring").object());

@@ -2,6 +2,8 @@
 
 #include "level_fixture.hpp"
 
+#include "game/passengers/vehicle_markers.hpp"
+#include "platform/animation.hpp"
 #include "platform/vehicle.hpp"
 
 namespace tav::game::testing {
@@ -77,9 +79,14 @@ TEST_F(Driving, TheDriverTurnsWithTheButtons) {
     std::initializer_list<const char*> held;
     std::int32_t turn;
   } cases[] = {{{"left"}, 1}, {{"left", "right"}, 1}, {{"right"}, -1}, {{}, 0}};
+  const dri* marker = process.world().find_first<dri>();
+  ASSERT_NE(marker, nullptr) << "the level has a driver figure";
+  const Object* figure = &marker->object();
+  ASSERT_EQ(controls->driver.get(), figure->get<Animator>());
   for (const auto& c : cases) {
     hold(c.held);
     EXPECT_EQ(controls->driver_turn, c.turn) << c.held.size() << " held";
+    EXPECT_EQ(figure->get<Animator>()->get_integer("turn"), c.turn) << c.held.size() << " held";
   }
 }
 

@@ -158,13 +158,13 @@ TEST(HostDeterminism, SameScriptAndSeedReplayTheGameExactly) {
   EXPECT_NE(first.out.find("\"hash\""), std::string::npos);
 }
 
-// The town tour in traffic, twice from one seed: the route, the AI cars and
-// every answer on the way, the hash last, come out the same.
+// The town tour in traffic, twice from one seed: the route, the AI cars, the
+// passengers boarding at the stops and every answer on the way, the hash
+// last, come out the same.
 TEST(HostDeterminism, AToursOfTheTownInTrafficReplaysToTheSameHash) {
-  // The taxi waits out each passenger's walk at a stop before it drives on.
   const std::string script = "start\nload menu\nstore set float t_intensity 0.5\nload level\n"
-                             "stats set current_gas 1\ngoto stop_3\nuntil vehicle kinematic == false\n"
-                             "goto stop_7\nuntil vehicle kinematic == false\ngoto stop_11\n"
+                             "stats set current_gas 1\ngoto stop_3\nrun-game 5\ngoto stop_7\nrun-game 5\n"
+                             "goto stop_11\n"
                              "traffic\nvehicle\nhash\n";
   HostOptions seeded = in_memory();
   seeded.seed = 5;
