@@ -6,6 +6,7 @@
 
 #include "content/game_content.hpp"
 #include "platform/process.hpp"
+#include "sim/autopilot_plan.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -35,6 +36,7 @@ struct HostOptions {
   bool memory_store = false;
   std::optional<std::filesystem::path> data_dir; ///< default: the XDG data directory
   content::ContentOptions content;               ///< `--stops countdown` builds countdown stops
+  std::optional<sim::AutopilotPlan> autopilot;   ///< `--autopilot`: play instead of reading a script
 };
 
 /// Why these options cannot run, or nothing when they can.

@@ -7,6 +7,7 @@
 //
 //   RideDriver& driver = *process.ride_driver();
 //   driver.choose(process, "career", 1);          // "" or why not
+//   (or, once the menu has loaded a level: driver.take_over();)
 //   while (!driver.finished()) {
 //     driver.before_frame(process);
 //     process.frame();
@@ -44,6 +45,9 @@ public:
   /// `number` as the menu's level choice does and asks for the level scene.
   /// Answers "" or why the choice is not one.
   virtual std::string choose(Process& process, std::string_view mode, std::int32_t number) = 0;
+  /// Plays the level now loaded, chosen elsewhere (by the menu's buttons):
+  /// the ride starts afresh with the next before_frame.
+  virtual void take_over() = 0;
   /// Sets the taxi's inputs (and presses what a player would) for the coming frame.
   virtual void before_frame(Process& process) = 0;
   /// Adds what the frame brought to `events`.

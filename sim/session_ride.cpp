@@ -1,6 +1,8 @@
 // run-level: the game's own ride driver plays a whole level, and each thing
 // that happens on the way is answered as a line of its own.
 
+#include "sim/ride_events.hpp"
+
 #include "platform/ride_driver.hpp"
 #include "sim/command_error.hpp"
 #include "sim/session.hpp"
@@ -11,8 +13,7 @@
 
 namespace tav::sim {
 
-namespace {
-json event_json(const RideEvent& event) {
+json ride_event_json(const RideEvent& event) {
   json line = {{"ok", true}, {"event", event.kind}, {"frame", event.frame}, {"time", event.time}};
   for (const auto& [name, value] : event.texts) {
     line[name] = value;
@@ -24,7 +25,6 @@ json event_json(const RideEvent& event) {
   }
   return line;
 }
-} // namespace
 
 json Session::cmd_run_level(Words args) {
   constexpr std::string_view usage = "run-level free|career <N>|challenge <N> [max <N> [frames]]";
@@ -59,11 +59,11 @@ json Session::cmd_run_level(Words args) {
     ++frames;
     driver->after_frame(process_, events);
     for (const RideEvent& event : events) {
-      event_lines_.push_back(event_json(event));
+      event_lines_.push_back(ride_event_json(event));
     }
     events.clear();
   }
-  json answer = event_json(driver->summary(process_));
+  json answer = ride_event_json(driver->summary(process_));
   answer.erase("event");
   answer.erase("ok");
   answer["frames"] = frames;

@@ -1,5 +1,6 @@
 // tavlomir-sim: the game, headless, driven by a script. See docs/scripting.md.
 
+#include "host/autopilot_run.hpp"
 #include "host/headless.hpp"
 
 #include <CLI/CLI.hpp>
@@ -71,6 +72,16 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"timed", "countdown"}))
       ->capture_default_str();
   app.add_option("--describe-scene", scene, "Print the object tree of scene N and exit");
+  std::string autopilot;
+  auto* autopilot_option = app.add_option("--autopilot", autopilot,
+                                          "Play from the opening scene through the menu: career, challenge "
+                                          "or free; one JSON line per event")
+                               ->check(CLI::IsMember({"career", "challenge", "free"}));
+  int levels = tav::sim::AutopilotPlan{}.levels;
+  app.add_option("--levels", levels, "Levels the autopilot plays, won or lost")
+      ->check(CLI::Range(1, 1000))
+      ->needs(autopilot_option)
+      ->capture_default_str();
   app.add_option("script", script, "Script file (default: standard input)");
   try {
     app.parse(argc, argv);
@@ -86,6 +97,15 @@ int main(int argc, char** argv) {
 
   if (scene) {
     return tav::host::describe_scene(options, *scene, std::cout, std::cerr);
+  }
+  if (!autopilot.empty()) {
+    if (!script.empty()) {
+      std::cerr << "tavlomir-sim: --autopilot plays by itself and reads no script\n";
+      return tav::host::exit_usage;
+    }
+    options.autopilot = tav::sim::AutopilotPlan{*tav::sim::autopilot_mode(autopilot), levels};
+    std::signal(SIGPIPE, SIG_IGN);
+    return tav::host::run_autopilot(options, std::cout, std::cerr);
   }
   // A closed pipe or terminal then fails the write, and the run ends with its
   // last save instead of dying in the middle of a frame.

@@ -63,18 +63,7 @@ std::string ride_driver::choose(Process& process, std::string_view mode, std::in
   if (*chosen != GameMode::free && number < 1) {
     return "a " + std::string(mode) + " level is numbered from 1";
   }
-  phase_ = Phase::choosing;
-  stop_ = {};
-  skip_ = {};
-  pilot_.reset();
-  lost_ = 0;
-  started_ = false;
-  finished_ = false;
-  result_.clear();
-  boardings_ = 0;
-  deliveries_ = 0;
-  pending_.clear();
-  countdown_known_ = false;
+  take_over();
   Store& store = process.store();
   // A fresh store gets what the menu's first start would have written.
   first_time_only(store);
@@ -106,6 +95,21 @@ bool ride_driver::countdown_stops(const World& world) {
     countdown_known_ = true;
   }
   return countdown_;
+}
+
+void ride_driver::take_over() {
+  phase_ = Phase::choosing;
+  stop_ = {};
+  skip_ = {};
+  pilot_.reset();
+  lost_ = 0;
+  started_ = false;
+  finished_ = false;
+  result_.clear();
+  boardings_ = 0;
+  deliveries_ = 0;
+  pending_.clear();
+  countdown_known_ = false;
 }
 
 ride_driver::Seen ride_driver::look(Process& process) {

@@ -30,6 +30,7 @@ class warning_manager;
 class ride_driver final : public RideDriver {
 public:
   std::string choose(Process& process, std::string_view mode, std::int32_t number) override;
+  void take_over() override;
   void before_frame(Process& process) override;
   void after_frame(Process& process, std::vector<RideEvent>& events) override;
   [[nodiscard]] bool finished() const override { return finished_; }

@@ -166,6 +166,23 @@ TEST(Program, OptionsThatAreNotPlainNumbersAreUsageErrors) {
   }
 }
 
+TEST(Program, AutopilotOptionsOutsideTheirRangeAreUsageErrors) {
+  const std::vector<std::string> cases[] = {
+      {"--autopilot", "race"},
+      {"--levels", "3"},
+      {"--autopilot", "career", "--levels", "0"},
+      {"--autopilot", "career", "script.tvs"},
+  };
+  for (const auto& args : cases) {
+    std::vector<std::string> all = args;
+    SCOPED_TRACE(all[0] + " " + all[1]);
+    all.emplace_back("--memory-store");
+    Program program(all);
+    program.close_input();
+    EXPECT_EQ(program.wait(), exit_usage);
+  }
+}
+
 // Lines of a script, and what the settings file held when each was asked for.
 class PeekingLines final : public LineSource {
 public:

@@ -1,0 +1,271 @@
+#include "sim/autopilot.hpp"
+
+#include "platform/ui.hpp"
+#include "sim/command_error.hpp"
+#include "sim/ride_events.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace tav::sim {
+
+namespace {
+
+// The opening's hand-off and the loading overlay take seconds (and the
+// first loading bar 500 frames, however long they are); a minute of frames,
+// and never fewer than these, means the game went somewhere the autopilot
+// does not know.
+constexpr double scene_wait_seconds = 60.0;
+constexpr std::uint64_t fewest_scene_frames = 2000;
+
+class AutopilotStuck : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ModeScreens {
+  std::string_view button;    ///< on the mode screen
+  std::string_view sub_panel; ///< under the overlay
+  std::string_view level;     ///< prefix of the level buttons; empty for the free ride
+};
+
+ModeScreens screens_of(AutopilotMode mode) {
+  switch (mode) {
+  case AutopilotMode::career:
+    return {"career", "career", "caeer_level_"};
+  case AutopilotMode::challenge:
+    return {"challenge", "challenge", "ch_level_"};
+  case AutopilotMode::free:
+    break;
+  }
+  return {"free", "free_ride", ""};
+}
+
+} // namespace
+
+Autopilot::Autopilot(Process& process, FrameDriver& frames, AutopilotPlan plan, AutopilotWatch::Emit emit,
+                     RideDriver* ride)
+    : process_(process), plan_(plan), watch_(process, std::move(emit)), frames_(frames, watch_),
+      session_(process, frames_), ride_(ride != nullptr ? ride : process.ride_driver()) {}
+
+json Autopilot::command(const std::string& line) {
+  const auto answer = session_.handle(line);
+  const json reply = answer ? json::parse(*answer) : json::object();
+  // A press acts between frames: a purchase shows before the next one.
+  watch_.look();
+  if (!reply.value("ok", false)) {
+    throw AutopilotStuck("'" + line + "' failed: " + reply.value("error", std::string("no answer")));
+  }
+  return reply;
+}
+
+bool Autopilot::shown(std::string_view path) {
+  const Object* object = process_.world().find(path);
+  return object != nullptr && object->active_in_hierarchy();
+}
+
+bool Autopilot::reachable(std::string_view path) {
+  const Object* object = process_.world().find(path);
+  if (object == nullptr || !object->active_in_hierarchy()) {
+    return false;
+  }
+  const auto* button = object->get<Button>();
+  return button != nullptr && button->enabled() && button->interactable;
+}
+
+void Autopilot::wait_for_scene(std::string_view name, std::uint64_t frames) {
+  command("until state scene_name == " + std::string(name) + " max " + std::to_string(frames));
+}
+
+json Autopilot::run() {
+  std::string error;
+  const auto scene_frames =
+      std::max(fewest_scene_frames,
+               static_cast<std::uint64_t>(std::ceil(scene_wait_seconds / process_.clock().frame_time())));
+  try {
+    if (ride_ == nullptr) {
+      throw AutopilotStuck("this game has no ride driver");
+    }
+    command("start");
+    wait_for_scene("menu", scene_frames);
+    for (int played = 0; played < plan_.levels; ++played) {
+      to_showroom();
+      shop();
+      choose_level();
+      if (finished_) {
+        break;
+      }
+      wait_for_scene("level", scene_frames);
+      play_level();
+      leave_level();
+      wait_for_scene("menu", scene_frames);
+    }
+  } catch (const std::exception& stuck) {
+    error = stuck.what();
+  }
+  return summary(error);
+}
+
+// From the title screen, or from a mode's level choice after "next".
+void Autopilot::to_showroom() {
+  if (shown("main_ui")) {
+    command("press main_ui/play");
+    return;
+  }
+  for (const AutopilotMode mode : {AutopilotMode::career, AutopilotMode::challenge, AutopilotMode::free}) {
+    const std::string close = "panel/" + std::string(screens_of(mode).sub_panel) + "/close";
+    if (reachable(close)) {
+      command("press " + close);
+    }
+  }
+  command("press mode_ui/back");
+}
+
+// The showroom opens on the stored vehicle, after the first visit the newest
+// owned one: look at the next, buy it when the requirements hold (and so
+// on), else go back.
+void Autopilot::shop() {
+  // A store left on a vehicle not owned (a player's, browsing): back to one that is.
+  while (!reachable("auto_ui/play") && reachable("auto_ui/left")) {
+    command("press auto_ui/left");
+  }
+  while (reachable("auto_ui/right")) {
+    command("press auto_ui/right");
+    if (reachable("auto_ui/play")) {
+      continue; // owned already
+    }
+    if (!reachable("auto_ui/buy/buy_m")) {
+      command("press auto_ui/left");
+      break;
+    }
+    command("press auto_ui/buy/buy_m");
+  }
+  command("press auto_ui/play");
+}
+
+void Autopilot::choose_level() {
+  const ModeScreens screens = screens_of(plan_.mode);
+  command("press mode_ui/" + std::string(screens.button));
+  const std::string panel = "panel/" + std::string(screens.sub_panel) + "/";
+  std::string chosen;
+  if (screens.level.empty()) {
+    chosen = panel + "start";
+    chosen_level_ = 0;
+  } else {
+    int newest = 0;
+    for (int n = 1; process_.world().find(panel + std::string(screens.level) + std::to_string(n)) != nullptr;
+         ++n) {
+      if (reachable(panel + std::string(screens.level) + std::to_string(n))) {
+        newest = n;
+      }
+    }
+    if (newest == 0) {
+      throw AutopilotStuck("no " + std::string(screens.button) + " level is open");
+    }
+    // Winning the last level again raises nothing: the mode is done.
+    if (newest <= newest_won_) {
+      finished_ = true;
+      return;
+    }
+    chosen_level_ = newest;
+    chosen = panel + std::string(screens.level) + std::to_string(newest);
+  }
+  choice_ = {{"event", "choice"}, {"mode", autopilot_mode_name(plan_.mode)}};
+  if (chosen_level_ != 0) {
+    choice_["level"] = chosen_level_;
+  }
+  choice_["vehicle"] = process_.store().get_int("player_auto");
+  command("press " + chosen);
+  watch_.report(choice_);
+}
+
+// The game's ride driver plays the level the menu loaded; its events go out
+// as the autopilot's own, the result with the choice it belongs to.
+void Autopilot::play_level() {
+  RideDriver& ride = *ride_;
+  ride.take_over();
+  std::vector<RideEvent> events;
+  int deliveries = 0;
+  const auto level_frames =
+      static_cast<std::uint64_t>(std::ceil(plan_.level_seconds / process_.clock().frame_time()));
+  for (std::uint64_t frames = 0; !ride.finished(); ++frames) {
+    if (plan_.mode == AutopilotMode::free && deliveries >= plan_.free_ride_deliveries) {
+      return;
+    }
+    if (frames == level_frames) {
+      throw AutopilotStuck("no result after " + std::to_string(level_frames) + " frames of the level");
+    }
+    ride.before_frame(process_);
+    session_.step();
+    ride.after_frame(process_, events);
+    for (const RideEvent& happened : events) {
+      json event = ride_event_json(happened);
+      for (const char* level_only : {"ok", "frame", "time"}) {
+        event.erase(level_only);
+      }
+      if (happened.kind == "delivery") {
+        ++deliveries;
+      }
+      if (happened.kind == "result") {
+        const bool won = event.value("result", std::string()) == "complete";
+        event["won"] = won;
+        for (const char* part : {"mode", "level", "vehicle"}) {
+          if (choice_.contains(part)) {
+            event[part] = choice_[part];
+          }
+        }
+        event["stars"] = process_.store().get_int("player_stars");
+        if (won && chosen_level_ > newest_won_) {
+          newest_won_ = chosen_level_;
+        }
+      }
+      watch_.report(event);
+    }
+    events.clear();
+  }
+}
+
+void Autopilot::leave_level() {
+  if (shown("hud/game_com")) {
+    command("press hud/game_com/next");
+  } else if (shown("hud/game_fail")) {
+    command("press hud/game_fail/menu");
+  } else {
+    // A free ride has no result: the pause panel leads out.
+    command("press hud/pause");
+    command("press hud/panel_handler/game_paused/menu");
+  }
+}
+
+json Autopilot::summary(const std::string& error) {
+  const Store& store = process_.store();
+  const AutopilotWatch::Tally& tally = watch_.tally();
+  json vehicles = json::array();
+  for (int n = 1; n <= 5; ++n) {
+    if (store.get_string("status " + std::to_string(n)) == "unlock") {
+      vehicles.push_back(n);
+    }
+  }
+  json line = {{"event", "summary"},
+               {"mode", autopilot_mode_name(plan_.mode)},
+               {"levels_won", tally.won},
+               {"levels_lost", tally.lost},
+               {"finished", finished_},
+               {"cash", store.get_int("player_cash")},
+               {"stars", store.get_int("player_stars")},
+               {"rank", store.get_int("player_license")},
+               {"vehicles", vehicles},
+               {"boardings", tally.boardings},
+               {"deliveries", tally.deliveries},
+               {"purchases", tally.purchases},
+               {"game_time", process_.clock().time()},
+               {"frames", process_.clock().frame()}};
+  if (!error.empty()) {
+    line["error"] = error;
+  }
+  return line;
+}
+
+} // namespace tav::sim

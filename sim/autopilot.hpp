@@ -1,0 +1,57 @@
+#pragma once
+// The autopilot plays the game from the opening scene on, as a player would:
+// through the real menu with button presses only (the presses of a script's
+// `press`), the newest open level of its mode, the level itself with the
+// game's ride driver (the one `run-level` uses), back through the level-complete panel's "next" (or the
+// failed panel's "menu"), and into the showroom on every return, where it buys the next vehicle as soon as
+// the cash and the rank allow. What happens is told as JSON events by an AutopilotWatch; the last line is a
+// summary.
+
+#include "platform/process.hpp"
+#include "platform/ride_driver.hpp"
+#include "sim/autopilot_plan.hpp"
+#include "sim/autopilot_watch.hpp"
+#include "sim/frame_driver.hpp"
+#include "sim/json.hpp"
+#include "sim/session.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace tav::sim {
+
+class Autopilot {
+public:
+  /// `ride` plays the levels; without one, the game's own (`Process::ride_driver`).
+  Autopilot(Process& process, FrameDriver& frames, AutopilotPlan plan, AutopilotWatch::Emit emit,
+            RideDriver* ride = nullptr);
+
+  /// Plays the plan from a process with no scene loaded yet; answers the
+  /// summary (with "error" when the run could not go on).
+  json run();
+
+private:
+  json command(const std::string& line);
+  void wait_for_scene(std::string_view name, std::uint64_t frames);
+  void to_showroom();
+  void shop();
+  void choose_level();
+  void play_level();
+  void leave_level();
+  [[nodiscard]] bool reachable(std::string_view path);
+  [[nodiscard]] bool shown(std::string_view path);
+  [[nodiscard]] json summary(const std::string& error);
+
+  Process& process_;
+  AutopilotPlan plan_;
+  AutopilotWatch watch_;
+  WatchedFrames frames_;
+  Session session_;
+  RideDriver* ride_;
+  json choice_;           ///< the last choice, for its result
+  int chosen_level_ = 0;  ///< the level being played; 0 for a free ride
+  int newest_won_ = 0;    ///< the highest level won in this run
+  bool finished_ = false; ///< the mode has no level left to win
+};
+
+} // namespace tav::sim
