@@ -8,21 +8,15 @@
 namespace tav::host {
 
 int run_autopilot(const HostOptions& options, std::ostream& out, std::ostream& err, RideDriver* ride) {
-  if (const auto problem = check_options(options)) {
-    err << "tavlomir-sim: " << *problem << '\n';
-    return exit_usage;
-  }
   if (!options.autopilot) {
     err << "tavlomir-sim: no autopilot plan\n";
     return exit_usage;
   }
-  std::unique_ptr<Process> process;
-  try {
-    process = start_game(options);
-  } catch (const std::exception& error) {
-    err << "tavlomir-sim: cannot start: " << error.what() << '\n';
-    return exit_no_start;
+  ProgramRun run = start_program_run(options, err);
+  if (!run.process) {
+    return run.status;
   }
+  std::unique_ptr<Process>& process = run.process;
   int status = exit_passed;
   {
     sim::HeadlessFrames frames;
@@ -39,12 +33,7 @@ int run_autopilot(const HostOptions& options, std::ostream& out, std::ostream& e
       status = exit_output_lost;
     }
   }
-  try {
-    process->store().commit();
-  } catch (const std::exception& error) {
-    err << "tavlomir-sim: the last changes were not saved: " << error.what() << '\n';
-    status = exit_no_start;
-  }
+  status = save_at_end(*process, err, status);
   process.reset();
   return status;
 }

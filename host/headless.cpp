@@ -22,7 +22,8 @@ void print_help(std::ostream& err) {
          "          touches <N>  background  foreground  timescale <x>\n"
          "  data    store get|set|delete|dump  stats [set <field> <v>]  global get|set <record>.<field>  "
          "globals\n"
-         "  look    object <path>  tree [path]  state  render  audio  log  hash  ads  android  links  showroom\n"
+         "  look    object <path>  tree [path]  state  render  audio  log  hash  ads  android  links  "
+         "showroom\n"
          "  drive   vehicle  drive [throttle T] [brake B] [steer S] for <s>  collide <speed>  call ...\n"
          "  town    stops  traffic  place <stop>  goto <stop>  cruise <kmh> for <s>\n"
          "  check   expect <query> <op> <value>\n"
@@ -70,17 +71,11 @@ int run_script(const HostOptions& options, std::istream& in, std::ostream& out, 
 
 int run_script(const HostOptions& options, LineSource& lines, std::ostream& out, std::ostream& err,
                bool interactive) {
-  if (const auto problem = check_options(options)) {
-    err << "tavlomir-sim: " << *problem << '\n';
-    return exit_usage;
+  ProgramRun run = start_program_run(options, err);
+  if (!run.process) {
+    return run.status;
   }
-  std::unique_ptr<Process> process;
-  try {
-    process = start_game(options);
-  } catch (const std::exception& error) {
-    err << "tavlomir-sim: cannot start: " << error.what() << '\n';
-    return exit_no_start;
-  }
+  std::unique_ptr<Process>& process = run.process;
 
   int status = exit_passed;
   {
@@ -123,14 +118,7 @@ int run_script(const HostOptions& options, LineSource& lines, std::ostream& out,
       err << "tavlomir-sim: cannot write to standard output; stopping after the last save\n";
       status = exit_output_lost;
     }
-    // Commit here, where a failure can still be reported; the process's own
-    // commit on destruction then finds nothing left to do.
-    try {
-      process->store().commit();
-    } catch (const std::exception& error) {
-      err << "tavlomir-sim: the last changes were not saved: " << error.what() << '\n';
-      status = exit_no_start;
-    }
+    status = save_at_end(*process, err, status);
   }
   process.reset();
   return status;

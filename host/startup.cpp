@@ -45,4 +45,27 @@ std::unique_ptr<Process> start_game(const HostOptions& options) {
   return process;
 }
 
+ProgramRun start_program_run(const HostOptions& options, std::ostream& err) {
+  if (const auto problem = check_options(options)) {
+    err << "tavlomir-sim: " << *problem << '\n';
+    return {nullptr, exit_usage};
+  }
+  try {
+    return {start_game(options), exit_passed};
+  } catch (const std::exception& error) {
+    err << "tavlomir-sim: cannot start: " << error.what() << '\n';
+    return {nullptr, exit_no_start};
+  }
+}
+
+int save_at_end(Process& process, std::ostream& err, int status) {
+  try {
+    process.store().commit();
+  } catch (const std::exception& error) {
+    err << "tavlomir-sim: the last changes were not saved: " << error.what() << '\n';
+    return exit_no_start;
+  }
+  return status;
+}
+
 } // namespace tav::host

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace tav::host {
@@ -45,5 +46,19 @@ struct HostOptions {
 /// A process on the chosen store with the game's content installed and no
 /// scene loaded yet. Throws (a StoreError among others) when it cannot start.
 [[nodiscard]] std::unique_ptr<Process> start_game(const HostOptions& options);
+
+/// A program's run of the game: its process, or (process empty) the exit
+/// status of options that cannot run or a game that would not start, with
+/// the reason already written to `err`.
+struct ProgramRun {
+  std::unique_ptr<Process> process;
+  int status = exit_passed;
+};
+[[nodiscard]] ProgramRun start_program_run(const HostOptions& options, std::ostream& err);
+
+/// The run's last save, made where its failure can still be reported (the
+/// process's own save on destruction then finds nothing left): `status`, or
+/// exit_no_start when the save failed.
+[[nodiscard]] int save_at_end(Process& process, std::ostream& err, int status);
 
 } // namespace tav::host
