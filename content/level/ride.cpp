@@ -111,6 +111,11 @@ void build_panels(World& world, Object& hud) {
   bind_button(world, "hud/panel/page_1/restart",
               game::bind_operation<&game::panel_manager::game_restart>(pages));
   bind_button(world, "hud/panel/page_1/menu", game::bind_operation<&game::panel_manager::game_menu>(pages));
+  // The paged pause panel gets its own button beside the plain pause, so a
+  // player can reach it too.
+  auto& options = world.create("options", &hud).add<Button>();
+  options.rect = {1180.0F, 110.0F, 76.0F, 76.0F};
+  options.on_click = game::bind_operation<&game::panel_manager::game_paused>(pages);
 
   auto* handler = world.find_first<game::panel_handler>(true);
   if (handler == nullptr) {
