@@ -58,7 +58,7 @@ std::span<const Session::Command> Session::commands() {
       Command{"place", "place <stop>", &Session::cmd_place},
       Command{"goto", "goto <stop>", &Session::cmd_goto},
       Command{"cruise", "cruise <kmh> for <seconds>", &Session::cmd_cruise},
-      Command{"run-level", "run-level free|career <N>|challenge <N> [max <N> [frames]]",
+      Command{"run-level", "run-level free|career <N>|challenge <N>|current [max <N> [frames]]",
               &Session::cmd_run_level},
       Command{"help", "help", &Session::cmd_help},
       Command{"quit", "quit", &Session::cmd_quit},

@@ -27,7 +27,7 @@ json ride_event_json(const RideEvent& event) {
 }
 
 json Session::cmd_run_level(Words args) {
-  constexpr std::string_view usage = "run-level free|career <N>|challenge <N> [max <N> [frames]]";
+  constexpr std::string_view usage = "run-level free|career <N>|challenge <N>|current [max <N> [frames]]";
   if (args.empty()) {
     throw CommandError(std::string("usage: ") + std::string(usage));
   }
@@ -36,21 +36,27 @@ json Session::cmd_run_level(Words args) {
     throw CommandError("this game has no ride driver");
   }
   const std::string mode = args[0].text;
-  std::int32_t number = 0;
-  std::size_t used = 1;
-  if (mode != "free") {
-    const auto parsed = args.size() > 1 ? parse_int32(args[1].text) : std::nullopt;
-    if (!parsed) {
-      throw CommandError("run-level " + mode + " needs a level number (usage: " + std::string(usage) + ")");
+  if (mode == "current") {
+    // The level the menu's own buttons chose and loaded, played as it stands.
+    driver->take_over();
+  } else {
+    std::int32_t number = 0;
+    std::size_t used = 1;
+    if (mode != "free") {
+      const auto parsed = args.size() > 1 ? parse_int32(args[1].text) : std::nullopt;
+      if (!parsed) {
+        throw CommandError("run-level " + mode + " needs a level number (usage: " + std::string(usage) + ")");
+      }
+      number = *parsed;
+      used = 2;
     }
-    number = *parsed;
-    used = 2;
+    args = args.subspan(used);
+    if (const std::string refused = driver->choose(process_, mode, number); !refused.empty()) {
+      throw CommandError(refused);
+    }
+    step(); // the level loads
   }
-  const std::uint64_t cap = parse_cap(args.subspan(used));
-  if (const std::string refused = driver->choose(process_, mode, number); !refused.empty()) {
-    throw CommandError(refused);
-  }
-  step(); // the level loads
+  const std::uint64_t cap = parse_cap(mode == "current" ? args.subspan(1) : args);
   std::vector<RideEvent> events;
   std::uint64_t frames = 0;
   while (!driver->finished() && frames < cap) {
