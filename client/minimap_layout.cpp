@@ -45,9 +45,6 @@ Vec2 clamp_into(const UiRect& r, Vec2 centre, Vec2 at) {
   return t > 1.0F ? centre + d / t : at;
 }
 
-bool inside(const UiRect& r, Vec2 p) {
-  return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
-}
 } // namespace
 
 void lay_out_minimap(const World& world, const Minimap& map, MinimapLayout& out) {
@@ -85,7 +82,7 @@ void lay_out_minimap(const World& world, const Minimap& map, MinimapLayout& out)
     if (icon.destination) {
       destination = destination != nullptr ? destination : &marker->object();
       icon.at = clamp_into(map.rect, centre, icon.at);
-    } else if (!inside(map.rect, icon.at)) {
+    } else if (!map.rect.contains(icon.at)) {
       continue;
     }
     icon.sprite = marker->icon ? marker->icon->name : std::string();

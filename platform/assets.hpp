@@ -39,6 +39,9 @@ struct UiRect {
   float y = 0.0F;
   float w = 0.0F;
   float h = 0.0F;
+
+  /// Whether `p` (canvas pixels) lies on the rect, its edges included.
+  [[nodiscard]] bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
 
 } // namespace tav

@@ -4,6 +4,7 @@
 // it there, so Box2D moves it (and anything it pushes) and contacts see how
 // fast it went.
 
+#include "engine/physics/plane.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/physics.hpp"
@@ -26,9 +27,10 @@ constexpr std::int32_t player_search_steps = 50;
 
 Vec3 right_of(Vec3 direction) { return {direction.z, 0.0F, -direction.x}; }
 
-float yaw_of(Vec3 direction) { return std::atan2(direction.x, direction.z); }
+using physics::yaw_of;
+using physics::yaw_rotation;
 
-float yaw_of(Quat rotation) { return yaw_of(rotation * Vec3(0.0F, 0.0F, 1.0F)); }
+float yaw_of(Vec3 direction) { return std::atan2(direction.x, direction.z); }
 
 float wrapped(float angle) {
   constexpr float pi = std::numbers::pi_v<float>;
@@ -40,8 +42,6 @@ float wrapped(float angle) {
   }
   return angle;
 }
-
-Quat yaw_rotation(float yaw) { return glm::angleAxis(yaw, Vec3(0.0F, 1.0F, 0.0F)); }
 
 } // namespace
 

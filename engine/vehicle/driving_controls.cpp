@@ -10,10 +10,6 @@ namespace tav {
 
 namespace {
 
-bool inside(const UiRect& r, Vec2 p) {
-  return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
-}
-
 /// Shown and enabled: a finger can reach it.
 template <class T> T* reachable(const Ref<T>& ref) {
   T* widget = ref.get();
@@ -75,11 +71,11 @@ void DrivingControls::read_pointer() {
     switch (event.phase) {
     case PointerPhase::down:
       for (HoldButton* b : buttons) {
-        if (b != nullptr && inside(b->rect, event.position)) {
+        if (b != nullptr && b->rect.contains(event.position)) {
           b->hold();
         }
       }
-      if (w != nullptr && inside(w->rect, event.position)) {
+      if (w != nullptr && w->rect.contains(event.position)) {
         w->grab(event.position.x);
       }
       break;
@@ -91,7 +87,7 @@ void DrivingControls::read_pointer() {
     case PointerPhase::up: {
       bool over_held = false;
       for (HoldButton* b : buttons) {
-        if (b != nullptr && b->held() && inside(b->rect, event.position)) {
+        if (b != nullptr && b->held() && b->rect.contains(event.position)) {
           b->release();
           over_held = true;
         }
