@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--data-dir", data_dir, "Directory of the settings file (default: $XDG_DATA_HOME/tavlomir)");
   app.add_flag("--memory-store", options.host.memory_store, "Keep the settings in memory only");
+  std::string stops = "timed";
+  app.add_option("--stops", stops, "Passenger stops of the level: timed (detectors) or countdown")
+      ->check(CLI::IsMember({"timed", "countdown"}))
+      ->capture_default_str();
   app.add_option("--level", level, "Start straight in a level: free, career N or challenge N")
       ->expected(1, 2);
   app.add_option("--script", script, "Run the simulator commands of FILE between frames first");
@@ -50,6 +54,8 @@ int main(int argc, char** argv) {
   if (!data_dir.empty()) {
     options.host.data_dir = data_dir;
   }
+  options.host.content.stops =
+      stops == "countdown" ? tav::content::StopKind::countdown : tav::content::StopKind::timed;
   if (!level.empty()) {
     auto choice = tav::client::parse_level_choice(level);
     if (const auto* problem = std::get_if<std::string>(&choice)) {
