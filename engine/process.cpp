@@ -1,5 +1,6 @@
 #include "platform/process.hpp"
 
+#include "engine/ads/simulated_ad_networks.hpp"
 #include "engine/fields/field_walks.hpp"
 #include "platform/hash.hpp"
 #include "platform/nav.hpp"
@@ -14,12 +15,36 @@ namespace tav {
 Process::Process(std::unique_ptr<Store> store, ProcessOptions options)
     : store_(std::move(store)), clock_(options.frame_time), random_(options.seed), world_(*this),
       vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_),
-      audio_(null_audio_) {}
+      audio_(null_audio_) {
+  make_ad_networks(options);
+}
 
 Process::Process(const StoreOpener& open, ProcessOptions options)
     : store_(open(log_)), clock_(options.frame_time), random_(options.seed), world_(*this),
       vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_),
-      audio_(null_audio_) {}
+      audio_(null_audio_) {
+  make_ad_networks(options);
+}
+
+void Process::make_ad_networks(const ProcessOptions& options) {
+  // AppLovin reports to whichever component answers its event operation,
+  // as a phone's SDK sends its messages to a named object; the game
+  // registers no listener.
+  ads_.set_networks(engine::make_ad_networks(options.ads, options.seed, [this](const std::string& text) {
+    const OperationArg arg{text};
+    Component* receiver = nullptr;
+    for (const Object* object : world_.objects()) {
+      for (const auto& c : object->components()) {
+        if (receiver == nullptr && !object->is_pending_destroy() && c->accepts(applovin_event_operation, arg)) {
+          receiver = c.get();
+        }
+      }
+    }
+    if (receiver != nullptr) {
+      receiver->call(applovin_event_operation, arg);
+    }
+  }));
+}
 
 Process::~Process() {
   save_now(); // a clean exit tries once more, whatever the retry gap
@@ -100,6 +125,7 @@ bool Process::save_now() {
 }
 
 // The frame, in order (docs/ARCHITECTURE.md explains each step):
+//   0. the ad networks deliver what they have to say since the last frame
 //   1. a scene load asked for during the previous frame takes effect
 //   2. creation steps still owed, then first-frame steps
 //   3. fixed physics steps of scaled time, each with its contacts
@@ -110,6 +136,7 @@ bool Process::save_now() {
 //   8. the frame's store writes are committed in one transaction
 void Process::frame() {
   const int physics_steps = clock_.begin_frame();
+  ads_.networks().simulation().deliver(clock_.unscaled_time(), clock_.frame());
   scenes_.apply_pending(*this);
   world_.run_first_frames();
   for (int i = 0; i < physics_steps; ++i) {

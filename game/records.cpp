@@ -1,5 +1,7 @@
 #include "game/records.hpp"
 
+#include "game/ads/AdsManager.hpp"
+#include "game/ads/adInitialize.hpp"
 #include "game/level/game_manager_record.hpp"
 #include "game/level/panel_handler.hpp"
 #include "game/level/setup.hpp"
@@ -34,6 +36,9 @@ void register_records(Globals& globals) {
   (void)globals.get<auto_manager_record>();
   (void)globals.get<ShowroomPlatformRotate_record>();
   (void)globals.get<MouseDrag_record>();
+  (void)globals.get<AdsManager_record>();
+  (void)globals.get<adInitialize_record>();
+  (void)globals.get<Screen_record>();
 }
 
 } // namespace tav::game

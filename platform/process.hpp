@@ -33,6 +33,7 @@ class RideDriver;
 struct ProcessOptions {
   std::uint64_t seed = 1;
   double frame_time = 1.0 / 60.0; ///< unscaled seconds per frame
+  AdProfile ads = AdProfile::script; ///< how the simulated ad networks fill
 };
 
 class Process {
@@ -59,8 +60,9 @@ public:
   [[nodiscard]] RenderSettings& render() { return render_; }
   [[nodiscard]] Audio& audio() { return audio_; }
   [[nodiscard]] Input& input() { return input_; }
-  [[nodiscard]] AdPlacements& ads() { return ads_; }
-  [[nodiscard]] const AdPlacements& ads() const { return ads_; }
+  /// The ad networks, their configuration and the log of placements called.
+  [[nodiscard]] AdServices& ads() { return ads_; }
+  [[nodiscard]] const AdServices& ads() const { return ads_; }
   /// The loaded scene's rigid-body world, made by its first body or collider.
   [[nodiscard]] PhysicsWorld& physics_world();
   /// The physics world if the scene has one, else nullptr.
@@ -107,6 +109,7 @@ public:
 
 private:
   void commit_store();
+  void make_ad_networks(const ProcessOptions& options);
 
   Log log_; // first in, last out: the store reports to it while closing
   std::unique_ptr<Store> store_;
@@ -124,7 +127,7 @@ private:
   NullAudioOutput null_audio_;
   Audio audio_;
   Input input_;
-  AdPlacements ads_;
+  AdServices ads_;
   AndroidServices android_;
   bool in_background_ = false;
   bool saving_failed_ = false;

@@ -6,6 +6,7 @@
 
 #include "content/level/level_parts.hpp"
 #include "content/scenes.hpp"
+#include "game/ads/AdsManager.hpp"
 #include "game/common/refs.hpp"
 #include "game/level/game_manager.hpp"
 #include "game/state/game_stats.hpp"
@@ -29,6 +30,7 @@ void build_level(Process& process, const ContentOptions& options) {
   build_ride(world, configured);
 
   world.create("game_stats").add<game::game_stats>();
+  world.create("AdsManager").add<game::AdsManager>(); // stays only when the run has none yet
 
   Object& manager_object = world.create("game_manager");
   auto& manager = manager_object.add<game::game_manager>(std::move(configured));

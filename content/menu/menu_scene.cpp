@@ -6,6 +6,7 @@
 #include "content/menu/menu_parts.hpp"
 #include "content/widgets.hpp"
 #include "content/scenes.hpp"
+#include "game/ads/AdsManager.hpp"
 #include "game/feedback/RatingBar.hpp"
 #include "game/menu/locking.hpp"
 #include "game/menu/ui_manager.hpp"
@@ -41,6 +42,9 @@ void build_menu(Process& process) {
   auto& rating = world.create("rating").add<game::RatingBar>();
   rating.store_page = store_page;
   rating.feedback_mail = feedback_mail;
+  // Every scene has an ad manager, so a run started on any scene has one;
+  // after the first, each goes again at once.
+  world.create("AdsManager").add<game::AdsManager>();
 
   build_screens(world, menu);
   build_level_choices(world, *menu.panel.get(), menu, locks);

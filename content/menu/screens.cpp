@@ -45,17 +45,19 @@ void build_title(World& world, ui_manager& menu) {
   help_animator.add_bool("help");
   menu.helped = ref_of(help_animator);
 
-  // The reward offers and their stand-bys; the ad rewards wire them later.
-  const auto offer = [&](const char* name, UiRect rect, bool shown) -> Object& {
-    Object& object = make_button(world, &title, name, rect, Binding{}).object();
+  // The reward offers and their stand-bys.
+  const auto offer = [&](const char* name, UiRect rect, bool shown, Binding binding = {}) -> Object& {
+    Object& object = make_button(world, &title, name, rect, std::move(binding)).object();
     object.set_active(shown);
     return object;
   };
-  menu.videooriginalbtn = ref_of(offer("videooriginalbtn", {880.0F, 620.0F, 130.0F, 76.0F}, true));
+  menu.videooriginalbtn = ref_of(offer("videooriginalbtn", {880.0F, 620.0F, 130.0F, 76.0F}, true,
+                                       bind_operation<&ui_manager::Rewardedvideomaimmenu>(menu)));
   Object& video_wait = offer("videoextrabtn", {880.0F, 620.0F, 130.0F, 76.0F}, false);
   menu.videoextrabtn = ref_of(video_wait);
   menu.videotext = ref_of(make_label(world, &video_wait, "videotext", {880.0F, 620.0F, 130.0F, 76.0F}));
-  menu.Admoboriginalbtn = ref_of(offer("Admoboriginalbtn", {1030.0F, 620.0F, 130.0F, 76.0F}, true));
+  menu.Admoboriginalbtn = ref_of(offer("Admoboriginalbtn", {1030.0F, 620.0F, 130.0F, 76.0F}, true,
+                                       bind_operation<&ui_manager::get_50uimanager>(menu)));
   Object& inter_wait = offer("Admobextrabtn", {1030.0F, 620.0F, 130.0F, 76.0F}, false);
   menu.Admobextrabtn = ref_of(inter_wait);
   menu.intertext = ref_of(make_label(world, &inter_wait, "intertext", {1030.0F, 620.0F, 130.0F, 76.0F}));

@@ -1,5 +1,6 @@
 #include "game/level/game_manager.hpp"
 
+#include "game/ads/ad_placements.hpp"
 #include "game/common/number_text.hpp"
 #include "game/common/refs.hpp"
 #include "game/common/time_scales.hpp"
@@ -128,7 +129,7 @@ void game_manager::run_challenge_clock() {
   // A completed level is not failed by the clock that keeps running slowly after it.
   if (stats.time_left < 0.0F && !is_showing(game_com)) {
     if (ad_check) {
-      p.ads().onlevelFailnew();
+      call_placement<&AdsManager::onlevelFailnew>(p);
       ad_check = false;
     }
     set_shown(game_fail, true);

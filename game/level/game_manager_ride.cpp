@@ -2,6 +2,7 @@
 
 #include "game/level/game_manager.hpp"
 
+#include "game/ads/ad_placements.hpp"
 #include "game/common/number_text.hpp"
 #include "game/common/operation_names.hpp"
 #include "game/common/refs.hpp"
@@ -173,7 +174,7 @@ void game_manager::set_score() {
 void game_manager::complete_level() {
   Process& p = process();
   set_shown(game_com, true);
-  p.ads().onlevelcompletenew();
+  call_placement<&AdsManager::onlevelcompletenew>(p);
   p.clock().set_time_scale(time_scale::after_result);
 }
 
@@ -216,7 +217,7 @@ void game_manager::fail_level() {
   p.clock().set_time_scale(time_scale::after_result);
   p.globals().get<game_stats_record>().current_earning = 0;
   show_earnings();
-  p.ads().onlevelFailnew();
+  call_placement<&AdsManager::onlevelFailnew>(p);
 }
 
 } // namespace tav::game

@@ -1,5 +1,6 @@
 #include "game/level/panel_handler.hpp"
 
+#include "game/ads/ad_placements.hpp"
 #include "game/common/refs.hpp"
 #include "game/common/scene_numbers.hpp"
 #include "game/common/time_scales.hpp"
@@ -17,7 +18,7 @@ void panel_handler::on_first_frame() {
 
 void panel_handler::on_GamePaused() {
   Process& p = process();
-  p.ads().onlevelpausenew();
+  call_placement<&AdsManager::onlevelpausenew>(p);
   set_shown(game_paused, true);
   p.clock().set_time_scale(time_scale::paused);
 }

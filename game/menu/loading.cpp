@@ -1,5 +1,6 @@
 #include "game/menu/loading.hpp"
 
+#include "game/ads/ad_placements.hpp"
 #include "game/common/number_text.hpp"
 #include "game/common/refs.hpp"
 #include "game/menu/scene_numbers.hpp"
@@ -42,7 +43,7 @@ void loading::complete() {
     return;
   }
   if (!loadme) {
-    p.ads().onloadinggame();
+    call_placement<&AdsManager::onloadinggame>(p);
     p.scenes().load(scene_number::level);
     loadme = true;
   }

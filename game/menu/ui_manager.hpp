@@ -15,8 +15,10 @@
 // ui_manager.cpp: creation, labels, screens and sub-panels;
 // ui_manager_settings.cpp: sound, music, steering, free-ride conditions;
 // ui_manager_levels.cpp: level choices and the loading routine;
-// ui_manager_outward.cpp: sharing, links and quitting.
+// ui_manager_outward.cpp: sharing, links and quitting;
+// ui_manager_rewards.cpp: the two ad rewards and their countdowns.
 
+#include "platform/ads.hpp"
 #include "platform/animation.hpp"
 #include "platform/audio.hpp"
 #include "platform/component.hpp"
@@ -162,6 +164,12 @@ public:
   void QuitGame();
   void ddd();
 
+  // The menu's ad rewards (ui_manager_rewards.cpp)
+  void Rewardedvideomaimmenu();
+  /// The video-ad service's result for the menu's rewarded video.
+  void HandleShowResult(ShowResult result);
+  void get_50uimanager();
+
   static constexpr auto operations() {
     using Op = Operation<ui_manager>;
     using u = ui_manager;
@@ -205,7 +213,9 @@ public:
                       Op{"quit", &u::quit},
                       Op{"quit_no", &u::quit_no},
                       Op{"QuitGame", &u::QuitGame},
-                      Op{"ddd", &u::ddd}};
+                      Op{"ddd", &u::ddd},
+                      Op{"Rewardedvideomaimmenu", &u::Rewardedvideomaimmenu},
+                      Op{"get_50uimanager", &u::get_50uimanager}};
   }
 
 private:
@@ -216,6 +226,8 @@ private:
   void start_loading();
   Routine loadit();
   Routine ShareAndroidText();
+  Routine videowait();
+  Routine interstitialwait();
 };
 
 } // namespace tav::game

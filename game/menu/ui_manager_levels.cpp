@@ -4,6 +4,7 @@
 
 #include "game/menu/ui_manager.hpp"
 
+#include "game/ads/ad_placements.hpp"
 #include "game/common/number_text.hpp"
 #include "game/common/refs.hpp"
 #include "game/menu/level_choice.hpp"
@@ -50,7 +51,7 @@ void ui_manager::start_loading() {
 Routine ui_manager::loadit() {
   Process& p = process();
   co_await wait_seconds{1.0};
-  p.ads().onloadinggame();
+  call_placement<&AdsManager::onloadinggame>(p);
   co_await wait_seconds{1.0};
   p.scenes().load(scene_number::level);
 }

@@ -3,6 +3,7 @@
 
 #include "game/menu/ui_manager.hpp"
 
+#include "game/ads/ad_placements.hpp"
 #include "game/common/refs.hpp"
 #include "platform/android.hpp"
 #include "platform/process.hpp"
@@ -115,7 +116,7 @@ void ui_manager::RateGame() {
 void ui_manager::quit() {
   click_btn();
   open_sub_panel(sub_panel::quit);
-  process().ads().onlevelquitnew();
+  call_placement<&AdsManager::onlevelquitnew>(process());
 }
 
 void ui_manager::quit_no() {

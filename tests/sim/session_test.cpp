@@ -47,7 +47,7 @@ public:
   }
   void press_me() { ++process().globals().get<stats_record>().presses; }
   void fail() {
-    process().ads().onlevelFailnew();
+    process().ads().note("onlevelFailnew");
     process().log().line("level failed after " + std::to_string(frames) + " frames");
   }
   void go_next() { process().scenes().load(1); }
