@@ -7,6 +7,7 @@
 //   [SECTION] menu                android links showroom (session_menu.cpp)
 //   [SECTION] town                stops traffic place goto cruise (session_town.cpp)
 //   [SECTION] ride                run-level (session_ride.cpp)
+//   [SECTION] ads                 ad (session_ads.cpp)
 
 #include "sim/command_set.hpp"
 #include "sim/session.hpp"
@@ -67,6 +68,10 @@ private:
 
   // [SECTION] ride
   json cmd_run_level(Words args);
+
+  // [SECTION] ads
+  json cmd_ad(Words args);
+  json ad_view();
 
   Session& session_;
   Process& process_;

@@ -2,6 +2,7 @@
 
 #include "content/game_content.hpp"
 #include "engine/store/data_dir.hpp"
+#include "host/ads_file.hpp"
 #include "engine/store/sqlite_store.hpp"
 
 #include <cmath>
@@ -26,6 +27,15 @@ Process::StoreOpener store_opener(const HostOptions& options) {
 
 } // namespace
 
+std::optional<AdProfile> ad_profile(std::string_view name) {
+  for (const AdProfile profile : {AdProfile::off, AdProfile::house, AdProfile::test}) {
+    if (EnumNames<AdProfile>::names[static_cast<std::size_t>(profile)] == name) {
+      return profile;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> check_options(const HostOptions& options) {
   if (!std::isfinite(options.frame_time) || options.frame_time < shortest_frame ||
       options.frame_time > longest_frame) {
@@ -39,8 +49,12 @@ std::optional<std::string> check_options(const HostOptions& options) {
 
 std::unique_ptr<Process> start_game(const HostOptions& options) {
   // The store reports to the process's log (a damaged file moved aside), so `log` shows it.
-  auto process =
-      std::make_unique<Process>(store_opener(options), ProcessOptions{options.seed, options.frame_time});
+  auto process = std::make_unique<Process>(store_opener(options),
+                                           ProcessOptions{options.seed, options.frame_time, options.ads});
+  if (!options.memory_store) {
+    const auto dir = options.data_dir ? *options.data_dir : default_data_dir();
+    process->ads().set_overrides(read_ads_file(dir / ads_file_name, process->log()));
+  }
   content::install(*process, options.content);
   return process;
 }

@@ -38,7 +38,11 @@ struct HostOptions {
   std::optional<std::filesystem::path> data_dir; ///< default: the XDG data directory
   content::ContentOptions content;               ///< `--stops countdown` builds countdown stops
   std::optional<sim::AutopilotPlan> autopilot;   ///< `--autopilot`: play instead of reading a script
+  AdProfile ads = AdProfile::script;             ///< `--ads`: how the simulated ad networks fill
 };
+
+/// The profile `--ads` names (off, house, test), or nothing for another word.
+[[nodiscard]] std::optional<AdProfile> ad_profile(std::string_view name);
 
 /// Why these options cannot run, or nothing when they can.
 [[nodiscard]] std::optional<std::string> check_options(const HostOptions& options);

@@ -71,6 +71,11 @@ int main(int argc, char** argv) {
   app.add_option("--stops", stops, "Passenger stops of the level: timed (detectors) or countdown")
       ->check(CLI::IsMember({"timed", "countdown"}))
       ->capture_default_str();
+  std::string ads;
+  app.add_option("--ads", ads,
+                 "Ad networks: off (nothing ever fills), house (our own short ads) or test (all fill at "
+                 "once); by default nothing fills until a script says so")
+      ->check(CLI::IsMember({"off", "house", "test"}));
   app.add_option("--describe-scene", scene, "Print the object tree of scene N and exit");
   std::string autopilot;
   auto* autopilot_option = app.add_option("--autopilot", autopilot,
@@ -91,6 +96,9 @@ int main(int argc, char** argv) {
   }
   options.content.stops =
       stops == "countdown" ? tav::content::StopKind::countdown : tav::content::StopKind::timed;
+  if (!ads.empty()) {
+    options.ads = *tav::host::ad_profile(ads);
+  }
   if (!data_dir.empty()) {
     options.data_dir = data_dir;
   }
