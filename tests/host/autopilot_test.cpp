@@ -273,6 +273,31 @@ TEST(Autopilot, ARideWithoutEndStopsTheRunWithTheReasonInTheSummary) {
   EXPECT_NE(err.str().find("no result after 1200 frames"), std::string::npos);
 }
 
+// Ads only show or do nothing: every ad filling at once and none at all
+// leave the same progress behind.
+TEST(Autopilot, ACareerWithEveryAdAndWithNoneEndsTheSame) {
+  const auto run = [](AdProfile ads) {
+    HostOptions options;
+    options.memory_store = true;
+    options.ads = ads;
+    options.autopilot = sim::AutopilotPlan{sim::AutopilotMode::career, 3};
+    std::ostringstream out;
+    std::ostringstream err;
+    TeleportRide ride;
+    EXPECT_EQ(run_autopilot(options, out, err, &ride), exit_passed) << err.str();
+    std::string last;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) {
+      last = line;
+    }
+    json summary = json::parse(last);
+    EXPECT_EQ(summary["levels_won"], 3);
+    return json{{"cash", summary["cash"]}, {"stars", summary["stars"]}, {"rank", summary["rank"]},
+                {"vehicles", summary["vehicles"]}, {"levels_won", summary["levels_won"]}};
+  };
+  EXPECT_EQ(run(AdProfile::test), run(AdProfile::off));
+}
+
 TEST(Autopilot, TheSameSeedPlaysTheSameRun) {
   const auto run = [](std::uint64_t seed) {
     HostOptions options;
