@@ -19,6 +19,27 @@ float player_speed(const World& world) {
   return 0.0F;
 }
 
+bool is_release(const SDL_Event& event) {
+  return event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP;
+}
+
+bool takes_input_from(const SDL_Event& event) {
+  switch (event.type) {
+  case SDL_KEYDOWN:
+  case SDL_KEYUP:
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP:
+  case SDL_MOUSEMOTION:
+  case SDL_MOUSEWHEEL:
+  case SDL_FINGERDOWN:
+  case SDL_FINGERUP:
+  case SDL_FINGERMOTION:
+    return true;
+  default:
+    return false;
+  }
+}
+
 void paint_help() {
   ImGui::SetNextWindowPos(ImVec2(16, 16));
   ImGui::SetNextWindowBgAlpha(0.8F);
@@ -43,6 +64,12 @@ void ClientFrames::pump_events(Process& process) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     ImGui_ImplSDL2_ProcessEvent(&event);
+    if (AdCards::modal(process) && takes_input_from(event)) {
+      ads_.handle(event, process, fit);
+      if (!is_release(event)) {
+        continue; // the ad takes the press; a release still lets go of what was held
+      }
+    }
     switch (input_.handle(event, process, fit, Vec2{static_cast<float>(w), static_cast<float>(h)})) {
     case WindowRequest::none:
       break;
@@ -74,6 +101,7 @@ void ClientFrames::draw(Process& process) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   paint_widgets(process.world(), fit_canvas(display.x, display.y), *ImGui::GetBackgroundDrawList(),
                 window_.label_font());
+  ads_.paint(process, fit_canvas(display.x, display.y), *ImGui::GetForegroundDrawList(), window_.label_font());
   if (help_) {
     paint_help();
   }

@@ -4,6 +4,7 @@
 // frame, the sounds follow, and the frame is drawn (3D view, widgets, the
 // controls overlay) and shown.
 
+#include "client/ad_cards.hpp"
 #include "client/desktop_services.hpp"
 #include "client/pointer_input.hpp"
 #include "client/scene_renderer.hpp"
@@ -40,6 +41,7 @@ private:
   SdlAudioOutput& audio_;
   SceneRenderer renderer_;
   PointerInput input_;
+  AdCards ads_;
   DesktopServices* services_ = nullptr;
   bool help_ = false;
   bool quit_ = false;

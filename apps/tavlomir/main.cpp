@@ -34,10 +34,11 @@ int main(int argc, char** argv) {
   app.add_option("--stops", stops, "Passenger stops of the level: timed (detectors) or countdown")
       ->check(CLI::IsMember({"timed", "countdown"}))
       ->capture_default_str();
-  std::string ads = "house";
-  app.add_option("--ads", ads, "Ad networks: off (nothing ever fills), house (our own short ads) or test (all fill at once)")
-      ->check(CLI::IsMember({"off", "house", "test"}))
-      ->capture_default_str();
+  std::string ads;
+  app.add_option("--ads", ads,
+                 "Ad networks: off (nothing ever fills), house (our own short ads, the default) or test (all fill "
+                 "at once); with --script nothing fills until the script says so")
+      ->check(CLI::IsMember({"off", "house", "test"}));
   app.add_option("--level", level, "Start straight in a level: free, career N or challenge N")
       ->expected(1, 2);
   app.add_option("--script", script, "Run the simulator commands of FILE between frames first");
@@ -60,7 +61,12 @@ int main(int argc, char** argv) {
   }
   options.host.content.stops =
       stops == "countdown" ? tav::content::StopKind::countdown : tav::content::StopKind::timed;
-  options.host.ads = *tav::host::ad_profile(ads);
+  // A script expects what it expects headless: nothing shows unless it says so.
+  if (!ads.empty()) {
+    options.host.ads = *tav::host::ad_profile(ads);
+  } else if (script.empty()) {
+    options.host.ads = tav::AdProfile::house;
+  }
   if (!level.empty()) {
     auto choice = tav::client::parse_level_choice(level);
     if (const auto* problem = std::get_if<std::string>(&choice)) {

@@ -302,3 +302,28 @@ TEST_F(ClientScreenshot, APressedGasPedalDrivesTheTaxiAndShowsHeld) {
 }
 
 } // namespace
+
+namespace {
+
+// The AdMob banner sits in the top-left corner from start-up; a full-screen
+// video card takes the whole window over the menu and hides its offers.
+TEST_F(ClientScreenshot, TheBannerAndAFullScreenVideoCardAreDrawn) {
+  const std::string to_menu = "ad fill admob banner always\nad fill video_service video always\nstart\n"
+                              "until state scene_name == menu\nframes 2\n";
+  const ClientRun menu = run_client("ad_banner", to_menu);
+  const ClientRun video = run_client("ad_video", to_menu + "press main_ui/videooriginalbtn\nframes 2\n");
+  ASSERT_EQ(menu.status, 0) << menu.answers;
+  ASSERT_EQ(video.status, 0) << video.answers;
+  const auto banner = mean_colour(menu.picture, on_picture(menu.picture, 200, 30, 100, 12));
+  EXPECT_GT(banner[0], 0.8) << "the banner's yellow";
+  EXPECT_GT(banner[1], 0.6);
+  EXPECT_LT(banner[2], 0.4);
+  const auto offer_before = mean_colour(menu.picture, on_picture(menu.picture, 900, 640, 90, 40));
+  const auto card = mean_colour(video.picture, on_picture(video.picture, 160, 500, 60, 60));
+  EXPECT_LT(card[0], 0.2) << "the card's dark blue";
+  EXPECT_GT(card[2], card[0]);
+  const auto offer_under = mean_colour(video.picture, on_picture(video.picture, 900, 660, 90, 30));
+  EXPECT_LT(offer_under[2], offer_before[2] * 0.5) << "the menu beneath is darkened";
+}
+
+} // namespace
