@@ -21,8 +21,7 @@ std::span<const GameCommands::Command> GameCommands::commands() {
       Command{"cruise", "cruise <kmh> for <seconds>", &GameCommands::cmd_cruise},
       Command{"run-level", "run-level free|career <N>|challenge <N>|current [max <N> [frames]]",
               &GameCommands::cmd_run_level},
-      Command{"ad",
-              "ad [<network>] | ad fill|latency <network> <kind> <value> | ad finish|skip|fail|close",
+      Command{"ad", "ad [<network>] | ad fill|latency <network> <kind> <value> | ad finish|skip|fail|close",
               &GameCommands::cmd_ad},
   };
   return table;
@@ -52,7 +51,8 @@ std::span<const QueryForm> GameCommands::query_forms() const {
       QueryForm{"showroom", 1, 1, true, "showroom <field>"},
       QueryForm{"stops", 1, 1, true, "stops <field>             (count, stops.0.status ...)"},
       QueryForm{"traffic", 1, 1, true, "traffic <field>           (count, cars.0.position.x ...)"},
-      QueryForm{"ad", 1, 1, true, "ad <field>                (showing.network, admob.counts.show_interstitial ...)"},
+      QueryForm{"ad", 1, 1, true,
+                "ad <field>                (showing.network, admob.counts.show_interstitial ...)"},
   };
   return forms;
 }

@@ -19,7 +19,9 @@ constexpr std::string_view ad_usage =
     "ad [<network>] | ad fill <network> <kind> always|never|<0..1> | ad latency <network> <kind> <seconds> | "
     "ad finish|skip|fail|close";
 
-template <class E> std::string_view name_of(E value) { return EnumNames<E>::names[static_cast<std::size_t>(value)]; }
+template <class E> std::string_view name_of(E value) {
+  return EnumNames<E>::names[static_cast<std::size_t>(value)];
+}
 
 template <class E> E parse_name(const Word& word, std::string_view what) {
   const auto& names = EnumNames<E>::names;
@@ -81,8 +83,8 @@ json network_json(const AdSimulation& sim, AdNetwork network) {
     calls.push_back({{"frame", call.frame}, {"call", call.text}});
     ++counts[call.text.substr(0, call.text.find('('))];
   }
-  return {{"started", sim.started(network)}, {"ads", std::move(ads)},   {"fills", std::move(fills)},
-          {"calls", std::move(calls)},       {"counts", counts},        {"total", sim.calls(network).size()}};
+  return {{"started", sim.started(network)}, {"ads", std::move(ads)}, {"fills", std::move(fills)},
+          {"calls", std::move(calls)},       {"counts", counts},      {"total", sim.calls(network).size()}};
 }
 
 json showing_json(const AdSimulation& sim) {
@@ -90,9 +92,12 @@ json showing_json(const AdSimulation& sim) {
   if (!showing) {
     return nullptr;
   }
-  return {{"network", name_of(showing->network)}, {"kind", name_of(showing->kind)},
-          {"rewarded", showing->rewarded},        {"placement", showing->placement},
-          {"length", showing->length},            {"closable_after", showing->closable_after}};
+  return {{"network", name_of(showing->network)},
+          {"kind", name_of(showing->kind)},
+          {"rewarded", showing->rewarded},
+          {"placement", showing->placement},
+          {"length", showing->length},
+          {"closable_after", showing->closable_after}};
 }
 
 } // namespace
@@ -129,7 +134,8 @@ json GameCommands::cmd_ad(Words args) {
       } else {
         const auto p = parse_number(args[3].text);
         if (!p || !(*p >= 0.0 && *p <= 1.0)) {
-          throw CommandError("a fill is always, never or a probability from 0 to 1, not '" + args[3].text + "'");
+          throw CommandError("a fill is always, never or a probability from 0 to 1, not '" + args[3].text +
+                             "'");
         }
         fill = {AdFill::Mode::chance, *p};
       }
@@ -147,9 +153,9 @@ json GameCommands::cmd_ad(Words args) {
     return {{"ad", network_json(sim, network)["fills"]}};
   }
   const std::map<std::string, AdEnding, std::less<>> endings{{"finish", AdEnding::finished},
-                                                              {"skip", AdEnding::skipped},
-                                                              {"fail", AdEnding::failed},
-                                                              {"close", AdEnding::closed}};
+                                                             {"skip", AdEnding::skipped},
+                                                             {"fail", AdEnding::failed},
+                                                             {"close", AdEnding::closed}};
   if (const auto ending = endings.find(verb); ending != endings.end()) {
     need_words(args, 1, 1, ad_usage);
     const auto showing = sim.showing();
@@ -158,7 +164,8 @@ json GameCommands::cmd_ad(Words args) {
     }
     if (!sim.end_showing(ending->second)) {
       throw CommandError("the " + std::string(name_of(showing->network)) + " " +
-                         std::string(name_of(showing->kind)) + " on screen is no video: it can only be closed");
+                         std::string(name_of(showing->kind)) +
+                         " on screen is no video: it can only be closed");
     }
     return {{"ad", {{"ended", name_of(showing->network)}, {"how", name_of(ending->second)}}}};
   }

@@ -57,7 +57,9 @@ const char* network_title(AdNetwork network) {
   return "Video-ad service";
 }
 
-bool inside(const UiRect& r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; }
+bool inside(const UiRect& r, Vec2 p) {
+  return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
+}
 
 ImVec2 at(const CanvasFit& fit, float x, float y) {
   const Vec2 w = fit.to_window(Vec2{x, y});
@@ -98,9 +100,9 @@ std::vector<BannerCard> banner_cards(const AdSimulation& sim) {
     }
     const auto w = static_cast<float>(view.size.width);
     const auto h = static_cast<float>(view.size.height);
-    cards.push_back({{(canvas_w - w) / 2.0F, view.at_top ? 0.0F : canvas_h - h, w, h},
-                     std::string("House banner (") + startapp_types[static_cast<std::size_t>(view.banner_type)] +
-                         ")"});
+    cards.push_back(
+        {{(canvas_w - w) / 2.0F, view.at_top ? 0.0F : canvas_h - h, w, h},
+         std::string("House banner (") + startapp_types[static_cast<std::size_t>(view.banner_type)] + ")"});
   }
   return cards;
 }
@@ -138,7 +140,9 @@ FullScreenCard full_screen_card(const ShowingAd& ad, double now) {
   return card;
 }
 
-bool AdCards::modal(const Process& process) { return process.ads().networks().simulation().showing().has_value(); }
+bool AdCards::modal(const Process& process) {
+  return process.ads().networks().simulation().showing().has_value();
+}
 
 void AdCards::handle(const SDL_Event& event, Process& process, const CanvasFit& fit) {
   AdSimulation& sim = process.ads().networks().simulation();
@@ -155,7 +159,8 @@ void AdCards::handle(const SDL_Event& event, Process& process, const CanvasFit& 
     if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID)) {
       SDL_GetWindowSize(window, &w, &h);
     }
-    where = fit.to_canvas(Vec2{event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h)});
+    where =
+        fit.to_canvas(Vec2{event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h)});
   } else {
     return;
   }
@@ -170,8 +175,8 @@ void AdCards::paint(const Process& process, const CanvasFit& fit, ImDrawList& d,
   for (const BannerCard& banner : banner_cards(sim)) {
     box(d, fit, banner.rect, rgba(0.98F, 0.8F, 0.2F, 1.0F), 4.0F);
     const UiRect& r = banner.rect;
-    d.AddRect(at(fit, r.x, r.y), at(fit, r.x + r.w, r.y + r.h), rgba(0.2F, 0.15F, 0.05F, 1.0F), 4.0F * fit.scale,
-              0, 2.0F * fit.scale);
+    d.AddRect(at(fit, r.x, r.y), at(fit, r.x + r.w, r.y + r.h), rgba(0.2F, 0.15F, 0.05F, 1.0F),
+              4.0F * fit.scale, 0, 2.0F * fit.scale);
     text(d, font, fit, 18.0F, r.x + r.w / 2.0F, r.y + r.h / 2.0F - 11.0F, rgba(0.15F, 0.1F, 0.05F, 1.0F),
          banner.caption, true);
     text(d, font, fit, 12.0F, r.x + 4.0F, r.y + 2.0F, rgba(0.3F, 0.25F, 0.1F, 1.0F), "Ad");
@@ -190,15 +195,19 @@ void AdCards::paint(const Process& process, const CanvasFit& fit, ImDrawList& d,
   // The house ad itself: a taxi on a yellow field.
   const UiRect art{c.x + 200.0F, c.y + 120.0F, 600.0F, 240.0F};
   box(d, fit, art, rgba(0.98F, 0.8F, 0.2F, 1.0F), 12.0F);
-  text(d, font, fit, 56.0F, art.x + art.w / 2.0F, art.y + 60.0F, rgba(0.15F, 0.1F, 0.05F, 1.0F), "TAVLOMIR TAXI",
+  text(d, font, fit, 56.0F, art.x + art.w / 2.0F, art.y + 60.0F, rgba(0.15F, 0.1F, 0.05F, 1.0F),
+       "TAVLOMIR TAXI", true);
+  text(d, font, fit, 26.0F, art.x + art.w / 2.0F, art.y + 150.0F, rgba(0.15F, 0.1F, 0.05F, 1.0F), card.line,
        true);
-  text(d, font, fit, 26.0F, art.x + art.w / 2.0F, art.y + 150.0F, rgba(0.15F, 0.1F, 0.05F, 1.0F), card.line, true);
   text(d, font, fit, 26.0F, c.x + c.w / 2.0F, c.y + 380.0F, rgba(0.5F, 1.0F, 0.6F, 1.0F), card.reward, true);
   if (!card.countdown.empty()) {
-    const UiRect bar{c.x + 100.0F, c.y + 430.0F, 800.0F, 16.0F};
-    box(d, fit, bar, rgba(0.3F, 0.35F, 0.5F, 1.0F), 8.0F);
-    box(d, fit, {bar.x, bar.y, bar.w * card.progress, bar.h}, rgba(0.3F, 0.8F, 0.4F, 1.0F), 8.0F);
-    text(d, font, fit, 28.0F, c.x + c.w / 2.0F, c.y + 466.0F, rgba(1.0F, 1.0F, 1.0F, 1.0F), card.countdown, true);
+    if (showing->length > 0.0) {
+      const UiRect bar{c.x + 100.0F, c.y + 430.0F, 800.0F, 16.0F};
+      box(d, fit, bar, rgba(0.3F, 0.35F, 0.5F, 1.0F), 8.0F);
+      box(d, fit, {bar.x, bar.y, bar.w * card.progress, bar.h}, rgba(0.3F, 0.8F, 0.4F, 1.0F), 8.0F);
+    }
+    text(d, font, fit, 28.0F, c.x + c.w / 2.0F, c.y + 466.0F, rgba(1.0F, 1.0F, 1.0F, 1.0F), card.countdown,
+         true);
   }
   if (card.closable) {
     box(d, fit, card.close, rgba(0.85F, 0.25F, 0.2F, 1.0F), 27.0F);

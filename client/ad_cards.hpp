@@ -35,7 +35,7 @@ struct BannerCard {
 /// The full-screen ad, laid out on the canvas.
 struct FullScreenCard {
   UiRect card;
-  UiRect close;          ///< the close button; only there once `closable`
+  UiRect close; ///< the close button; only there once `closable`
   bool closable = false;
   std::string title;
   std::string line;      ///< the house ad's own line

@@ -101,7 +101,8 @@ void ClientFrames::draw(Process& process) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   paint_widgets(process.world(), fit_canvas(display.x, display.y), *ImGui::GetBackgroundDrawList(),
                 window_.label_font());
-  ads_.paint(process, fit_canvas(display.x, display.y), *ImGui::GetForegroundDrawList(), window_.label_font());
+  ads_.paint(process, fit_canvas(display.x, display.y), *ImGui::GetForegroundDrawList(),
+             window_.label_font());
   if (help_) {
     paint_help();
   }

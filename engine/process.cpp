@@ -35,7 +35,8 @@ void Process::make_ad_networks(const ProcessOptions& options) {
     Component* receiver = nullptr;
     for (const Object* object : world_.objects()) {
       for (const auto& c : object->components()) {
-        if (receiver == nullptr && !object->is_pending_destroy() && c->accepts(applovin_event_operation, arg)) {
+        if (receiver == nullptr && !object->is_pending_destroy() &&
+            c->accepts(applovin_event_operation, arg)) {
           receiver = c.get();
         }
       }

@@ -19,6 +19,6 @@ inline constexpr const char* ads_file_name = "ads.conf";
 
 /// The file's settings by name; none when there is no file.
 [[nodiscard]] std::map<std::string, std::string, std::less<>> read_ads_file(const std::filesystem::path& file,
-                                                                           Log& log);
+                                                                            Log& log);
 
 } // namespace tav::host

@@ -2,8 +2,8 @@
 
 #include "content/game_content.hpp"
 #include "engine/store/data_dir.hpp"
-#include "host/ads_file.hpp"
 #include "engine/store/sqlite_store.hpp"
+#include "host/ads_file.hpp"
 
 #include <cmath>
 

@@ -285,22 +285,22 @@ struct AdView {
   AdKind kind = AdKind::banner;
   AdHandle handle = 0; ///< AdMob's handle; 0 for the other networks
   AdState state = AdState::none;
-  bool visible = false;          ///< a banner or native view on screen
-  AdPosition position{};         ///< AdMob's banners and native views
+  bool visible = false;             ///< a banner or native view on screen
+  AdPosition position{};            ///< AdMob's banners and native views
   StartAppBannerType banner_type{}; ///< StartApp's banners
-  bool at_top = true;            ///< StartApp's banners
-  AdSize size;                   ///< banners and native views
+  bool at_top = true;               ///< StartApp's banners
+  AdSize size;                      ///< banners and native views
 };
 
 /// The full-screen ad on screen now.
 struct ShowingAd {
   AdNetwork network = AdNetwork::admob;
   AdKind kind = AdKind::interstitial;
-  bool rewarded = false;        ///< watching it to the end earns something
-  std::string placement;        ///< the video-ad service's placement
-  double shown_at = 0.0;        ///< unscaled seconds
-  double length = 0.0;          ///< a video's length, unscaled seconds; 0 for a still ad
-  double closable_after = 0.0;  ///< unscaled seconds after showing the player may close it
+  bool rewarded = false;       ///< watching it to the end earns something
+  std::string placement;       ///< the video-ad service's placement
+  double shown_at = 0.0;       ///< unscaled seconds
+  double length = 0.0;         ///< a video's length, unscaled seconds; 0 for a still ad
+  double closable_after = 0.0; ///< unscaled seconds after showing the player may close it
 };
 
 class AdSimulation {

@@ -32,7 +32,7 @@ class RideDriver;
 
 struct ProcessOptions {
   std::uint64_t seed = 1;
-  double frame_time = 1.0 / 60.0; ///< unscaled seconds per frame
+  double frame_time = 1.0 / 60.0;    ///< unscaled seconds per frame
   AdProfile ads = AdProfile::script; ///< how the simulated ad networks fill
 };
 

@@ -35,9 +35,10 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"timed", "countdown"}))
       ->capture_default_str();
   std::string ads;
-  app.add_option("--ads", ads,
-                 "Ad networks: off (nothing ever fills), house (our own short ads, the default) or test (all fill "
-                 "at once); with --script nothing fills until the script says so")
+  app.add_option(
+         "--ads", ads,
+         "Ad networks: off (nothing ever fills), house (our own short ads, the default) or test (all fill "
+         "at once); with --script nothing fills until the script says so")
       ->check(CLI::IsMember({"off", "house", "test"}));
   app.add_option("--level", level, "Start straight in a level: free, career N or challenge N")
       ->expected(1, 2);

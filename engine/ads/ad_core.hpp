@@ -25,7 +25,7 @@ struct AdKindSettings {
 struct ProfileLooks {
   AdFill fill;
   double latency = 0.0;
-  double video_length = 0.0;  ///< a video's length; 0: it plays until a script ends it
+  double video_length = 0.0;   ///< a video's length; 0: it plays until a script ends it
   double video_closable = 0.0; ///< when a video may be closed (skipped)
 };
 [[nodiscard]] ProfileLooks profile_looks(AdProfile profile);

@@ -45,7 +45,9 @@ bool SimulatedAdNetworks::set_latency(AdNetwork which, AdKind kind, double secon
   return true;
 }
 
-std::span<const AdKind> SimulatedAdNetworks::kinds(AdNetwork which) const { return network(which).book().kinds(); }
+std::span<const AdKind> SimulatedAdNetworks::kinds(AdNetwork which) const {
+  return network(which).book().kinds();
+}
 
 AdFill SimulatedAdNetworks::fill(AdNetwork which, AdKind kind) const {
   const AdKindSettings* settings = network(which).book().settings(kind);
@@ -61,7 +63,9 @@ std::vector<AdView> SimulatedAdNetworks::ads(AdNetwork which) const { return net
 
 bool SimulatedAdNetworks::started(AdNetwork which) const { return network(which).started(); }
 
-std::span<const AdCall> SimulatedAdNetworks::calls(AdNetwork which) const { return network(which).book().calls(); }
+std::span<const AdCall> SimulatedAdNetworks::calls(AdNetwork which) const {
+  return network(which).book().calls();
+}
 
 void SimulatedAdNetworks::deliver(double unscaled_now, std::uint64_t frame) {
   core_.set_time(unscaled_now, frame);

@@ -56,8 +56,12 @@ AdHandle SimulatedAdMob::create_banner(const SecretText& unit_id, AdSize size, A
 void SimulatedAdMob::load_banner(AdHandle banner, const AdRequest& /*request*/) {
   load(banner, AdKind::banner, "load_banner");
 }
-void SimulatedAdMob::show_banner(AdHandle banner) { set_visible(banner, AdKind::banner, true, "show_banner"); }
-void SimulatedAdMob::hide_banner(AdHandle banner) { set_visible(banner, AdKind::banner, false, "hide_banner"); }
+void SimulatedAdMob::show_banner(AdHandle banner) {
+  set_visible(banner, AdKind::banner, true, "show_banner");
+}
+void SimulatedAdMob::hide_banner(AdHandle banner) {
+  set_visible(banner, AdKind::banner, false, "hide_banner");
+}
 
 AdHandle SimulatedAdMob::create_interstitial(const SecretText& unit_id) {
   return make(AdKind::interstitial, {}, {}, "create_interstitial", unit_id);

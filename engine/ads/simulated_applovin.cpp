@@ -30,7 +30,9 @@ void SimulatedAppLovin::preload_interstitial() {
   book_.begin_load(interstitial_);
 }
 
-bool SimulatedAppLovin::has_preloaded_interstitial() const { return interstitial_.view.state == AdState::loaded; }
+bool SimulatedAppLovin::has_preloaded_interstitial() const {
+  return interstitial_.view.state == AdState::loaded;
+}
 
 void SimulatedAppLovin::show_interstitial() {
   book_.record("show_interstitial()");
@@ -39,8 +41,9 @@ void SimulatedAppLovin::show_interstitial() {
   }
   interstitial_.view.state = AdState::showing;
   send_later("DISPLAYEDINTER");
-  core_->show_full_screen(ShowingAd{AdNetwork::applovin, AdKind::interstitial, false, {}, 0.0, 0.0, 0.0},
-                          [this](AdEnding ending) { return ending == AdEnding::closed && end(interstitial_, ending); });
+  core_->show_full_screen(
+      ShowingAd{AdNetwork::applovin, AdKind::interstitial, false, {}, 0.0, 0.0, 0.0},
+      [this](AdEnding ending) { return ending == AdEnding::closed && end(interstitial_, ending); });
 }
 
 void SimulatedAppLovin::load_rewarded() {
@@ -59,7 +62,8 @@ void SimulatedAppLovin::show_rewarded() {
   send_later("DISPLAYEDREWARDED");
   const ProfileLooks& looks = core_->looks();
   core_->show_full_screen(
-      ShowingAd{AdNetwork::applovin, AdKind::rewarded, true, {}, 0.0, looks.video_length, looks.video_closable},
+      ShowingAd{
+          AdNetwork::applovin, AdKind::rewarded, true, {}, 0.0, looks.video_length, looks.video_closable},
       [this](AdEnding ending) { return end(rewarded_, ending); });
 }
 

@@ -24,7 +24,8 @@ public:
 };
 
 /// Posts each handler of a list, skipping the empty ones.
-template <class Handlers, class... Args> void post_each(AdCore& core, const Handlers& handlers, Args... args) {
+template <class Handlers, class... Args>
+void post_each(AdCore& core, const Handlers& handlers, Args... args) {
   for (const auto& handler : handlers) {
     if (handler) {
       core.post([handler, args...] { handler(args...); });

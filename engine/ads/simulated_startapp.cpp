@@ -40,11 +40,13 @@ void SimulatedStartApp::show_ad(std::shared_ptr<StartAppAdDisplayListener> liste
     core_->post([listener] { listener->adDisplayed(); });
   }
   const ProfileLooks& looks = core_->looks();
-  ShowingAd ad{AdNetwork::startapp, AdKind::rewarded, true, {}, 0.0, looks.video_length, looks.video_closable};
+  ShowingAd ad{AdNetwork::startapp, AdKind::rewarded,    true, {}, 0.0,
+               looks.video_length,  looks.video_closable};
   core_->show_full_screen(ad, [this, listener](AdEnding ending) { return end_video(ending, listener); });
 }
 
-bool SimulatedStartApp::end_video(AdEnding ending, const std::shared_ptr<StartAppAdDisplayListener>& listener) {
+bool SimulatedStartApp::end_video(AdEnding ending,
+                                  const std::shared_ptr<StartAppAdDisplayListener>& listener) {
   video_.view.state = AdState::closed;
   if (ending == AdEnding::finished && video_listener_) {
     core_->post([l = video_listener_] { l->onVideoCompleted(); });

@@ -41,8 +41,8 @@ void SimulatedVideoService::show(std::string_view placement, ResultCallback on_r
   }
   video_.view.state = AdState::showing;
   const ProfileLooks& looks = core_->looks();
-  ShowingAd ad{AdNetwork::video_service, AdKind::video, placement == rewarded_placement, name, 0.0,
-               looks.video_length, looks.video_closable};
+  ShowingAd ad{AdNetwork::video_service, AdKind::video,       placement == rewarded_placement, name, 0.0,
+               looks.video_length,       looks.video_closable};
   core_->show_full_screen(ad, [this, on_result](AdEnding ending) {
     video_.view.state = AdState::closed;
     if (on_result) {
@@ -59,7 +59,8 @@ void SimulatedVideoService::complete_loads() {
     book_.begin_load(video_);
   }
   if (core_->due(video_)) {
-    video_.view.state = core_->draw_fill(book_.settings(AdKind::video)->fill) ? AdState::loaded : AdState::failed;
+    video_.view.state =
+        core_->draw_fill(book_.settings(AdKind::video)->fill) ? AdState::loaded : AdState::failed;
   }
 }
 

@@ -68,10 +68,10 @@ public:
   };
 
   // [SECTION] configuration and state
-  AdHandle interstitial = 0;     ///< 0 until start-up creates it
-  AdHandle bannerView = 0;       ///< the AdMob banner
-  AdHandle rewardBasedVideo = 0; ///< AdMob's one rewarded-video object, from the first request
-  SecretText rewardedVideoID;    ///< the unit id of the last rewarded-video request
+  AdHandle interstitial = 0;           ///< 0 until start-up creates it
+  AdHandle bannerView = 0;             ///< the AdMob banner
+  AdHandle rewardBasedVideo = 0;       ///< AdMob's one rewarded-video object, from the first request
+  SecretText rewardedVideoID;          ///< the unit id of the last rewarded-video request
   bool showAdmobInsterstitial = false; ///< show the interstitial as soon as it has loaded
   AdHandle nativeExpressAdView = 0, nativeExpressAdViewMedium = 0, nativeExpressAdViewLarge = 0;
   SecretText nativeAdID, MediumNativeAdID, largeNativeAdID;
@@ -135,9 +135,12 @@ public:
   void RequestRewardBasedVideo(const SecretText& unit_id);
   [[nodiscard]] static AdRequest createAdRequest() { return {}; }
   void ShowRewardBasedVideo();
-  void initSmallNativeAd(const SecretText& unit_id, std::int32_t width, std::int32_t height, AdPosition position);
-  void initMediumNativeAd(const SecretText& unit_id, std::int32_t width, std::int32_t height, AdPosition position);
-  void initLargeNativeAd(const SecretText& unit_id, std::int32_t width, std::int32_t height, AdPosition position);
+  void initSmallNativeAd(const SecretText& unit_id, std::int32_t width, std::int32_t height,
+                         AdPosition position);
+  void initMediumNativeAd(const SecretText& unit_id, std::int32_t width, std::int32_t height,
+                          AdPosition position);
+  void initLargeNativeAd(const SecretText& unit_id, std::int32_t width, std::int32_t height,
+                         AdPosition position);
   void loadNativeAd(const std::string& name);
   void showNativeAds(const std::string& name);
   void hideSmallNativeAd();

@@ -22,7 +22,8 @@ std::string amount_text(double amount) {
 void AdsManager::initAdmobBanner(const SecretText& unit_id) {
   const bool at_left = process().globals().get<AdsManager_record>().BannerAtLeft;
   AdMobSdk& admob = networks().admob();
-  bannerView = admob.create_banner(unit_id, standard_banner, at_left ? AdPosition::TopLeft : AdPosition::TopRight);
+  bannerView =
+      admob.create_banner(unit_id, standard_banner, at_left ? AdPosition::TopLeft : AdPosition::TopRight);
   admob.load_banner(bannerView, createAdRequest());
   admob.hide_banner(bannerView);
 }
@@ -113,7 +114,9 @@ void AdsManager::ShowRewardBasedVideo() {
   log().line("Reward based video ad is not ready yet.");
 }
 
-void AdsManager::HandleRewardBasedVideoLoaded() { log().line("HandleRewardBasedVideoLoaded event received."); }
+void AdsManager::HandleRewardBasedVideoLoaded() {
+  log().line("HandleRewardBasedVideoLoaded event received.");
+}
 
 void AdsManager::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
   log().line("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
@@ -121,11 +124,14 @@ void AdsManager::HandleRewardBasedVideoFailedToLoad(const std::string& message) 
 
 void AdsManager::HandleRewardBasedVideoOpened() { log().line("HandleRewardBasedVideoOpened event received"); }
 
-void AdsManager::HandleRewardBasedVideoStarted() { log().line("HandleRewardBasedVideoStarted event received"); }
+void AdsManager::HandleRewardBasedVideoStarted() {
+  log().line("HandleRewardBasedVideoStarted event received");
+}
 
 void AdsManager::HandleRewardBasedVideoRewarded(const AdReward& reward) {
   // Only noted: the game pays for ads in the menu, never here.
-  log().line("HandleRewardBasedVideoRewarded event received for " + amount_text(reward.amount) + " " + reward.type);
+  log().line("HandleRewardBasedVideoRewarded event received for " + amount_text(reward.amount) + " " +
+             reward.type);
 }
 
 void AdsManager::HandleRewardBasedVideoClosed() {
@@ -203,12 +209,12 @@ void AdsManager::loadNativeAd(const std::string& name) {
     size = {&nativeExpressAdView, &smallAdOnce, &nativeAdID, Nativewidth, Nativeheight, smallADPos};
     break;
   case NativeSize::medium:
-    size = {&nativeExpressAdViewMedium, &mediumAdOnce, &MediumNativeAdID, mediumNativewidth, mediumNativeheight,
-            mediumAdPos};
+    size = {&nativeExpressAdViewMedium, &mediumAdOnce,      &MediumNativeAdID,
+            mediumNativewidth,          mediumNativeheight, mediumAdPos};
     break;
   case NativeSize::large:
-    size = {&nativeExpressAdViewLarge, &largeAdOnce, &largeNativeAdID, largeNativewidth, largeNativeheight,
-            largeAdPos};
+    size = {&nativeExpressAdViewLarge, &largeAdOnce,      &largeNativeAdID,
+            largeNativewidth,          largeNativeheight, largeAdPos};
     break;
   case NativeSize::none:
     return;

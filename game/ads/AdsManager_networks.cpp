@@ -38,7 +38,9 @@ void AdsManager::ShowStartappAUTOMATICBannerAtTop() {
 void AdsManager::ShowStartappAUTOMATICBannerAtBottom() {
   networks().startapp().add_banner(StartAppBannerType::automatic, StartAppBannerPosition::bottom);
 }
-void AdsManager::HideStartappBannerAtTop() { networks().startapp().remove_banner(StartAppBannerPosition::top); }
+void AdsManager::HideStartappBannerAtTop() {
+  networks().startapp().remove_banner(StartAppBannerPosition::top);
+}
 void AdsManager::HideStartappBannerAtBottom() {
   networks().startapp().remove_banner(StartAppBannerPosition::bottom);
 }

@@ -73,7 +73,8 @@ void adInitialize::apply_overrides() {
         if (const auto size = size_of(text)) {
           this->*member = *size;
         } else {
-          log.line("adInitialize: the ads file's " + name + " is no size from 1 to 10000; the scene's is kept");
+          log.line("adInitialize: the ads file's " + name +
+                   " is no size from 1 to 10000; the scene's is kept");
         }
       }
     }

@@ -35,7 +35,9 @@ void pay(Store& store, std::int32_t reward) {
         static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
 }
 
-void show_countdown(const Ref<Text>& label, float seconds) { set_text(label, plain_number(whole_seconds(seconds))); }
+void show_countdown(const Ref<Text>& label, float seconds) {
+  set_text(label, plain_number(whole_seconds(seconds)));
+}
 } // namespace
 
 void ui_manager::Rewardedvideomaimmenu() {

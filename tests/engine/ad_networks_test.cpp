@@ -65,7 +65,8 @@ TEST(AdNetworks, ALoadTakesItsLatencyInUnscaledSecondsWhateverTheTimeScale) {
 TEST(AdNetworks, AChanceOfFillIsDrawnFromTheSeedAndKeepsToItsOdds) {
   const auto filled = [](std::uint64_t seed) {
     Process p = make(AdProfile::script, seed);
-    p.ads().networks().simulation().set_fill(AdNetwork::heyzap, AdKind::interstitial, {AdFill::Mode::chance, 0.25});
+    p.ads().networks().simulation().set_fill(AdNetwork::heyzap, AdKind::interstitial,
+                                             {AdFill::Mode::chance, 0.25});
     std::vector<bool> out;
     for (int i = 0; i < 400; ++i) {
       p.ads().networks().heyzap().fetch_interstitial();

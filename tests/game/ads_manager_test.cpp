@@ -35,13 +35,14 @@ TEST(AdStartUp, StartsEveryNetworkShowsTheBannerTopLeftAndAsksForTheInterstitial
   run.fill(AdNetwork::admob, AdKind::banner);
   run.fill(AdNetwork::admob, AdKind::interstitial, true, 3.0);
   run.start();
-  for (const AdNetwork network : {AdNetwork::admob, AdNetwork::startapp, AdNetwork::heyzap, AdNetwork::applovin,
-                                  AdNetwork::video_service}) {
+  for (const AdNetwork network : {AdNetwork::admob, AdNetwork::startapp, AdNetwork::heyzap,
+                                  AdNetwork::applovin, AdNetwork::video_service}) {
     EXPECT_TRUE(run.sim().started(network)) << static_cast<int>(network);
   }
   run.frames(2);
   const auto views = run.sim().ads(AdNetwork::admob);
-  const auto banner = std::find_if(views.begin(), views.end(), [](const AdView& v) { return v.kind == AdKind::banner; });
+  const auto banner =
+      std::find_if(views.begin(), views.end(), [](const AdView& v) { return v.kind == AdKind::banner; });
   ASSERT_NE(banner, views.end());
   EXPECT_TRUE(banner->visible);
   EXPECT_EQ(banner->state, AdState::loaded);
@@ -83,8 +84,8 @@ TEST(AdStartUp, NoIdentifierOrKeyReachesTheLogOrTheCallRecords) {
   for (const std::string& line : run.process.log().lines()) {
     EXPECT_EQ(line.find(secret), std::string::npos) << line;
   }
-  for (const AdNetwork network : {AdNetwork::admob, AdNetwork::startapp, AdNetwork::heyzap, AdNetwork::applovin,
-                                  AdNetwork::video_service}) {
+  for (const AdNetwork network : {AdNetwork::admob, AdNetwork::startapp, AdNetwork::heyzap,
+                                  AdNetwork::applovin, AdNetwork::video_service}) {
     for (const AdCall& call : run.sim().calls(network)) {
       EXPECT_EQ(call.text.find(secret), std::string::npos) << call.text;
     }
@@ -92,7 +93,8 @@ TEST(AdStartUp, NoIdentifierOrKeyReachesTheLogOrTheCallRecords) {
   EXPECT_EQ(run.manager().Nativewidth, 300) << "the file's size is taken";
   EXPECT_EQ(run.manager().mediumNativeheight, 132) << "a bad size keeps the scene's";
   EXPECT_EQ(run.manager().nativeAdID.value, secret);
-  EXPECT_EQ(run.log_count("adInitialize: the ads file names no setting called \"nosuch\"; it is ignored"), 1U);
+  EXPECT_EQ(run.log_count("adInitialize: the ads file names no setting called \"nosuch\"; it is ignored"),
+            1U);
 }
 
 TEST(AdManager, ASecondManagerGoesAndLeavesTheFirstOnesStateAlone) {
@@ -149,7 +151,8 @@ TEST_P(PendingShow, WaitsForTheLoadAndACancelPreventsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PendingShow,
-                         ::testing::Values(PendingCase{"kept", false, true}, PendingCase{"cancelled", true, false}),
+                         ::testing::Values(PendingCase{"kept", false, true},
+                                           PendingCase{"cancelled", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdManager, AClosedInterstitialLogsAndLoadsAgain) {

@@ -131,7 +131,8 @@ TEST_P(Placements, TryTheirNetworksInOrder) {
     // What was ready and not shown stays ready.
     const auto kept = [&](AdNetwork network, AdKind kind, bool ready) {
       if (ready && want.shown != network) {
-        EXPECT_EQ(run.state(network, kind), AdState::loaded) << EnumNames<AdNetwork>::names[static_cast<int>(network)];
+        EXPECT_EQ(run.state(network, kind), AdState::loaded)
+            << EnumNames<AdNetwork>::names[static_cast<int>(network)];
       }
     };
     kept(AdNetwork::admob, AdKind::interstitial, r.admob);
@@ -144,21 +145,22 @@ using S = Step;
 using M = AdsManager;
 INSTANTIATE_TEST_SUITE_P(
     Table, Placements,
-    ::testing::Values(Order{"onlevelFailnew", &M::onlevelFailnew, {S::admob, S::video}},
-                      Order{"onlevelcompletenew", &M::onlevelcompletenew, {S::video, S::admob}},
-                      Order{"onlevelpausenew", &M::onlevelpausenew, {S::video}},
-                      Order{"onlevelquitnew", &M::onlevelquitnew, {S::video}},
-                      Order{"onloadinggame", &M::onloadinggame, {S::admob}},
-                      Order{"Levelfail", &M::Levelfail, {S::heyzap, S::applovin, S::video, S::startapp}},
-                      Order{"LevelComplete", &M::LevelComplete, {S::video, S::applovin, S::heyzap, S::startapp}},
-                      Order{"Levelquit", &M::Levelquit, {S::heyzap, S::video, S::applovin, S::startapp}},
-                      Order{"Levelbackpress", &M::Levelbackpress, {S::applovin, S::startapp}},
-                      Order{"showVideoServiceHeyzap", &M::showVideoServiceHeyzap, {S::video, S::heyzap_untested}},
-                      Order{"showVideoServiceAdmob", &M::showVideoServiceAdmob, {S::video, S::admob_pending}},
-                      Order{"showHeyzap", &M::showHeyzap, {S::heyzap}},
-                      Order{"ShowAdmobHeyzap", &M::ShowAdmobHeyzap, {S::admob, S::heyzap_untested}},
-                      Order{"showVideoService", &M::showVideoService, {S::video}},
-                      Order{"ShowAppLovin_has_no_interstitial", &M::ShowAppLovin, {}}),
+    ::testing::Values(
+        Order{"onlevelFailnew", &M::onlevelFailnew, {S::admob, S::video}},
+        Order{"onlevelcompletenew", &M::onlevelcompletenew, {S::video, S::admob}},
+        Order{"onlevelpausenew", &M::onlevelpausenew, {S::video}},
+        Order{"onlevelquitnew", &M::onlevelquitnew, {S::video}},
+        Order{"onloadinggame", &M::onloadinggame, {S::admob}},
+        Order{"Levelfail", &M::Levelfail, {S::heyzap, S::applovin, S::video, S::startapp}},
+        Order{"LevelComplete", &M::LevelComplete, {S::video, S::applovin, S::heyzap, S::startapp}},
+        Order{"Levelquit", &M::Levelquit, {S::heyzap, S::video, S::applovin, S::startapp}},
+        Order{"Levelbackpress", &M::Levelbackpress, {S::applovin, S::startapp}},
+        Order{"showVideoServiceHeyzap", &M::showVideoServiceHeyzap, {S::video, S::heyzap_untested}},
+        Order{"showVideoServiceAdmob", &M::showVideoServiceAdmob, {S::video, S::admob_pending}},
+        Order{"showHeyzap", &M::showHeyzap, {S::heyzap}},
+        Order{"ShowAdmobHeyzap", &M::ShowAdmobHeyzap, {S::admob, S::heyzap_untested}},
+        Order{"showVideoService", &M::showVideoService, {S::video}},
+        Order{"ShowAppLovin_has_no_interstitial", &M::ShowAppLovin, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ShortcutCase {

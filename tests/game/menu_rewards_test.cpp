@@ -65,8 +65,9 @@ TEST_P(MenuVideo, PaysOnlyAVideoWatchedToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MenuVideo,
-                         ::testing::Values(VideoCase{AdEnding::finished, 100}, VideoCase{AdEnding::skipped, 0},
-                                           VideoCase{AdEnding::failed, 0}, VideoCase{AdEnding::closed, 0}));
+                         ::testing::Values(VideoCase{AdEnding::finished, 100},
+                                           VideoCase{AdEnding::skipped, 0}, VideoCase{AdEnding::failed, 0},
+                                           VideoCase{AdEnding::closed, 0}));
 
 TEST_F(MenuRewards, TheVideoOfferComesBackAfterNineteenSecondsWithAnEmptyLabel) {
   to_menu(true, false);

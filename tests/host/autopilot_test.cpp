@@ -292,8 +292,11 @@ TEST(Autopilot, ACareerWithEveryAdAndWithNoneEndsTheSame) {
     }
     json summary = json::parse(last);
     EXPECT_EQ(summary["levels_won"], 3);
-    return json{{"cash", summary["cash"]}, {"stars", summary["stars"]}, {"rank", summary["rank"]},
-                {"vehicles", summary["vehicles"]}, {"levels_won", summary["levels_won"]}};
+    return json{{"cash", summary["cash"]},
+                {"stars", summary["stars"]},
+                {"rank", summary["rank"]},
+                {"vehicles", summary["vehicles"]},
+                {"levels_won", summary["levels_won"]}};
   };
   EXPECT_EQ(run(AdProfile::test), run(AdProfile::off));
 }
