@@ -296,5 +296,80 @@ TEST(AppLovinEvents, ReachTheManagerBetweenFramesNeverInsideTheCall) {
   EXPECT_EQ(run.calls(AdNetwork::applovin, "load_rewarded"), 2U) << "the hidden video's event loads the next";
 }
 
+TEST(StartAppRewardedVideo, TheFirstShowFindsNothingAndLoadsTheNextWhichShowsAndLogsItsLife) {
+  AdsRun run;
+  run.fill(AdNetwork::startapp, AdKind::rewarded);
+  run.start();
+  run.frames(1);
+  run.manager().ShowStartappRewardedVideo();
+  EXPECT_FALSE(run.sim().showing()) << "nothing loaded at start-up";
+  run.frames(1);
+  EXPECT_EQ(run.log_count("Ad received"), 1U);
+  run.manager().ShowStartappRewardedVideo();
+  ASSERT_TRUE(run.sim().showing());
+  run.frames(1);
+  EXPECT_EQ(run.log_count("Ad Displayed"), 1U);
+  ASSERT_TRUE(run.sim().end_showing(AdEnding::finished));
+  run.frames(1);
+  EXPECT_EQ(run.log_count("Rewarded Video Completed"), 1U);
+  EXPECT_EQ(run.log_count("Ad Hidden"), 1U);
+  EXPECT_EQ(run.log_count("Ad received"), 2U) << "the next one was loaded while it showed";
+  run.fill(AdNetwork::startapp, AdKind::rewarded, false);
+  run.manager().ShowStartappRewardedVideo();
+  ASSERT_TRUE(run.sim().end_showing(AdEnding::skipped));
+  run.frames(2);
+  EXPECT_EQ(run.log_count("Rewarded Video Completed"), 1U) << "a skipped video is not completed";
+  EXPECT_EQ(run.log_count("Ad failed to receive"), 1U);
+}
+
+struct ResultCase {
+  AdEnding ending;
+  const char* name;
+  const char* verdict;
+};
+
+class VideoServiceResults : public ::testing::TestWithParam<ResultCase> {};
+
+TEST_P(VideoServiceResults, AreLoggedAndPayNothing) {
+  const ResultCase c = GetParam();
+  AdsRun run;
+  run.fill(AdNetwork::video_service, AdKind::video);
+  run.start();
+  run.frames(1);
+  const auto store_before = run.process.store().entries();
+  run.manager().showRewardedVideoService();
+  ASSERT_TRUE(run.sim().showing());
+  EXPECT_EQ(run.sim().showing()->placement, "default");
+  ASSERT_TRUE(run.sim().end_showing(c.ending));
+  run.frames(1);
+  EXPECT_EQ(run.log_count(c.name), 1U);
+  EXPECT_EQ(run.log_count(std::string(c.verdict) + c.name), 1U);
+  EXPECT_EQ(run.process.store().entries(), store_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VideoServiceResults,
+    ::testing::Values(ResultCase{AdEnding::finished, "Finished", "Watched full Video . Result was :: "},
+                      ResultCase{AdEnding::skipped, "Skipped", "No award given. Result was :: "},
+                      ResultCase{AdEnding::failed, "Failed", "No award given. Result was :: "}));
+
+TEST(VideoServiceResults, RewardedvideoShowsTheRewardedPlacementAndAsksNothingWithoutAVideo) {
+  AdsRun run;
+  run.start();
+  run.manager().Rewardedvideo();
+  run.manager().ShowRewardedVideoServiceAd();
+  EXPECT_EQ(run.log_count("hjk"), 1U);
+  EXPECT_EQ(run.log_count("Could not fetch a rewarded video: none is ready."), 1U);
+  EXPECT_EQ(run.calls(AdNetwork::video_service, "show"), 0U);
+  run.fill(AdNetwork::video_service, AdKind::video);
+  run.frames(1); // the service tries again by itself
+  run.manager().Rewardedvideo();
+  ASSERT_TRUE(run.sim().showing());
+  EXPECT_EQ(run.sim().showing()->placement, "rewardedVideo");
+  ASSERT_TRUE(run.sim().end_showing(AdEnding::finished));
+  run.frames(1);
+  EXPECT_EQ(run.log_count("Finished"), 0U) << "its callback does nothing";
+}
+
 } // namespace
 } // namespace tav::game
