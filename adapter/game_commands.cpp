@@ -21,7 +21,7 @@ std::span<const GameCommands::Command> GameCommands::commands() {
       Command{"cruise", "cruise <kmh> for <seconds>", &GameCommands::cmd_cruise},
       Command{"run-level", "run-level free|career <N>|challenge <N>|current [max <N> [frames]]",
               &GameCommands::cmd_run_level},
-      Command{"ad", "ad [<network>] | ad fill|latency <network> <kind> <value> | ad finish|skip|fail|close",
+      Command{"ad", "ad [<network>] | ad fill|latency <network> <kind> <value> | ad finish|skip|fail|close|click",
               &GameCommands::cmd_ad},
   };
   return table;

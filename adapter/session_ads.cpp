@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view ad_usage =
     "ad [<network>] | ad fill <network> <kind> always|never|<0..1> | ad latency <network> <kind> <seconds> | "
-    "ad finish|skip|fail|close";
+    "ad finish|skip|fail|close|click";
 
 template <class E> std::string_view name_of(E value) {
   return EnumNames<E>::names[static_cast<std::size_t>(value)];
@@ -170,6 +170,15 @@ json GameCommands::cmd_ad(Words args) {
     return {{"ad", {{"ended", name_of(showing->network)}, {"how", name_of(ending->second)}}}};
   }
   need_words(args, 1, 1, ad_usage);
+  if (verb == "click") {
+    const auto showing = sim.showing();
+    if (!sim.click_showing()) {
+      throw CommandError(showing ? "the " + std::string(name_of(showing->network)) +
+                                       " ad on screen hears no clicks"
+                                 : std::string("no ad is showing"));
+    }
+    return {{"ad", {{"clicked", name_of(showing->network)}}}};
+  }
   const auto network = parse_name<AdNetwork>(args[0], "ad network");
   return {{"ad", network_json(sim, network)}};
 }

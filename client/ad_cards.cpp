@@ -110,6 +110,7 @@ std::vector<BannerCard> banner_cards(const AdSimulation& sim) {
 FullScreenCard full_screen_card(const ShowingAd& ad, double now) {
   FullScreenCard card;
   card.card = {140.0F, 80.0F, 1000.0F, 560.0F};
+  card.art = {340.0F, 200.0F, 600.0F, 240.0F};
   card.close = {1070.0F, 96.0F, 54.0F, 54.0F};
   const double shown_for = std::max(0.0, now - ad.shown_at);
   card.closable = shown_for >= ad.closable_after;
@@ -167,6 +168,8 @@ void AdCards::handle(const SDL_Event& event, Process& process, const CanvasFit& 
   const FullScreenCard card = full_screen_card(*showing, process.clock().unscaled_time());
   if (card.closable && inside(card.close, where)) {
     sim.end_showing(AdEnding::closed);
+  } else if (inside(card.art, where)) {
+    sim.click_showing();
   }
 }
 
@@ -193,7 +196,7 @@ void AdCards::paint(const Process& process, const CanvasFit& fit, ImDrawList& d,
   text(d, font, fit, 22.0F, c.x + 28.0F, c.y + 24.0F, rgba(0.8F, 0.85F, 1.0F, 1.0F), card.title);
   text(d, font, fit, 20.0F, c.x + 28.0F, c.y + 56.0F, rgba(0.8F, 0.85F, 1.0F, 0.7F), "Advertisement");
   // The house ad itself: a taxi on a yellow field.
-  const UiRect art{c.x + 200.0F, c.y + 120.0F, 600.0F, 240.0F};
+  const UiRect& art = card.art;
   box(d, fit, art, rgba(0.98F, 0.8F, 0.2F, 1.0F), 12.0F);
   text(d, font, fit, 56.0F, art.x + art.w / 2.0F, art.y + 60.0F, rgba(0.15F, 0.1F, 0.05F, 1.0F),
        "TAVLOMIR TAXI", true);

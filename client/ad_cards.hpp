@@ -35,6 +35,7 @@ struct BannerCard {
 /// The full-screen ad, laid out on the canvas.
 struct FullScreenCard {
   UiRect card;
+  UiRect art;   ///< the house ad itself; a click on it is a click on the ad
   UiRect close; ///< the close button; only there once `closable`
   bool closable = false;
   std::string title;

@@ -325,6 +325,9 @@ public:
   /// between frames.
   virtual bool end_showing(AdEnding ending) = 0;
   [[nodiscard]] virtual std::optional<ShowingAd> showing() const = 0;
+  /// The player clicks the ad on screen; false when none shows or its
+  /// network is told of no clicks (only StartApp's listener hears them).
+  virtual bool click_showing() = 0;
 
   /// Every ad the network holds now.
   [[nodiscard]] virtual std::vector<AdView> ads(AdNetwork network) const = 0;

@@ -61,10 +61,19 @@ bool AdCore::draw_fill(const AdFill& fill) {
   return draw < fill.probability;
 }
 
-void AdCore::show_full_screen(ShowingAd ad, Ender ender) {
+void AdCore::show_full_screen(ShowingAd ad, Ender ender, Clicker clicker) {
   ad.shown_at = now_;
   showing_ = std::move(ad);
   ender_ = std::move(ender);
+  clicker_ = std::move(clicker);
+}
+
+bool AdCore::click_showing() {
+  if (!showing_ || !clicker_) {
+    return false;
+  }
+  clicker_();
+  return true;
 }
 
 bool AdCore::end_showing(AdEnding ending) {
@@ -77,6 +86,7 @@ bool AdCore::end_showing(AdEnding ending) {
   }
   showing_.reset();
   ender_ = {};
+  clicker_ = {};
   return true;
 }
 

@@ -65,11 +65,15 @@ public:
 
   // The one full-screen ad on screen, and how to end it.
   using Ender = std::function<bool(AdEnding)>;
+  using Clicker = std::function<void()>;
   [[nodiscard]] bool screen_busy() const { return showing_.has_value(); }
-  void show_full_screen(ShowingAd ad, Ender ender);
+  /// `clicker`, when given, tells the network the player clicked the ad.
+  void show_full_screen(ShowingAd ad, Ender ender, Clicker clicker = {});
   [[nodiscard]] const std::optional<ShowingAd>& showing() const { return showing_; }
   /// Ends the ad on screen; false when none shows or it cannot end so.
   bool end_showing(AdEnding ending);
+  /// The player clicks the ad on screen; false when none shows or its network hears no clicks.
+  bool click_showing();
   /// A video that ran its length finishes.
   void finish_due_video();
 
@@ -82,6 +86,7 @@ private:
   std::vector<std::function<void()>> events_;
   std::optional<ShowingAd> showing_;
   Ender ender_;
+  Clicker clicker_;
 };
 
 /// The calls one network was asked, and its settings per kind of ad.

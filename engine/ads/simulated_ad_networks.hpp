@@ -33,6 +33,7 @@ public:
   [[nodiscard]] double latency(AdNetwork network, AdKind kind) const override;
   bool end_showing(AdEnding ending) override { return core_.end_showing(ending); }
   [[nodiscard]] std::optional<ShowingAd> showing() const override { return core_.showing(); }
+  bool click_showing() override { return core_.click_showing(); }
   [[nodiscard]] std::vector<AdView> ads(AdNetwork network) const override;
   [[nodiscard]] bool started(AdNetwork network) const override;
   [[nodiscard]] std::span<const AdCall> calls(AdNetwork network) const override;

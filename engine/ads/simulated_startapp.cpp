@@ -42,7 +42,13 @@ void SimulatedStartApp::show_ad(std::shared_ptr<StartAppAdDisplayListener> liste
   const ProfileLooks& looks = core_->looks();
   ShowingAd ad{AdNetwork::startapp, AdKind::rewarded,    true, {}, 0.0,
                looks.video_length,  looks.video_closable};
-  core_->show_full_screen(ad, [this, listener](AdEnding ending) { return end_video(ending, listener); });
+  core_->show_full_screen(
+      ad, [this, listener](AdEnding ending) { return end_video(ending, listener); },
+      [this, listener] {
+        if (listener) {
+          core_->post([listener] { listener->adClicked(); });
+        }
+      });
 }
 
 bool SimulatedStartApp::end_video(AdEnding ending,

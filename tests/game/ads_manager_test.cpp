@@ -309,8 +309,10 @@ TEST(StartAppRewardedVideo, TheFirstShowFindsNothingAndLoadsTheNextWhichShowsAnd
   ASSERT_TRUE(run.sim().showing());
   run.frames(1);
   EXPECT_EQ(run.log_count("Ad Displayed"), 1U);
+  EXPECT_TRUE(run.sim().click_showing());
   ASSERT_TRUE(run.sim().end_showing(AdEnding::finished));
   run.frames(1);
+  EXPECT_EQ(run.log_count("Ad Clicked"), 1U);
   EXPECT_EQ(run.log_count("Rewarded Video Completed"), 1U);
   EXPECT_EQ(run.log_count("Ad Hidden"), 1U);
   EXPECT_EQ(run.log_count("Ad received"), 2U) << "the next one was loaded while it showed";
