@@ -2,6 +2,7 @@
 
 #include "adapter/ride_events.hpp"
 #include "game/level/game_manager.hpp"
+#include "game/level/ride_driver.hpp"
 #include "game/menu/locking.hpp"
 #include "game/vehicle/vehicle_catalogue.hpp"
 #include "platform/ui.hpp"
@@ -60,7 +61,9 @@ std::string panel_path(const World& world, Ref<Object> game::game_manager::*pane
 Autopilot::Autopilot(Process& process, FrameDriver& frames, AutopilotPlan plan, AutopilotWatch::Emit emit,
                      RideDriver* ride)
     : process_(process), plan_(plan), watch_(process, std::move(emit)), frames_(frames, watch_),
-      session_(process, frames_), ride_(ride != nullptr ? ride : process.ride_driver()) {}
+      session_(process, frames_),
+      own_ride_(ride != nullptr ? nullptr : std::make_unique<game::ride_driver>()),
+      ride_(ride != nullptr ? ride : own_ride_.get()) {}
 
 json Autopilot::command(const std::string& line) {
   const auto answer = session_.handle(line);
@@ -97,9 +100,6 @@ json Autopilot::run() {
       std::max(fewest_scene_frames,
                static_cast<std::uint64_t>(std::ceil(scene_wait_seconds / process_.clock().frame_time())));
   try {
-    if (ride_ == nullptr) {
-      throw AutopilotStuck("this game has no ride driver");
-    }
     command("start");
     wait_for_scene("menu", scene_frames);
     for (int played = 0; played < plan_.levels; ++played) {
