@@ -3,6 +3,7 @@
 #include "engine/store/damaged.hpp"
 #include "engine/store/directory_lock.hpp"
 #include "engine/store/move_aside.hpp"
+#include "engine/store/salvage.hpp"
 #include "engine/store/settings_file.hpp"
 #include "engine/store/sqlite_handles.hpp"
 
@@ -84,13 +85,15 @@ OpenedFile open_or_replace(const fs::path& file, Log& log,
   const store_detail::SideFiles side_files = store_detail::copy_side_files(file);
   try {
     return open_settings_file(file);
-  } catch (Damaged& damaged) {
+  } catch (const Damaged& damaged) {
     const fs::path moved = move_aside(file, side_files);
-    kept = std::move(damaged.kept);
+    store_detail::Salvaged salvaged = store_detail::salvage_rows(moved);
+    kept = std::move(salvaged.rows);
     log.line("settings: " + file.string() + " was damaged (" + damaged.reason + "); moved it to " +
              moved.string() + " and started a fresh one" +
              (kept.empty() ? std::string()
-                           : " with the " + std::to_string(kept.size()) + " settings still readable"));
+                           : " with the " + std::to_string(kept.size()) + " settings still readable (by " +
+                                 salvaged.how + ")"));
   }
   try {
     return open_settings_file(file);
