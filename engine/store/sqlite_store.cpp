@@ -89,11 +89,11 @@ OpenedFile open_or_replace(const fs::path& file, Log& log,
     const fs::path moved = move_aside(file, side_files);
     store_detail::Salvaged salvaged = store_detail::salvage_rows(moved);
     kept = std::move(salvaged.rows);
-    log.line("settings: " + file.string() + " was damaged (" + damaged.reason + "); moved it to " +
-             moved.string() + " and started a fresh one" +
-             (kept.empty() ? std::string()
-                           : " with the " + std::to_string(kept.size()) + " settings still readable (by " +
-                                 salvaged.how + ")"));
+    log.warning("settings: " + file.string() + " was damaged (" + damaged.reason + "); moved it to " +
+                moved.string() + " and started a fresh one" +
+                (kept.empty() ? std::string()
+                              : " with the " + std::to_string(kept.size()) + " settings still readable (by " +
+                                    salvaged.how + ")"));
   }
   try {
     return open_settings_file(file);
@@ -138,7 +138,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& data_dir, Log& lo
     store->load_entry(std::move(key), std::move(value));
   }
   for (auto& line : rows.skipped) {
-    log.line(std::move(line));
+    log.warning(std::move(line));
   }
   // What could be saved from a file moved aside goes into the fresh one at once.
   for (auto& [key, value] : kept) {
@@ -156,7 +156,7 @@ SqliteStore::~SqliteStore() {
   try {
     commit();
   } catch (const std::exception& error) {
-    log_.line(std::string("settings: the last changes were not saved: ") + error.what());
+    log_.warning(std::string("settings: the last changes were not saved: ") + error.what());
   }
 }
 
@@ -173,14 +173,14 @@ void SqliteStore::persist(const Changes& changes) {
       everything.emplace(key, value);
     }
     write(everything);
-    log_.line("settings: saved everything into the new " + file_.string());
+    log_.warning("settings: saved everything into the new " + file_.string());
     return;
   }
   if (!connection_->claim.still_there()) {
     // Commits would go on "succeeding" into a file nobody can find again.
     connection_.reset();
-    log_.line("settings: " + file_.string() +
-              " was deleted while the game ran; a new one is made at the next save");
+    log_.warning("settings: " + file_.string() +
+                 " was deleted while the game ran; a new one is made at the next save");
     throw StoreError("the settings file " + file_.string() + " was deleted while the game ran");
   }
   if (commit_failed_) {
