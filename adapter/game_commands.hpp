@@ -9,11 +9,13 @@
 //   [SECTION] ride                run-level (session_ride.cpp)
 //   [SECTION] ads                 ad (session_ads.cpp)
 
+#include "platform/ride_driver.hpp"
 #include "sim/command_set.hpp"
 #include "sim/session.hpp"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,6 +70,8 @@ private:
 
   // [SECTION] ride
   json cmd_run_level(Words args);
+  /// The game's ride driver, made when `run-level` first needs it.
+  RideDriver& ride();
 
   // [SECTION] ads
   json cmd_ad(Words args);
@@ -76,6 +80,7 @@ private:
   Session& session_;
   Process& process_;
   const SessionLimits limits_;
+  std::unique_ptr<RideDriver> ride_;
 };
 
 } // namespace tav::sim

@@ -6,6 +6,7 @@
 
 #include "adapter/autopilot_plan.hpp"
 #include "content/game_content.hpp"
+#include "platform/log.hpp"
 #include "platform/process.hpp"
 
 #include <cstdint>
@@ -39,6 +40,9 @@ struct HostOptions {
   content::ContentOptions content;               ///< `--stops countdown` builds countdown stops
   std::optional<sim::AutopilotPlan> autopilot;   ///< `--autopilot`: play instead of reading a script
   AdProfile ads = AdProfile::script;             ///< `--ads`: how the simulated ad networks fill
+  /// Who hears the log's warnings (progress moved aside, a save that fails),
+  /// from before the store opens; start_program_run puts them on its `err`.
+  Log::Sink warnings;
 };
 
 /// The profile `--ads` names (off, house, test), or nothing for another word.

@@ -3,7 +3,7 @@
 #include "game/ads/ad_placements.hpp"
 #include "game/common/number_text.hpp"
 #include "game/common/refs.hpp"
-#include "game/menu/scene_numbers.hpp"
+#include "game/common/scene_numbers.hpp"
 #include "game/menu/ui_manager_record.hpp"
 #include "game/state/game_stats.hpp"
 #include "platform/process.hpp"
@@ -44,7 +44,7 @@ void loading::complete() {
   }
   if (!loadme) {
     call_placement<&AdsManager::onloadinggame>(p);
-    p.scenes().load(scene_number::level);
+    p.scenes().load(scene::level);
     loadme = true;
   }
 }

@@ -7,8 +7,8 @@
 #include "game/ads/ad_placements.hpp"
 #include "game/common/number_text.hpp"
 #include "game/common/refs.hpp"
+#include "game/common/scene_numbers.hpp"
 #include "game/menu/level_choice.hpp"
-#include "game/menu/scene_numbers.hpp"
 #include "game/state/game_stats.hpp"
 #include "game/state/settings_keys.hpp"
 #include "platform/process.hpp"
@@ -53,7 +53,7 @@ Routine ui_manager::loadit() {
   co_await wait_seconds{1.0};
   call_placement<&AdsManager::onloadinggame>(p);
   co_await wait_seconds{1.0};
-  p.scenes().load(scene_number::level);
+  p.scenes().load(scene::level);
 }
 
 } // namespace tav::game

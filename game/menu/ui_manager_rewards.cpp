@@ -14,9 +14,7 @@
 #include "platform/log.hpp"
 #include "platform/process.hpp"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace tav::game {
 
@@ -27,13 +25,6 @@ constexpr float video_wait_from = 20.0F;
 constexpr int video_wait_steps = 18;
 constexpr float interstitial_wait_from = 10.0F;
 constexpr int interstitial_wait_steps = 10;
-
-/// Adds a reward to the stored cash, stopping at the largest amount it holds.
-void pay(Store& store, std::int32_t reward) {
-  const std::int64_t sum = std::int64_t{read(store, keys::player_cash)} + reward;
-  write(store, keys::player_cash,
-        static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
-}
 
 void show_countdown(const Ref<Text>& label, float seconds) {
   set_text(label, plain_number(whole_seconds(seconds)));
@@ -58,7 +49,7 @@ void ui_manager::HandleShowResult(ShowResult result) {
   if (result != ShowResult::Finished) {
     return;
   }
-  pay(process().store(), video_reward);
+  add(process().store(), keys::player_cash, video_reward);
   show_cash(); // the cash label would otherwise show the old amount until the menu is next made
   start_routine(videowait());
   set_shown(videooriginalbtn, false);
@@ -71,7 +62,7 @@ void ui_manager::get_50uimanager() {
     return;
   }
   // Paid before it shows: the reward does not depend on watching it.
-  pay(process().store(), interstitial_reward);
+  add(process().store(), keys::player_cash, interstitial_reward);
   show_cash();
   ads->interstitialshowadi();
   start_routine(interstitialwait());
