@@ -9,10 +9,4 @@ void Log::line(std::string text) {
   lines_.push_back(std::move(text));
 }
 
-std::vector<std::string> Log::take_new() {
-  std::vector<std::string> fresh(lines_.begin() + static_cast<std::ptrdiff_t>(read_up_to_), lines_.end());
-  read_up_to_ = lines_.size();
-  return fresh;
-}
-
 } // namespace tav
