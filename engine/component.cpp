@@ -67,8 +67,6 @@ bool Component::is_invoking(std::string_view operation) const {
 
 void Component::start_routine(Routine routine) { process().scheduler().start(*this, std::move(routine)); }
 
-void Component::stop_all_routines() { process().scheduler().stop_routines(*this); }
-
 std::string Component::type_name() const {
   const char* mangled = typeid(*this).name();
   int status = 0;

@@ -16,10 +16,4 @@ void Log::warning(std::string text) {
   line(std::move(text));
 }
 
-std::vector<std::string> Log::take_new() {
-  std::vector<std::string> fresh(lines_.begin() + static_cast<std::ptrdiff_t>(read_up_to_), lines_.end());
-  read_up_to_ = lines_.size();
-  return fresh;
-}
-
 } // namespace tav

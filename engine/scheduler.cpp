@@ -128,19 +128,6 @@ void Scheduler::start(const Component& owner, Routine routine) {
   resume(id);
 }
 
-void Scheduler::stop_routines(const Component& owner) {
-  const Owner who = owner_of(owner);
-  std::vector<std::uint64_t> doomed;
-  for (auto& [id, slot] : routines_) {
-    if (slot.owner == who) {
-      doomed.push_back(id);
-    }
-  }
-  for (const std::uint64_t id : doomed) {
-    finish_routine(id);
-  }
-}
-
 void Scheduler::resume_after(std::uint64_t routine, double seconds) {
   push_timer(clock_->time() + not_before_now(seconds), routine, true);
 }

@@ -96,7 +96,6 @@ public:
   void cancel_invoke();
   [[nodiscard]] bool is_invoking(std::string_view operation) const;
   void start_routine(Routine routine);
-  void stop_all_routines();
 
   // [SECTION] engine hooks
   [[nodiscard]] virtual std::unique_ptr<Component> clone() const = 0;

@@ -20,9 +20,6 @@ public:
   /// Every line written since the process started, oldest first.
   [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
 
-  /// Lines written since the previous call of this function.
-  std::vector<std::string> take_new();
-
   void set_sink(Sink sink) { sink_ = std::move(sink); }
 
   /// A line a player should see, not only a script: progress moved aside or
@@ -33,7 +30,6 @@ public:
 
 private:
   std::vector<std::string> lines_;
-  std::size_t read_up_to_ = 0;
   Sink sink_;
   Sink warning_sink_;
 };

@@ -79,7 +79,6 @@ public:
   /// Halts the walk where the agent stands and keeps the route; resume() goes on.
   void stop() { stopped_ = true; }
   void resume() { stopped_ = false; }
-  [[nodiscard]] bool is_stopped() const { return stopped_; }
 
   /// Metres still to walk along the route (0 without a destination).
   [[nodiscard]] float remaining_distance() const { return remaining_; }

@@ -36,7 +36,6 @@ public:
   [[nodiscard]] Process& process() const;
 
   [[nodiscard]] const std::string& name() const { return name_; }
-  void set_name(std::string name) { name_ = std::move(name); }
   [[nodiscard]] const std::string& tag() const { return tag_; }
   void set_tag(std::string tag) { tag_ = std::move(tag); }
 
@@ -74,7 +73,6 @@ public:
   // [SECTION] components
   template <class T, class... Args> T& add(Args&&... args);
   template <class T> [[nodiscard]] T* get() const;
-  template <class T> [[nodiscard]] std::vector<T*> get_all() const;
   /// The first T on this object or a descendant, depth first; descendants
   /// marked for destruction are skipped.
   template <class T> [[nodiscard]] T* get_in_children(bool include_inactive = false) const;
@@ -121,16 +119,6 @@ template <class T> T* Object::get() const {
     }
   }
   return nullptr;
-}
-
-template <class T> std::vector<T*> Object::get_all() const {
-  std::vector<T*> found;
-  for (const auto& c : components_) {
-    if (auto* typed = dynamic_cast<T*>(c.get())) {
-      found.push_back(typed);
-    }
-  }
-  return found;
 }
 
 template <class T> T* Object::get_in_children(bool include_inactive) const {

@@ -66,13 +66,9 @@ public:
   void set_velocity(Vec3 velocity);
   [[nodiscard]] float angular_velocity() const { return state_.angular_velocity; }
   void set_angular_velocity(float radians_per_second);
-  /// The velocity of a point fixed to the body, given in world space.
-  [[nodiscard]] Vec3 point_velocity(Vec3 world_point) const;
 
   /// Forces in newtons, world space; they act during the next physics step only.
   void add_force(Vec3 force);
-  void add_force_at(Vec3 force, Vec3 world_point);
-  void add_torque(float newton_metres);
 
   void on_create() override;
 

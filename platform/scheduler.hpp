@@ -42,7 +42,6 @@ public:
 
   /// Runs the routine until its first wait; it ends at the latest with its owner.
   void start(const Component& owner, Routine routine);
-  void stop_routines(const Component& owner);
 
   [[nodiscard]] std::size_t pending_calls() const { return calls_.size(); }
   [[nodiscard]] std::size_t running_routines() const { return routines_.size(); }

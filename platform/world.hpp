@@ -53,7 +53,17 @@ public:
   [[nodiscard]] const std::vector<Object*>& objects() const { return order_; }
   [[nodiscard]] std::size_t component_count() const;
 
-  // [SECTION] frame loop (called by Process::frame and the scene manager)
+  /// Removes the objects marked by destroy() now, as the end of the frame does.
+  void flush_destroyed();
+
+private:
+  friend class Object;
+  friend class Component;
+  // The frame loop is the engine's: Process::frame and the scene manager run it.
+  friend class Process;
+  friend class SceneManager;
+
+  // [SECTION] frame loop
   /// While building a scene, creation steps wait until end_building().
   void begin_building() { building_ = true; }
   void end_building();
@@ -66,16 +76,11 @@ public:
   void run_frame();
   void run_after_frame();
   void run_background(bool going_away);
-  /// Removes the objects marked by destroy().
-  void flush_destroyed();
   /// Removes every object not kept with keep_on_load(), at once.
   void unload_scene();
   /// Removes every object, kept ones too: the end of the process.
   void unload_everything();
 
-private:
-  friend class Object;
-  friend class Component;
   struct Slot {
     std::unique_ptr<Object> object;
     std::uint32_t generation = 0;

@@ -4,6 +4,7 @@
 #include "sim/values.hpp"
 #include "sim/views.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
@@ -62,8 +63,10 @@ std::vector<std::string_view> Session::usage_lines() const {
     lines.push_back(command.usage);
   }
   if (game_ != nullptr) {
+    // The game's commands before help and quit, which close the list.
     const std::vector<std::string_view> more = game_->usage_lines();
-    lines.insert(lines.end(), more.begin(), more.end());
+    const auto help = std::find(lines.begin(), lines.end(), std::string_view("help"));
+    lines.insert(help, more.begin(), more.end());
   }
   return lines;
 }

@@ -27,21 +27,7 @@ void RigidBody::set_angular_velocity(float radians_per_second) {
   state_.velocity_set = true;
 }
 
-Vec3 RigidBody::point_velocity(Vec3 world_point) const {
-  const Vec3 arm = world_point - object().world_position();
-  const float w = state_.angular_velocity;
-  return state_.velocity + Vec3(w * arm.z, 0.0F, -w * arm.x);
-}
-
 void RigidBody::add_force(Vec3 force) { state_.force += Vec3(force.x, 0.0F, force.z); }
-
-void RigidBody::add_force_at(Vec3 force, Vec3 world_point) {
-  add_force(force);
-  state_.torque += physics::turning_moment(physics::to_plane(world_point - object().world_position()),
-                                           physics::to_plane(force));
-}
-
-void RigidBody::add_torque(float newton_metres) { state_.torque += newton_metres; }
 
 void RigidBody::on_create() { process().physics_world().add(*this); }
 

@@ -31,6 +31,8 @@ constexpr float town_kmh = 30.0F;
 constexpr double longest_stop = 16.0;
 constexpr std::int32_t most_lost_routes = 3;
 constexpr double backing_seconds = 2.0;
+/// Steering while backing off, either way.
+constexpr float backing_steer = 0.6F;
 
 bool player_vehicle(const VehicleController& vehicle) { return vehicle.player_controlled; }
 
@@ -214,32 +216,13 @@ void ride_driver::tow(Process& process, VehicleController& taxi) {
 void ride_driver::before_frame(Process& process) {
   World& world = process.world();
   if (!started_) {
-    started_ = true;
-    start_frame_ = process.clock().frame();
-    start_time_ = process.clock().time();
-    seen_ = look(process);
-    if (auto* controls = controls_.get(world)) {
-      controls->release_all();
-    }
+    start(process);
   }
   VehicleController* taxi = player_taxi(world);
   if (finished_ || taxi == nullptr) {
     return;
   }
-  // What a player does at once: pay the fine, refuel when the tank runs low.
-  auto* warnings = warnings_.get(world);
-  if (warnings != nullptr) {
-    if (is_showing(warnings->fine_pop)) {
-      note(process, "fine");
-      pending_.back().numbers = {{"cost", process.globals().get<game_stats_record>().fine_cost}};
-      warnings->show_fine();
-    } else if (process.globals().get<warning_manager_record>().is_out_of_fuel && !held(*taxi)) {
-      note(process, "refuel");
-      pending_.back().numbers = {{"cost", process.globals().get<game_stats_record>().fuel_cost}};
-      warnings->show_fuel();
-      warnings->get_fuel();
-    }
-  }
+  answer_warnings(process, *taxi);
   if (held(*taxi)) {
     taxi->set_inputs(0.0F, 0.0F, 0.0F);
     return;
@@ -248,50 +231,90 @@ void ride_driver::before_frame(Process& process) {
     pick_stop(process);
   }
   if (phase_ == Phase::driving) {
-    const auto* traffic = traffic_.get(world);
-    const AutopilotState state = pilot_->drive(*taxi, traffic);
-    if (state == AutopilotState::arrived) {
-      phase_ = Phase::waiting;
-      waited_ = 0.0;
-      stop_status_ = stop_.get() == nullptr ? std::string{} : status_of(*stop_.get());
-    } else if (state == AutopilotState::lost) {
-      // Wedged against a car or a kerb, or off the way: back off, then plan again.
-      note(process, "stuck");
-      pending_.back().texts = {{"stop", stop_.get() == nullptr ? "" : stop_.get()->name()}};
-      phase_ = Phase::backing;
-      waited_ = 0.0;
-      if (++lost_ >= most_lost_routes) {
-        // Pushed off the roads, or wedged for good: a tow to the nearest lane.
-        tow(process, *taxi);
-        skip_ = stop_;
-        lost_ = 0;
-        phase_ = Phase::choosing;
-      }
-    }
+    drive_to_stop(process, *taxi);
   }
   if (phase_ == Phase::backing) {
-    // The brake pedal reverses below walking pace.
-    taxi->set_inputs(0.0F, 1.0F, lost_ % 2 == 0 ? 0.6F : -0.6F);
-    waited_ += process.clock().delta_time();
-    if (waited_ > backing_seconds) {
-      phase_ = Phase::choosing;
-    }
+    back_off(process, *taxi);
     return;
   }
   if (phase_ == Phase::waiting) {
-    taxi->set_inputs(0.0F, 1.0F, 0.0F);
-    waited_ += process.clock().delta_time();
-    const Object* stop = stop_.get();
-    if (stop == nullptr || status_of(*stop) != stop_status_) {
-      lost_ = 0;
-      skip_ = {};
-      phase_ = Phase::choosing;
-    } else if (waited_ > longest_stop) {
-      // Nothing happens here (the taxi came in while the stop rested, or
-      // stands beside its volume): try another stop first.
+    wait_at_stop(process, *taxi);
+  }
+}
+
+void ride_driver::start(Process& process) {
+  started_ = true;
+  start_frame_ = process.clock().frame();
+  start_time_ = process.clock().time();
+  seen_ = look(process);
+  if (auto* controls = controls_.get(process.world())) {
+    controls->release_all();
+  }
+}
+
+// What a player does at once: pay the fine, refuel when the tank runs low.
+void ride_driver::answer_warnings(Process& process, const VehicleController& taxi) {
+  auto* warnings = warnings_.get(process.world());
+  if (warnings == nullptr) {
+    return;
+  }
+  if (is_showing(warnings->fine_pop)) {
+    note(process, "fine");
+    pending_.back().numbers = {{"cost", process.globals().get<game_stats_record>().fine_cost}};
+    warnings->show_fine();
+  } else if (process.globals().get<warning_manager_record>().is_out_of_fuel && !held(taxi)) {
+    note(process, "refuel");
+    pending_.back().numbers = {{"cost", process.globals().get<game_stats_record>().fuel_cost}};
+    warnings->show_fuel();
+    warnings->get_fuel();
+  }
+}
+
+void ride_driver::drive_to_stop(Process& process, VehicleController& taxi) {
+  const auto* traffic = traffic_.get(process.world());
+  const AutopilotState state = pilot_->drive(taxi, traffic);
+  if (state == AutopilotState::arrived) {
+    phase_ = Phase::waiting;
+    waited_ = 0.0;
+    stop_status_ = stop_.get() == nullptr ? std::string{} : status_of(*stop_.get());
+  } else if (state == AutopilotState::lost) {
+    // Wedged against a car or a kerb, or off the way: back off, then plan again.
+    note(process, "stuck");
+    pending_.back().texts = {{"stop", stop_.get() == nullptr ? "" : stop_.get()->name()}};
+    phase_ = Phase::backing;
+    waited_ = 0.0;
+    if (++lost_ >= most_lost_routes) {
+      // Pushed off the roads, or wedged for good: a tow to the nearest lane.
+      tow(process, taxi);
       skip_ = stop_;
+      lost_ = 0;
       phase_ = Phase::choosing;
     }
+  }
+}
+
+void ride_driver::back_off(Process& process, VehicleController& taxi) {
+  // The brake pedal reverses below walking pace; each try turns the other way.
+  taxi.set_inputs(0.0F, 1.0F, lost_ % 2 == 0 ? backing_steer : -backing_steer);
+  waited_ += process.clock().delta_time();
+  if (waited_ > backing_seconds) {
+    phase_ = Phase::choosing;
+  }
+}
+
+void ride_driver::wait_at_stop(Process& process, VehicleController& taxi) {
+  taxi.set_inputs(0.0F, 1.0F, 0.0F);
+  waited_ += process.clock().delta_time();
+  const Object* stop = stop_.get();
+  if (stop == nullptr || status_of(*stop) != stop_status_) {
+    lost_ = 0;
+    skip_ = {};
+    phase_ = Phase::choosing;
+  } else if (waited_ > longest_stop) {
+    // Nothing happens here (the taxi came in while the stop rested, or
+    // stands beside its volume): try another stop first.
+    skip_ = stop_;
+    phase_ = Phase::choosing;
   }
 }
 

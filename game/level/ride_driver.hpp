@@ -46,7 +46,14 @@ private:
     std::int32_t dents = 0;
   };
 
+  // The steps of before_frame, in their order.
+  void start(Process& process);
+  void answer_warnings(Process& process, const VehicleController& taxi);
   void pick_stop(Process& process);
+  void drive_to_stop(Process& process, VehicleController& taxi);
+  void back_off(Process& process, VehicleController& taxi);
+  void wait_at_stop(Process& process, VehicleController& taxi);
+
   void note(Process& process, std::string kind);
   void tow(Process& process, VehicleController& taxi);
   [[nodiscard]] Seen look(Process& process);

@@ -68,26 +68,6 @@ inline constexpr std::array setting_keys{
 };
 // clang-format on
 
-/// The row of `key`, or nullptr for a key the game does not store.
-[[nodiscard]] constexpr const SettingKey* find_setting(std::string_view key) {
-  for (const SettingKey& row : setting_keys) {
-    if (row.key == key) {
-      return &row;
-    }
-  }
-  return nullptr;
-}
-
-/// Whether the game stores `key`.
-[[nodiscard]] constexpr bool is_setting(std::string_view key) {
-  for (const SettingKey& row : setting_keys) {
-    if (row.key == key) {
-      return true;
-    }
-  }
-  return false;
-}
-
 namespace detail {
 constexpr bool first_run_fits_kind(const SettingKey& row) {
   switch (row.first_run.index()) {

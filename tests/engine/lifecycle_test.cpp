@@ -7,10 +7,10 @@
 namespace tav::testing {
 namespace {
 
-TEST(Lifecycle, SceneLoadRunsEveryCreationBeforeAnyFirstFrame) {
-  auto p = fresh_process();
-  Journal journal;
-  p->scenes().add(0, "one", [&journal](Process& process) {
+class Lifecycle : public ProcessCase {};
+
+TEST_F(Lifecycle, SceneLoadRunsEveryCreationBeforeAnyFirstFrame) {
+  p->scenes().add(0, "one", [this](Process& process) {
     Object& a = process.world().create("a");
     a.add<Probe>(journal, "a");
     Object& b = process.world().create("b", &a);
@@ -24,9 +24,7 @@ TEST(Lifecycle, SceneLoadRunsEveryCreationBeforeAnyFirstFrame) {
   EXPECT_EQ(journal, expected);
 }
 
-TEST(Lifecycle, LaterComponentGetsFirstFrameBeforeItsFirstFrameStep) {
-  auto p = fresh_process();
-  Journal journal;
+TEST_F(Lifecycle, LaterComponentGetsFirstFrameBeforeItsFirstFrameStep) {
   p->scenes().add(0, "s", [](Process&) {});
   p->scenes().load(0);
   p->frame();
@@ -37,10 +35,8 @@ TEST(Lifecycle, LaterComponentGetsFirstFrameBeforeItsFirstFrameStep) {
   EXPECT_EQ(journal, (Journal{"late:create", "late:first", "late:frame", "late:after"}));
 }
 
-TEST(Lifecycle, InactiveObjectIsCreatedWhenFirstShown) {
-  auto p = fresh_process();
-  Journal journal;
-  p->scenes().add(0, "s", [&journal](Process& process) {
+TEST_F(Lifecycle, InactiveObjectIsCreatedWhenFirstShown) {
+  p->scenes().add(0, "s", [this](Process& process) {
     Object& hidden = process.world().create("hidden");
     hidden.set_active(false);
     hidden.add<Probe>(journal, "hidden");
@@ -68,14 +64,12 @@ private:
   Journal* journal_;
 };
 
-TEST(Lifecycle, LoadAskedMidFrameTakesEffectAfterTheFrame) {
-  auto p = fresh_process();
-  Journal journal;
-  p->scenes().add(0, "first", [&journal](Process& process) {
+TEST_F(Lifecycle, LoadAskedMidFrameTakesEffectAfterTheFrame) {
+  p->scenes().add(0, "first", [this](Process& process) {
     process.world().create("switcher").add<SceneSwitcher>(journal);
     process.world().create("bystander").add<Probe>(journal, "old");
   });
-  p->scenes().add(1, "second", [&journal](Process& process) {
+  p->scenes().add(1, "second", [this](Process& process) {
     process.world().create("newcomer").add<Probe>(journal, "new");
   });
   p->scenes().load(0);
@@ -92,10 +86,8 @@ TEST(Lifecycle, LoadAskedMidFrameTakesEffectAfterTheFrame) {
   EXPECT_EQ(journal, (Journal{"new:create", "new:first", "new:frame", "new:after"}));
 }
 
-TEST(Lifecycle, KeptObjectsSurviveLoadsAndOthersDoNot) {
-  auto p = fresh_process();
-  Journal journal;
-  p->scenes().add(0, "a", [&journal](Process& process) {
+TEST_F(Lifecycle, KeptObjectsSurviveLoadsAndOthersDoNot) {
+  p->scenes().add(0, "a", [this](Process& process) {
     Object& keeper = process.world().create("keeper");
     keeper.add<Probe>(journal, "keeper");
     process.world().keep_on_load(keeper);
@@ -116,19 +108,15 @@ TEST(Lifecycle, KeptObjectsSurviveLoadsAndOthersDoNot) {
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "keeper:create"), 1); // not created twice
 }
 
-TEST(Lifecycle, UnknownSceneIsRefused) {
-  auto p = fresh_process();
+TEST_F(Lifecycle, UnknownSceneIsRefused) {
   p->scenes().add(0, "only", [](Process&) {});
   EXPECT_FALSE(p->scenes().load(7));
   EXPECT_FALSE(p->scenes().load("nowhere"));
   EXPECT_FALSE(p->scenes().pending().has_value());
 }
 
-TEST(Lifecycle, BackgroundReachesRunningComponents) {
-  auto p = fresh_process();
-  Journal journal;
-  p->scenes().add(0, "s",
-                  [&journal](Process& process) { process.world().create("x").add<Probe>(journal, "x"); });
+TEST_F(Lifecycle, BackgroundReachesRunningComponents) {
+  p->scenes().add(0, "s", [this](Process& process) { process.world().create("x").add<Probe>(journal, "x"); });
   p->scenes().load(0);
   p->frame();
   journal.clear();

@@ -4,6 +4,8 @@
 
 #include "platform/process.hpp"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -46,5 +48,18 @@ inline std::vector<std::string> only(const Journal& journal, std::string_view su
 inline std::unique_ptr<Process> fresh_process(std::uint64_t seed = 1) {
   return std::make_unique<Process>(std::make_unique<MemoryStore>(), ProcessOptions{seed, 1.0 / 60.0});
 }
+
+/// The preamble of the engine's cases: a fresh process and a journal.
+class ProcessCase : public ::testing::Test {
+protected:
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      p->frame();
+    }
+  }
+
+  std::unique_ptr<Process> p = fresh_process();
+  Journal journal;
+};
 
 } // namespace tav::testing

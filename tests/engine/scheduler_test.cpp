@@ -47,7 +47,7 @@ struct ScaleCase {
   float scale;
 };
 
-class ScheduledUnderScale : public ::testing::TestWithParam<ScaleCase> {
+class ScheduledUnderScale : public ProcessCase, public ::testing::WithParamInterface<ScaleCase> {
 protected:
   void SetUp() override {
     // One frame is a tenth of a scaled second at every scale, so 2 s are 20 frames.
@@ -55,14 +55,6 @@ protected:
     p->clock().set_time_scale(GetParam().scale);
     timed = &p->world().create("timed").add<Timed>(journal);
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      p->frame();
-    }
-  }
-
-  std::unique_ptr<Process> p = fresh_process();
-  Journal journal;
   Timed* timed = nullptr;
 };
 
@@ -110,22 +102,18 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, ScheduledUnderScale,
                                            ScaleCase{1e-9F}),
                          [](const auto& info) { return "scale_" + std::to_string(info.index); });
 
-TEST(Scheduler, TinyScaleHoldsCallsAtNormalFrameTime) {
-  auto p = fresh_process();
-  Journal journal;
+class Scheduler : public ProcessCase {};
+
+TEST_F(Scheduler, TinyScaleHoldsCallsAtNormalFrameTime) {
   Timed& timed = p->world().create("timed").add<Timed>(journal);
   p->clock().set_time_scale(0.0001F);
   timed.invoke("ping", 2.0);
-  for (int i = 0; i < 60 * 60; ++i) { // a whole minute of real time is 6 ms of game time
-    p->frame();
-  }
+  frames(60 * 60); // a whole minute of real time is 6 ms of game time
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "ping@3600"), 0);
   EXPECT_TRUE(timed.is_invoking("ping"));
 }
 
-TEST(Scheduler, EverythingEndsWithItsOwner) {
-  auto p = fresh_process();
-  Journal journal;
+TEST_F(Scheduler, EverythingEndsWithItsOwner) {
   Object& owner = p->world().create("owner");
   Timed& timed = owner.add<Timed>(journal);
   bool destroyed = false;
@@ -138,15 +126,11 @@ TEST(Scheduler, EverythingEndsWithItsOwner) {
   EXPECT_EQ(p->scheduler().pending_calls(), 0U);
   EXPECT_EQ(p->scheduler().running_routines(), 0U);
   journal.clear();
-  for (int i = 0; i < 120; ++i) {
-    p->frame();
-  }
+  frames(120);
   EXPECT_TRUE(journal.empty());
 }
 
-TEST(Scheduler, CancelByNameLeavesOtherNamesAndOwners) {
-  auto p = fresh_process();
-  Journal journal;
+TEST_F(Scheduler, CancelByNameLeavesOtherNamesAndOwners) {
   Timed& a = p->world().create("a").add<Timed>(journal);
   Timed& b = p->world().create("b").add<Timed>(journal);
   a.invoke("ping", 0.1);
@@ -156,16 +140,12 @@ TEST(Scheduler, CancelByNameLeavesOtherNamesAndOwners) {
   EXPECT_FALSE(a.is_invoking("ping"));
   EXPECT_TRUE(a.is_invoking("tick"));
   EXPECT_TRUE(b.is_invoking("ping"));
-  for (int i = 0; i < 10; ++i) {
-    p->frame();
-  }
+  frames(10);
   EXPECT_EQ(starting_with(journal, "ping"), 1);
   EXPECT_EQ(starting_with(journal, "tick"), 1);
 }
 
-TEST(Scheduler, DueCallsFireInDeadlineOrder) {
-  auto p = fresh_process();
-  Journal journal;
+TEST_F(Scheduler, DueCallsFireInDeadlineOrder) {
   Object& o = p->world().create("o");
   Probe& late = o.add<Probe>(journal, "late");
   Probe& early = o.add<Probe>(journal, "early");
@@ -179,9 +159,7 @@ TEST(Scheduler, DueCallsFireInDeadlineOrder) {
   EXPECT_EQ(pings, (std::vector<std::string>{"early:ping", "late:ping"}));
 }
 
-TEST(Scheduler, NonsenseDelaysFireAtOnceWithoutDisturbingOthers) {
-  auto p = fresh_process();
-  Journal journal;
+TEST_F(Scheduler, NonsenseDelaysFireAtOnceWithoutDisturbingOthers) {
   Object& o = p->world().create("o");
   Probe& later = o.add<Probe>(journal, "later");
   Probe& odd = o.add<Probe>(journal, "odd");
@@ -191,15 +169,11 @@ TEST(Scheduler, NonsenseDelaysFireAtOnceWithoutDisturbingOthers) {
   p->frame();
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "odd:ping"), 2);
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "later:ping"), 0);
-  for (int i = 0; i < 40; ++i) {
-    p->frame();
-  }
+  frames(40);
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "later:ping"), 1);
 }
 
-TEST(Scheduler, UnknownOperationIsLoggedNotFatal) {
-  auto p = fresh_process();
-  Journal journal;
+TEST_F(Scheduler, UnknownOperationIsLoggedNotFatal) {
   Probe& probe = p->world().create("o").add<Probe>(journal, "o");
   probe.invoke("no_such_thing", 0.0);
   p->frame();
@@ -207,12 +181,10 @@ TEST(Scheduler, UnknownOperationIsLoggedNotFatal) {
   EXPECT_NE(p->log().lines().back().find("no_such_thing"), std::string::npos);
 }
 
-TEST(Scheduler, RepeatingCallMayCancelOrReplaceItselfWhileFiring) {
-  auto p = fresh_process();
+TEST_F(Scheduler, RepeatingCallMayCancelOrReplaceItselfWhileFiring) {
   Journal probe_journal;
-  Journal journal;
   Probe& probe = p->world().create("o").add<Probe>(probe_journal, "o");
-  Scheduler& s = p->scheduler();
+  tav::Scheduler& s = p->scheduler();
   int fired = 0;
   s.every(probe, "stop", 0.0, 0.01, [&] {
     ++fired;
@@ -226,9 +198,7 @@ TEST(Scheduler, RepeatingCallMayCancelOrReplaceItselfWhileFiring) {
     s.cancel(probe, "swap");
     s.every(probe, "swap", 0.0, 0.01, [&] { journal.push_back("new"); });
   });
-  for (int i = 0; i < 6; ++i) {
-    p->frame();
-  }
+  frames(6);
   EXPECT_EQ(fired, 3);
   EXPECT_FALSE(probe.is_invoking("stop"));
   EXPECT_EQ(journal, (Journal{"old", "new", "new", "new", "new", "new"}));

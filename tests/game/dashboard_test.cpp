@@ -36,7 +36,7 @@ protected:
   }
 
   void start_free() {
-    store().set_string("main_mode", "free");
+    write(store(), keys::main_mode, GameMode::free);
     stats().speed_limit = 35.0F;
     start();
   }
@@ -211,7 +211,7 @@ TEST_F(Dashboard, APenaltyIntoTheFailingBandFailsTheLevelTwoSecondsLater) {
   } cases[] = {
       {"career", 45.0F, true}, {"career", 25.0F, false}, {"challenge", 25.0F, true}, {"free", 55.0F, false}};
   for (const auto& c : cases) {
-    store().set_string("main_mode", c.mode);
+    store().set_string(keys::main_mode.name(), c.mode);
     stats().time_left = 500.0F;
     start();
     stats().current_earning = 100;

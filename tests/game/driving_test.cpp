@@ -12,7 +12,7 @@ namespace {
 class Driving : public LevelFixture {
 protected:
   void SetUp() override {
-    store().set_int("player_auto", 1);
+    write(store(), keys::player_auto, 1);
     stats().current_gas = 1.0F;
     start_level();
     frames(1);
@@ -107,7 +107,7 @@ std::uint64_t drive_and_hash(std::uint64_t seed) {
   Process p(std::make_unique<MemoryStore>(), ProcessOptions{seed, 1.0 / 60.0});
   content::install(p);
   first_time_only(p.store());
-  p.store().set_int("player_auto", 2);
+  write(p.store(), keys::player_auto, 2);
   p.globals().get<game_stats_record>().current_gas = 1.0F;
   p.scenes().load(content::level_scene);
   p.frame();

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(AllVehiclesAndOutOfRange, VehicleTable,
 using LevelStats = LevelFixture;
 
 TEST_F(LevelStats, ChallengeTimeSurvivesCreationAndPerLevelValuesStartOver) {
-  store().set_string("main_mode", "challenge");
+  write(store(), keys::main_mode, GameMode::challenge);
   record<ui_manager_record>().ttv = 780.0F;
   stats().time_left = 780.0F;
   stats().total_drops = 3;
@@ -62,7 +62,7 @@ TEST_F(LevelStats, ChallengeTimeSurvivesCreationAndPerLevelValuesStartOver) {
 }
 
 TEST_F(LevelStats, StoredVehicleFourStartsWithItsSeatsPriceAndLimit) {
-  store().set_int("player_auto", 4);
+  write(store(), keys::player_auto, 4);
   start_level();
   EXPECT_EQ(stats().total_seats, 5);
   EXPECT_EQ(stats().fuel_cost, 30);
@@ -73,9 +73,9 @@ TEST_F(LevelStats, StoredVehicleFourStartsWithItsSeatsPriceAndLimit) {
 }
 
 TEST_F(LevelStats, UnknownStoredVehicleKeepsThePreviousLevelsValues) {
-  store().set_int("player_auto", 2);
+  write(store(), keys::player_auto, 2);
   start_level();
-  store().set_int("player_auto", 9);
+  write(store(), keys::player_auto, 9);
   start_level();
   EXPECT_EQ(stats().total_seats, 3);
   EXPECT_EQ(stats().fuel_cost, 20);

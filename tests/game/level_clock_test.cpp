@@ -9,7 +9,7 @@ namespace {
 class ChallengeClock : public LevelFixture {
 protected:
   void start_challenge(float seconds) {
-    store().set_string("main_mode", "challenge");
+    write(store(), keys::main_mode, GameMode::challenge);
     record<ui_manager_record>().ttv = seconds;
     start_level();
   }
@@ -62,7 +62,7 @@ TEST_F(ChallengeClock, MenuAfterATimeOutRunsAtFullSpeed) {
 }
 
 TEST_F(ChallengeClock, OnlyRunsWhileTheStoredModeIsChallenge) {
-  store().set_string("main_mode", "career");
+  write(store(), keys::main_mode, GameMode::career);
   record<ui_manager_record>().ttv = 100.0F;
   start_level();
   frames(120);
@@ -71,7 +71,7 @@ TEST_F(ChallengeClock, OnlyRunsWhileTheStoredModeIsChallenge) {
   EXPECT_FALSE(shown("hud/timer"));
 
   // The mode is read every frame, not once.
-  store().set_string("main_mode", "challenge");
+  write(store(), keys::main_mode, GameMode::challenge);
   frames(1);
   EXPECT_LT(stats().time_left, 100.0F);
 }

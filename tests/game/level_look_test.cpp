@@ -11,9 +11,9 @@ namespace {
 class LevelLook : public LevelFixture {
 protected:
   void start_free_ride(std::int32_t mode, std::int32_t weather) {
-    store().set_string("main_mode", "free");
-    store().set_int("mode", mode);
-    store().set_int("weather", weather);
+    write(store(), keys::main_mode, GameMode::free);
+    write(store(), keys::mode, mode);
+    write(store(), keys::weather, weather);
     start_level();
   }
   game_manager& manager() { return *record<game_manager_record>().Static.get(); }
@@ -97,7 +97,7 @@ TEST_F(LevelLook, UnlistedModeAndWeatherKeepTheSceneAsBuilt) {
 }
 
 TEST_F(LevelLook, CareerDrawsOneTimeOfDayAndOneWeather) {
-  store().set_string("main_mode", "career");
+  write(store(), keys::main_mode, GameMode::career);
   start_level();
   EXPECT_EQ(active_weather().size(), 1U);
   EXPECT_TRUE(shown("hud/stars"));

@@ -25,7 +25,7 @@ TEST_P(DriverRanks, NameTheRankAndSetItsFine) {
   const RankCase c = GetParam();
   stats().fine_cost = 99; // what an earlier rank left
   if (c.license) {
-    store().set_int("player_license", *c.license);
+    write(store(), keys::player_license, *c.license);
   } else {
     store().erase("player_license");
   }
@@ -70,7 +70,7 @@ TEST_F(Hud, FreeRideShowsPlainCountersAndNoModePanels) {
 }
 
 TEST_F(Hud, ChallengeShowsDropsAgainstTheTarget) {
-  store().set_string("main_mode", "challenge");
+  write(store(), keys::main_mode, GameMode::challenge);
   stats().total_drops = 3;
   start_level();
   EXPECT_EQ(text("hud/drops"), "0 / 3");
@@ -87,7 +87,7 @@ class Sound : public LevelFixture, public ::testing::WithParamInterface<SoundCas
 
 TEST_P(Sound, SetsTheMasterVolumeOnlyForOnAndOff) {
   process.audio().set_master_volume(0.3F);
-  store().set_string("sound", GetParam().sound);
+  store().set_string(keys::sound.name(), GetParam().sound);
   start_level();
   EXPECT_FLOAT_EQ(process.audio().master_volume(), GetParam().volume);
 }
@@ -110,7 +110,7 @@ TEST_P(Controls, SetTheSteeringOfTheDrivingControls) {
   ASSERT_NE(driving, nullptr);
   // Both on first, so that every change shows.
   driving->input = {true, true};
-  store().set_string("controls", GetParam().controls);
+  store().set_string(keys::controls.name(), GetParam().controls);
   ASSERT_TRUE(record<game_manager_record>().Static->call("set_controls"));
   EXPECT_EQ(driving->input.steer_by_tilt, GetParam().tilt);
   EXPECT_EQ(driving->input.steer_by_wheel, GetParam().wheel);

@@ -12,7 +12,7 @@ namespace {
 using VehicleSpawner = LevelFixture;
 
 TEST_F(VehicleSpawner, PutsTheStoredVehicleAtItsSpawnPoint) {
-  store().set_int("player_auto", 3);
+  write(store(), keys::player_auto, 3);
   start_level();
   frames(1); // the stand-in goes with the end of the first frame
 
@@ -33,7 +33,7 @@ TEST_F(VehicleSpawner, PutsTheStoredVehicleAtItsSpawnPoint) {
 
 TEST_F(VehicleSpawner, UnknownVehicleLeavesTheScenesOwn) {
   for (const std::int32_t v : {0, 6}) {
-    store().set_int("player_auto", v);
+    write(store(), keys::player_auto, v);
     start_level();
     frames(1);
     EXPECT_TRUE(object("default_vehicle").get<VehicleController>()->player_controlled) << v;
@@ -58,7 +58,7 @@ public:
 };
 
 TEST_F(VehicleSpawner, TheSpawnedVehicleIsThePlayerFromTheFirstFrame) {
-  store().set_int("player_auto", 2);
+  write(store(), keys::player_auto, 2);
   Object& watcher = process.world().create("watcher");
   process.world().keep_on_load(watcher);
   auto& seen = watcher.add<PlayerWatcher>().seen;
@@ -71,7 +71,7 @@ TEST_F(VehicleSpawner, TheSpawnedVehicleIsThePlayerFromTheFirstFrame) {
 }
 
 TEST_F(VehicleSpawner, VehicleTheSceneHasNoTemplateForLeavesTheScenesOwn) {
-  store().set_int("player_auto", 2);
+  write(store(), keys::player_auto, 2);
   start_level();
   auto& spawner = process.world().create("spare_spawner").add<vehicle_spawner>();
   spawner.vehicles.resize(1);
@@ -84,7 +84,7 @@ TEST_F(VehicleSpawner, VehicleTheSceneHasNoTemplateForLeavesTheScenesOwn) {
 using TrafficDensity = LevelFixture;
 
 TEST_F(TrafficDensity, FreeRideTakesTheStoredIntensity) {
-  store().set_float("t_intensity", 0.3F);
+  write(store(), keys::t_intensity, 0.3F);
   start_level();
   EXPECT_EQ(object("traffic").get<TrafficSpawner>()->spawn_chance, 0.3F);
 }
@@ -94,8 +94,8 @@ TEST_F(TrafficDensity, OtherModesDrawOnceFromTheSeededSource) {
     Process p{std::make_unique<MemoryStore>(), ProcessOptions{seed}};
     content::install(p);
     first_time_only(p.store());
-    p.store().set_string("main_mode", "career");
-    p.store().set_float("t_intensity", 0.3F);
+    write(p.store(), keys::main_mode, GameMode::career);
+    write(p.store(), keys::t_intensity, 0.3F);
     EXPECT_TRUE(p.scenes().load(content::level_scene));
     p.frame();
     const float first = p.world().find("traffic")->get<TrafficSpawner>()->spawn_chance;
@@ -112,7 +112,7 @@ TEST_F(TrafficDensity, OtherModesDrawOnceFromTheSeededSource) {
 }
 
 TEST_F(TrafficDensity, StoredIntensityOutsideTheRangeIsClamped) {
-  store().set_float("t_intensity", 1.7F);
+  write(store(), keys::t_intensity, 1.7F);
   start_level();
   EXPECT_EQ(object("traffic").get<TrafficSpawner>()->spawn_chance, 1.0F);
   EXPECT_TRUE(logged("\"t_intensity\" is outside 0 to 1"));

@@ -8,6 +8,7 @@
 #include "game/feedback/mail_link.hpp"
 #include "game/showroom/auto_manager.hpp"
 #include "game/state/settings_keys.hpp"
+#include "game/vehicle/vehicle_catalogue.hpp"
 #include "platform/process.hpp"
 
 #include <gtest/gtest.h>
@@ -72,15 +73,15 @@ protected:
 
 TEST_P(Purchase, ChargesOnlyALockedVehicleWhoseRequirementsHold) {
   const PurchaseCase c = GetParam();
-  store->set_int("player_auto", c.vehicle);
-  store->set_int("player_cash", c.cash);
-  store->set_int("player_license", c.rank);
-  store->set_string("status " + std::to_string(c.vehicle), c.status);
+  write(*store, keys::player_auto, c.vehicle);
+  write(*store, keys::player_cash, c.cash);
+  write(*store, keys::player_license, c.rank);
+  store->set_string(find_vehicle(c.vehicle)->status.name(), c.status);
   menu();
   // Called directly: a stale confirmation or a script reaches it whatever the button says.
   shop().buy_auto();
-  EXPECT_EQ(store->get_int("player_cash"), c.cash_after);
-  EXPECT_EQ(store->get_string("status " + std::to_string(c.vehicle)), c.status_after);
+  EXPECT_EQ(read(*store, keys::player_cash), c.cash_after);
+  EXPECT_EQ(store->get_string(find_vehicle(c.vehicle)->status.name()), c.status_after);
   EXPECT_EQ(process->world().find("main_ui/cash")->get<Text>()->text, "$ " + std::to_string(c.cash_after));
   EXPECT_TRUE(process->world().find("auto_ui/pur_img")->active_self());
 }
@@ -95,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Purchase, TheUnlockAndTheChargeAreSavedTogetherAndOnlyOnce) {
-  store->set_int("player_auto", 4);
-  store->set_int("player_cash", 6000);
-  store->set_int("player_license", 10);
+  write(*store, keys::player_auto, 4);
+  write(*store, keys::player_cash, 6000);
+  write(*store, keys::player_license, 10);
   menu();
   ASSERT_TRUE(process->world().find("main_ui/play")->get<Button>()->press()); // to the showroom
   store->commits.clear();
@@ -105,17 +106,17 @@ TEST_F(Purchase, TheUnlockAndTheChargeAreSavedTogetherAndOnlyOnce) {
   process->frame();
   ASSERT_EQ(store->commits.size(), 1U);
   EXPECT_EQ(store->commits[0], (std::vector<std::string>{"player_cash", "status 4"}));
-  EXPECT_EQ(store->get_int("player_cash"), 500);
+  EXPECT_EQ(read(*store, keys::player_cash), 500);
   EXPECT_FALSE(buy_button().interactable);
   shop().buy_auto(); // a second press that got through anyway
   process->frame();
-  EXPECT_EQ(store->get_int("player_cash"), 500);
+  EXPECT_EQ(read(*store, keys::player_cash), 500);
 }
 
 TEST_F(Purchase, QuittingSavesWhatIsPendingFirst) {
   menu();
   store->commits.clear();
-  store->set_int("player_cash", 77);
+  write(*store, keys::player_cash, 77);
   ASSERT_TRUE(process->world().find("panel/quit/yes")->get<Button>()->on_click.fire());
   EXPECT_TRUE(process->quit_requested());
   ASSERT_EQ(store->commits.size(), 1U);

@@ -93,9 +93,9 @@ TEST_F(Panels, EveryWayOutRunsAtFullSpeed) {
 
 TEST_F(Panels, NextAsksTheMenuForTheLevelChoice) {
   start();
-  EXPECT_EQ(store().get_string("mmmm"), "");
+  EXPECT_EQ(store().get_string(keys::mmmm.name()), "");
   handler().nxt();
-  EXPECT_EQ(store().get_string("mmmm"), "true");
+  EXPECT_EQ(store().get_string(keys::mmmm.name()), "true");
 }
 
 TEST_F(Panels, TheLowFuelNoticeShowsOnlyOnAnEmptyTank) {

@@ -12,12 +12,28 @@ namespace {
 class RideOutcome : public RideScene {
 protected:
   void start_in(std::string_view mode) {
-    store().set_string("main_mode", std::string(mode));
+    store().set_string(keys::main_mode.name(), std::string(mode));
     stats().time_left = 500.0F; // a challenge clock far from its end
     start();
   }
+  /// Career level `playing` with `newest` the newest open one, `stars` of its `target` held.
+  void start_career(std::int32_t playing, std::int32_t newest, std::int32_t target, std::int32_t stars) {
+    write(store(), keys::p_lvl_ca, playing);
+    write(store(), keys::career_level, newest);
+    stats().total_stars = target;
+    stats().current_stars = stars;
+    start_in("career");
+  }
+  /// Challenge `level` at driver rank `rank`, one delivery short of its target.
+  void start_challenge(std::int32_t level, std::int32_t rank) {
+    write(store(), keys::p_lvl_ch, level);
+    write(store(), keys::player_license, rank);
+    stats().total_drops = level;
+    stats().current_drops = level - 1;
+    start_in("challenge");
+  }
   Text& score() { return label("hud/score"); }
-  int cash() { return store().get_int("player_cash"); }
+  int cash() { return read(store(), keys::player_cash); }
 };
 
 TEST_F(RideOutcome, BoardingReopensFreedStopsAndDrawsAWaitingDestination) {
@@ -160,29 +176,21 @@ TEST_F(RideOutcome, FreeRidePaysButNeverCompletes) {
 }
 
 TEST_F(RideOutcome, TheNewestCareerLevelGainsStarsAndCompletes) {
-  store().set_int("p_lvl_ca", 1);
-  store().set_int("career_level", 1);
-  stats().total_stars = 7;
-  stats().current_stars = 6;
-  start_in("career");
+  start_career(1, 1, 7, 6);
   manager().get_rew();
   const std::int32_t gain = record<game_manager_record>().s;
   EXPECT_TRUE(gain == 1 || gain == 2) << gain;
-  EXPECT_EQ(store().get_int("player_stars"), gain);
+  EXPECT_EQ(read(store(), keys::player_stars), gain);
   EXPECT_EQ(text("hud/m_stars"), "7 / 7");
   EXPECT_TRUE(shown("hud/game_com"));
   EXPECT_EQ(ad_calls("onlevelcompletenew"), 1U);
-  EXPECT_EQ(store().get_int("career_level"), 2);
+  EXPECT_EQ(read(store(), keys::career_level), 2);
   EXPECT_FLOAT_EQ(process.clock().time_scale(), 0.001F);
   EXPECT_EQ(stats().current_drops, 1);
 }
 
 TEST_F(RideOutcome, CareerStarsShowAfterEveryPopupOnceGained) {
-  store().set_int("p_lvl_ca", 3);
-  store().set_int("career_level", 3);
-  stats().total_stars = 1000;
-  stats().current_stars = 0;
-  start_in("career");
+  start_career(3, 3, 1000, 0);
   std::set<std::int32_t> gains;
   for (int i = 0; i < 60; ++i) {
     manager().get_rew();
@@ -203,16 +211,12 @@ TEST_F(RideOutcome, CareerStarsShowAfterEveryPopupOnceGained) {
 }
 
 TEST_F(RideOutcome, AReplayedCareerLevelGainsNothing) {
-  store().set_int("p_lvl_ca", 1);
-  store().set_int("career_level", 3);
-  stats().total_stars = 7;
-  stats().current_stars = 6;
-  start_in("career");
+  start_career(1, 3, 7, 6);
   for (int i = 0; i < 3; ++i) {
     manager().get_rew();
     EXPECT_EQ(text("hud/m_stars"), "7 / 7");
   }
-  EXPECT_EQ(store().get_int("player_stars"), 0);
+  EXPECT_EQ(read(store(), keys::player_stars), 0);
   EXPECT_EQ(record<game_manager_record>().s, 0);
   EXPECT_FALSE(shown("hud/game_com"));
   run(3.1);
@@ -222,16 +226,12 @@ TEST_F(RideOutcome, AReplayedCareerLevelGainsNothing) {
 TEST_F(RideOutcome, AChallengeWonAtItsOwnRankRaisesTheRankUpToFourteen) {
   const struct { std::int32_t level, rank, rank_after; } cases[] = {{2, 2, 3}, {2, 5, 5}, {14, 14, 14}};
   for (const auto& c : cases) {
-    store().set_int("p_lvl_ch", c.level);
-    store().set_int("player_license", c.rank);
-    stats().total_drops = c.level;
-    stats().current_drops = c.level - 1;
-    start_in("challenge");
+    start_challenge(c.level, c.rank);
     EXPECT_FALSE(shown("hud/game_com"));
     manager().get_rew();
     EXPECT_EQ(text("hud/drops"), std::to_string(c.level) + " / " + std::to_string(c.level));
     EXPECT_TRUE(shown("hud/game_com")) << "level " << c.level;
-    EXPECT_EQ(store().get_int("player_license"), c.rank_after)
+    EXPECT_EQ(read(store(), keys::player_license), c.rank_after)
         << "level " << c.level << " at rank " << c.rank;
     EXPECT_FLOAT_EQ(process.clock().time_scale(), 0.001F);
   }
@@ -267,11 +267,7 @@ TEST_F(RideOutcome, TheFailureTestByModeEarningsAndMood) {
 }
 
 TEST_F(RideOutcome, AShownResultIsFinal) {
-  store().set_int("p_lvl_ch", 1);
-  store().set_int("player_license", 1);
-  stats().total_drops = 1;
-  stats().current_drops = 0;
-  start_in("challenge");
+  start_challenge(1, 1);
   manager().get_rew(); // completes the level
   ASSERT_TRUE(shown("hud/game_com"));
   // A fine paid after completion, its popup hidden at full speed for brevity.
@@ -293,10 +289,10 @@ TEST_F(RideOutcome, AShownResultIsFinal) {
 }
 
 TEST_F(RideOutcome, AChallengeCompletedBeforeTheClockRunsOutDoesNotTimeOut) {
-  store().set_int("p_lvl_ch", 1);
+  write(store(), keys::p_lvl_ch, 1);
   stats().total_drops = 1;
   stats().current_drops = 0;
-  store().set_string("main_mode", "challenge");
+  write(store(), keys::main_mode, GameMode::challenge);
   stats().time_left = 1.0F;
   start();
   stats().time_left = 0.00001F;
@@ -313,8 +309,8 @@ TEST_F(RideOutcome, TheSpeedingFineComesOffEarningsAndCash) {
     bool fails;
   } cases[] = {{1, 100, false}, {1, 20, true}, {1, 5, true}, {3, 40, false}, {14, 0, true}};
   for (const auto& c : cases) {
-    store().set_int("player_license", c.rank);
-    store().set_int("player_cash", 100);
+    write(store(), keys::player_license, c.rank);
+    write(store(), keys::player_cash, 100);
     start_in("free");
     stats().current_earning = c.earnings;
     manager().set_fine();
@@ -334,7 +330,7 @@ TEST_F(RideOutcome, TheSpeedingFineComesOffEarningsAndCash) {
       EXPECT_EQ(text("hud/earns"), "$ 0");
     }
   }
-  store().set_int("player_license", 1);
+  write(store(), keys::player_license, 1);
   start_in("free");
   manager().set_fine();
   EXPECT_EQ(stats().fine_cost, 50);
@@ -342,7 +338,7 @@ TEST_F(RideOutcome, TheSpeedingFineComesOffEarningsAndCash) {
 }
 
 TEST_F(RideOutcome, ARefuelChargesTheVehiclesPriceAndFillsTheTank) {
-  store().set_int("player_cash", 10);
+  write(store(), keys::player_cash, 10);
   start_in("free");
   stats().fuel_cost = 35; // vehicle 5
   stats().current_gas = 0.1F;

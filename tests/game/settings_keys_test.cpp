@@ -54,14 +54,14 @@ TEST(FirstRun, MissingOncesResetsTheListAndLeavesTheOtherKeys) {
   RecordingStore recording;
   MemoryStore& store = recording.store;
   first_time_only(store);
-  store.set_int("player_cash", -40);
-  store.set_int("player_license", 9);
-  store.set_string("status 3", "unlock");
-  store.set_string("main_mode", "challenge");
-  store.set_float("t_intensity", 0.9F);
-  store.set_string("controls", "tilt");
-  store.set_string("mmmm", "true");
-  store.set_int("rating-stars", 4);
+  write(store, keys::player_cash, -40);
+  write(store, keys::player_license, 9);
+  write(store, keys::status_3, Ownership::unlock);
+  write(store, keys::main_mode, GameMode::challenge);
+  write(store, keys::t_intensity, 0.9F);
+  write(store, keys::controls, Steering::tilt);
+  write(store, keys::mmmm, "true");
+  write(store, keys::rating_stars, 4);
   store.erase("onces");
 
   first_time_only(recording);
@@ -70,18 +70,18 @@ TEST(FirstRun, MissingOncesResetsTheListAndLeavesTheOtherKeys) {
   for (const auto& [key, value] : fresh_install) {
     EXPECT_EQ(store.get(key), value) << key;
   }
-  EXPECT_EQ(store.get_string("mmmm"), "true");
-  EXPECT_EQ(store.get_int("rating-stars"), 4);
+  EXPECT_EQ(store.get_string(keys::mmmm.name()), "true");
+  EXPECT_EQ(read(store, keys::rating_stars), 4);
 }
 
 TEST(FirstRun, OncesSetWritesNothingEvenWhereKeysAreMissing) {
   RecordingStore recording;
-  recording.store.set_string("onces", "false");
-  recording.store.set_int("player_cash", 7);
+  write(recording.store, keys::onces, "false");
+  write(recording.store, keys::player_cash, 7);
   first_time_only(recording);
   EXPECT_TRUE(recording.writes.empty());
   EXPECT_EQ(recording.store.entries().size(), 2U);
-  EXPECT_EQ(recording.store.get_int("player_cash"), 7);
+  EXPECT_EQ(read(recording.store, keys::player_cash), 7);
 }
 
 TEST(FirstRun, TheMenuRunsItWhenItIsCreated) {
@@ -89,8 +89,8 @@ TEST(FirstRun, TheMenuRunsItWhenItIsCreated) {
   content::install(process);
   ASSERT_TRUE(process.scenes().load(content::menu_scene));
   process.frame();
-  EXPECT_EQ(process.store().get_string("onces"), "false");
-  EXPECT_EQ(process.store().get_int("player_cash"), 100);
+  EXPECT_EQ(process.store().get_string(keys::onces.name()), "false");
+  EXPECT_EQ(read(process.store(), keys::player_cash), 100);
 }
 
 // [SECTION] typed keys
@@ -115,7 +115,7 @@ class StoredMode : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(StoredMode, ReadsOnlyAListedTextExactly) {
   MemoryStore store;
   if (GetParam().stored) {
-    store.set("main_mode", *GetParam().stored);
+    store.set(keys::main_mode.name(), *GetParam().stored);
   }
   EXPECT_EQ(read(store, keys::main_mode), GetParam().read);
 }

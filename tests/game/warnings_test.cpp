@@ -35,7 +35,7 @@ protected:
       body.set_tag("Player");
       body.add<RigidBody>();
     };
-    store().set_string("main_mode", "free");
+    write(store(), keys::main_mode, GameMode::free);
   }
   warning_manager& warnings() { return *object("hud/warning_manager").get<warning_manager>(); }
   warning_manager_record& flags() { return record<warning_manager_record>(); }
@@ -117,7 +117,7 @@ TEST_F(Warnings, TwentySecondsOfSpeedingOpenTheFinePopup) {
 }
 
 TEST_F(Warnings, BuyingFuelReleasesTheTaxiFillsTheTankAndCharges) {
-  store().set_int("player_cash", 100);
+  write(store(), keys::player_cash, 100);
   stats().current_gas = 0.1F;
   start();
   stats().fuel_cost = 20; // vehicle 2
@@ -134,7 +134,7 @@ TEST_F(Warnings, BuyingFuelReleasesTheTaxiFillsTheTankAndCharges) {
   EXPECT_EQ(text("hud/score"), "$ 20");
   EXPECT_EQ(label("hud/score").color, red);
   EXPECT_EQ(stats().current_earning, 10);
-  EXPECT_EQ(store().get_int("player_cash"), 80);
+  EXPECT_EQ(read(store(), keys::player_cash), 80);
 }
 
 TEST_F(Warnings, ClosingTheFuelPopupWithoutBuyingReleasesTheTaxi) {

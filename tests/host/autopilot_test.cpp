@@ -215,9 +215,9 @@ TEST(Autopilot, BuysTheNextVehicleOnceCashAndRankAllow) {
     TeleportRide ride;
     const Played played = play({sim::AutopilotMode::challenge, 1}, &ride, [&](Store& store) {
       first_run_then(store, [&](Store& s) {
-        s.set_int("player_cash", c.cash);
-        s.set_int("player_license", c.rank);
-        s.set_int("player_auto", 4);
+        write(s, game::keys::player_cash, c.cash);
+        write(s, game::keys::player_license, c.rank);
+        write(s, game::keys::player_auto, 4);
       });
     });
     EXPECT_FALSE(played.summary.contains("error")) << played.summary.dump();
@@ -232,8 +232,8 @@ TEST(Autopilot, StopsWhenTheModeHasNoLevelLeftToWin) {
   TeleportRide ride;
   const Played played = play({sim::AutopilotMode::career, 5}, &ride, [](Store& store) {
     first_run_then(store, [](Store& s) {
-      s.set_int("career_level", 10);
-      s.set_int("player_stars", 93);
+      write(s, game::keys::career_level, 10);
+      write(s, game::keys::player_stars, 93);
     });
   });
   EXPECT_FALSE(played.summary.contains("error")) << played.summary.dump();

@@ -8,10 +8,12 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string>
 
 namespace tav::host {
 namespace {
@@ -144,36 +146,41 @@ TEST(Host, DescribesTheScenesItKnows) {
   EXPECT_NE(err.str().find("no scene 3"), std::string::npos);
 }
 
-// The real game, twice from the same seed: career levels draw their time of
-// day and weather, so every answer (the hash included) must come out the same.
-TEST(HostDeterminism, SameScriptAndSeedReplayTheGameExactly) {
-  const std::string script = "start\nrun-game 8.5\nstore set string main_mode career\nload level\n"
-                             "frames 120\nrender\nhash\nload level\nframes 5\nhash\n";
+// The real game, twice from one seed: every answer, the hash last, must come
+// out the same, and none of them may be a failure.
+struct ReplayCase {
+  const char* name;
+  std::uint64_t seed;
+  const char* script;
+};
+
+class HostDeterminism : public ::testing::TestWithParam<ReplayCase> {};
+
+TEST_P(HostDeterminism, SameScriptAndSeedReplayTheGameExactly) {
   HostOptions seeded = in_memory();
-  seeded.seed = 11;
-  const Outcome first = run(seeded, script);
-  const Outcome second = run(seeded, script);
+  seeded.seed = GetParam().seed;
+  const Outcome first = run(seeded, GetParam().script);
+  const Outcome second = run(seeded, GetParam().script);
   ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_EQ(first.out.find("\"ok\":false"), std::string::npos) << first.out;
   EXPECT_EQ(first.out, second.out);
   EXPECT_NE(first.out.find("\"hash\""), std::string::npos);
 }
 
-// The town tour in traffic, twice from one seed: the route, the AI cars, the
-// passengers boarding at the stops and every answer on the way, the hash
-// last, come out the same.
-TEST(HostDeterminism, AToursOfTheTownInTrafficReplaysToTheSameHash) {
-  const std::string script = "start\nload menu\nstore set float t_intensity 0.5\nload level\n"
-                             "stats set current_gas 1\ngoto stop_3\nrun-game 5\ngoto stop_7\nrun-game 5\n"
-                             "goto stop_11\n"
-                             "traffic\nvehicle\nhash\n";
-  HostOptions seeded = in_memory();
-  seeded.seed = 5;
-  const Outcome first = run(seeded, script);
-  const Outcome second = run(seeded, script);
-  ASSERT_EQ(first.status, 0) << first.out;
-  EXPECT_EQ(first.out.find("\"ok\":false"), std::string::npos) << first.out;
-  EXPECT_EQ(first.out, second.out);
-}
+INSTANTIATE_TEST_SUITE_P(Scripts, HostDeterminism,
+                         ::testing::Values(
+                             // Career levels draw their time of day and weather.
+                             ReplayCase{"career_level", 11,
+                                        "start\nrun-game 8.5\nstore set string main_mode career\nload level\n"
+                                        "frames 120\nrender\nhash\nload level\nframes 5\nhash\n"},
+                             // The town tour in traffic: the route, the AI cars, the passengers
+                             // boarding at the stops and every answer on the way.
+                             ReplayCase{
+                                 "town_tour_in_traffic", 5,
+                                 "start\nload menu\nstore set float t_intensity 0.5\nload level\n"
+                                 "stats set current_gas 1\ngoto stop_3\nrun-game 5\ngoto stop_7\nrun-game 5\n"
+                                 "goto stop_11\ntraffic\nvehicle\nhash\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tav::host

@@ -9,7 +9,9 @@
 
 #include <array>
 #include <limits>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace tav::sim {
 namespace {
@@ -110,6 +112,15 @@ protected:
     EXPECT_TRUE(answer["ok"].get<bool>()) << line << " -> " << answer.dump();
     return answer;
   }
+  /// Each line fails with an error that says `part`, and the answer names the line.
+  void fails_with(std::span<const std::pair<const char*, const char*>> cases) {
+    for (const auto& [line, part] : cases) {
+      const json answer = run(line);
+      EXPECT_FALSE(answer["ok"].get<bool>()) << line;
+      EXPECT_NE(answer.value("error", "").find(part), std::string::npos) << line << " -> " << answer.dump();
+      EXPECT_TRUE(answer.contains("line")) << line;
+    }
+  }
 
   Process process;
   HeadlessFrames frames;
@@ -175,12 +186,7 @@ TEST_F(SessionTest, BadInputAnswersAnErrorAndTheRunGoesOn) {
       {"until state no_such == 5", "has no field 'no_such'"},
       {"state now", "usage: state"},
   };
-  for (const auto& [line, error] : cases) {
-    const json answer = run(line);
-    EXPECT_FALSE(answer["ok"].get<bool>()) << line;
-    EXPECT_NE(answer.value("error", "").find(error), std::string::npos) << line << " -> " << answer.dump();
-    EXPECT_TRUE(answer.contains("line")) << line;
-  }
+  fails_with(cases);
   // Nothing above ran a frame, changed the scene or counted as an expectation.
   EXPECT_EQ(ok("state")["frame"], 1);
   EXPECT_EQ(session.summary(), "0 passed, 0 failed");
@@ -207,11 +213,7 @@ TEST_F(SessionTest, CallRunsAListedOperationAndSaysWhatIsThereWhenItCannot) {
       {"collide 10 normal 0 0 0", "cannot be 0 0 0"},
       {"collide 10 normal 0 1", "usage: collide"},
   };
-  for (const auto& [line, part] : cases) {
-    const json answer = run(line);
-    EXPECT_FALSE(answer["ok"].get<bool>()) << line;
-    EXPECT_NE(answer.value("error", "").find(part), std::string::npos) << line << " -> " << answer.dump();
-  }
+  fails_with(cases);
   EXPECT_EQ(process.globals().get<stats_record>().presses, 1);
 }
 
@@ -403,11 +405,7 @@ TEST_F(SessionTest, SetChangesAListedFieldOfAComponent) {
       {"set nowhere Text.text x", "no object 'nowhere'"},
       {"set hud/label text x", "name a field as <Component>.<field>"},
   };
-  for (const auto& [line, error] : refused) {
-    const json answer = run(line);
-    EXPECT_FALSE(answer["ok"].get<bool>()) << line;
-    EXPECT_NE(answer.value("error", "").find(error), std::string::npos) << line << " -> " << answer.dump();
-  }
+  fails_with(refused);
 }
 
 TEST_F(SessionTest, ObjectAnswersCarryFlagsTransformAndWidgets) {
