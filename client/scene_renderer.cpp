@@ -23,6 +23,7 @@ constexpr float day_sun = 0.8F;
 constexpr float night_sun = 0.35F;
 constexpr GLint shadow_unit = 1;
 
+
 void set_vec3(const GlShader& s, const char* name, Vec3 v) { glUniform3f(s.uniform(name), v.x, v.y, v.z); }
 void set_vec3(const GlShader& s, const char* name, Color c) { glUniform3f(s.uniform(name), c.r, c.g, c.b); }
 void set_matrix(const GlShader& s, const char* name, const glm::mat4& m) {
@@ -61,10 +62,32 @@ Vec3 view_focus(const ViewCamera& view) {
 } // namespace
 
 SceneRenderer::SceneRenderer()
-    : batch_lit_(shaders::batch_vertex, shaders::lit_fragment),
-      instance_lit_(shaders::instance_vertex, shaders::lit_fragment),
-      batch_depth_(shaders::batch_depth_vertex, shaders::depth_fragment),
-      instance_depth_(shaders::instance_depth_vertex, shaders::depth_fragment), moving_(meshes_) {}
+    : batch_depth_(shaders::with_options(shaders::batch_depth_vertex, {}).c_str(),
+                   shaders::with_options(shaders::depth_fragment, {}).c_str()),
+      instance_depth_(shaders::with_options(shaders::instance_depth_vertex, {}).c_str(),
+                      shaders::with_options(shaders::depth_fragment, {}).c_str()),
+      moving_(meshes_) {}
+
+const GlShader& SceneRenderer::lit_program(bool instances, bool lights, bool fog) {
+  std::unique_ptr<GlShader>& program =
+      lit_[(instances ? 4U : 0U) + (lights ? 2U : 0U) + (fog ? 1U : 0U)];
+  if (!program) {
+    std::vector<const char*> options{shaders::shadows};
+    if (!instances) {
+      options.push_back(shaders::windows);
+    }
+    if (lights) {
+      options.push_back(shaders::lights);
+    }
+    if (fog) {
+      options.push_back(shaders::fog);
+    }
+    const std::string vertex = shaders::with_options(
+        shaders::lit_vertex(instances ? shaders::instance_vertex : shaders::batch_vertex), options);
+    program = std::make_unique<GlShader>(vertex.c_str(), shaders::with_options(shaders::lit_fragment, options).c_str());
+  }
+  return *program;
+}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -211,19 +234,20 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   glClear(GL_DEPTH_BUFFER_BIT);
   shadow_.bind(GL_TEXTURE0 + shadow_unit);
   const auto lights = static_cast<GLsizei>(light_at_.size());
-  for (const GlShader* lit : {&instance_lit_, &batch_lit_}) {
+  // Without a lamp or headlight to sum, the programs without their loop.
+  const GlShader& instance_lit = lit_program(true, lights > 0, settings.fog);
+  const GlShader& batch_lit = lit_program(false, lights > 0, settings.fog);
+  for (const GlShader* lit : {&instance_lit, &batch_lit}) {
     lit->use();
     set_matrix(*lit, "view_projection", view_projection);
     set_matrix(*lit, "shadow_projection", sun_view);
     glUniform1i(lit->uniform("shadow_map"), shadow_unit);
-    glUniform1i(lit->uniform("shadows"), 1);
     set_vec3(*lit, "to_sun", sun.to_sun);
     set_vec3(*lit, "sun", sun.color);
     set_vec3(*lit, "ambient", settings.ambient_sky_color);
     set_vec3(*lit, "eye", view.eye);
     set_vec3(*lit, "fog_colour", settings.fog_color);
     glUniform2f(lit->uniform("fog_range"), fog_start, fog_end);
-    glUniform1i(lit->uniform("fog"), settings.fog ? 1 : 0);
     glUniform1f(lit->uniform("night"), night);
     glUniform1i(lit->uniform("light_count"), lights);
     if (lights > 0) {
@@ -233,9 +257,9 @@ void SceneRenderer::draw(Process& process, int width, int height) {
     }
   }
   // The moving parts are mostly the taxi and what is round it, so they go first.
-  instance_lit_.use();
+  instance_lit.use();
   moving_.draw();
-  batch_lit_.use();
+  batch_lit.use();
   draw_scenery(view_projection, view.eye, counts_.drawn_batches);
   glDisable(GL_CULL_FACE);
 

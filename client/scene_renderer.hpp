@@ -23,6 +23,8 @@
 #include "client/unit_meshes.hpp"
 #include "platform/process.hpp"
 
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace tav::client {
@@ -56,8 +58,11 @@ private:
   void choose_lights(Vec3 focus, float night);
 
   UnitMeshes meshes_;
-  GlShader batch_lit_;
-  GlShader instance_lit_;
+  /// The lit program for batches or instances, with the lamps' loop or without, with fog or without:
+  /// made on first use.
+  const GlShader& lit_program(bool instances, bool lights, bool fog);
+
+  std::array<std::unique_ptr<GlShader>, 8> lit_;
   GlShader batch_depth_;
   GlShader instance_depth_;
   ShadowMap shadow_;

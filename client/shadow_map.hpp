@@ -14,8 +14,8 @@ namespace tav::client {
 
 class ShadowMap {
 public:
-  static constexpr int texels = 1024;
-  static constexpr float half_side = 36.0F; ///< metres from the square's centre to its edge
+  static constexpr int texels = 512;
+  static constexpr float half_side = 30.0F; ///< metres from the square's centre to its edge
 
   ShadowMap();
   ShadowMap(const ShadowMap&) = delete;

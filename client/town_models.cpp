@@ -40,7 +40,7 @@ void tree_model(const MeshRenderer& r, ModelOutput out) {
 
 void building_model(const MeshRenderer& r, ModelOutput out) {
   const Vec3 s = r.size;
-  out.parts.push_back({UnitMesh::box, placed(Vec3{0.0F}, s), slot(r, 0), 1.0F, Surface::windows});
+  out.parts.push_back({UnitMesh::box, placed(Vec3{0.0F}, s), slot(r, 0), 0.0F, Surface::windows});
   // The parapet stands out of the walls, so no face of it lies in theirs.
   constexpr float parapet = 0.35F;
   add(out.parts, UnitMesh::box, {0.0F, s.y / 2.0F - parapet / 2.0F + gap, 0.0F},
