@@ -84,7 +84,7 @@ void stop_model(const MeshRenderer& r, ModelOutput out) {
   // The sign: a pole at the kerb beyond the shelter's end, its plate across the pavement, its mark on both faces.
   const Vec3 pole{-s.x / 2.0F - 0.2F, 0.0F, s.z / 2.0F + 0.6F};
   p.push_back({UnitMesh::cylinder, placed(pole + Vec3{0.0F, ground + 1.5F, 0.0F}, {0.07F, 3.0F, 0.07F}), frame});
-  add_box(p, pole + Vec3{-0.35F, ground + 2.4F, -0.03F}, pole + Vec3{0.35F, ground + 3.0F, 0.03F}, sign, 0.35F);
+  add_box(p, pole + Vec3{-0.35F, ground + 2.4F, -0.03F}, pole + Vec3{0.35F, ground + 2.95F, 0.03F}, sign, 0.35F);
   add_box(p, pole + Vec3{-0.22F, ground + 2.52F, -0.03F - gap}, pole + Vec3{0.22F, ground + 2.88F, 0.03F + gap},
           sign_white, 0.35F);
   add_box(p, pole + Vec3{-0.12F, ground + 2.6F, -0.03F - 2.0F * gap}, pole + Vec3{0.12F, ground + 2.8F, 0.03F + 2.0F * gap},
@@ -100,7 +100,8 @@ void street_lamp_model(const MeshRenderer& r, ModelOutput out) {
   const float top = s.y / 2.0F;
   const float reach = std::max(s.z - 0.3F, 0.5F);
   p.push_back({UnitMesh::cylinder, placed({0.0F, ground + 0.3F, 0.0F}, {0.3F, 0.6F, 0.3F}), pole});
-  p.push_back({UnitMesh::cylinder, placed({0.0F, 0.0F, 0.0F}, {0.14F, s.y, 0.14F}), pole});
+  // The pole starts inside its base, so their bottoms do not meet in one plane.
+  p.push_back({UnitMesh::cylinder, placed({0.0F, 0.05F, 0.0F}, {0.14F, s.y - 0.1F, 0.14F}), pole});
   add_box(p, {-0.05F, top - 0.12F, 0.0F}, {0.05F, top - 0.02F, reach}, pole);
   // The head: a hood over a glowing lens that faces down.
   add_box(p, {-0.22F, top - 0.2F, reach - 0.25F}, {0.22F, top, reach + 0.3F}, pole);

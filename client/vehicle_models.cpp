@@ -66,7 +66,7 @@ void taxi(const MeshRenderer& r, ModelOutput out) {
           f.at(0.42F, floor + 0.27F, 0.28F) + Vec3{gap, 0.0F, -gap}, livery);
   // The nose: narrower, over the front wheel, the headlight on its front.
   add_box(p, f.at(-0.28F, floor, 0.28F), f.at(0.28F, floor + 0.4F, 0.5F), body);
-  add_box(p, f.at(-0.28F, floor + 0.16F, 0.28F) - Vec3{gap, 0.0F, 0.0F},
+  add_box(p, f.at(-0.28F, floor + 0.16F, 0.28F) + Vec3{-gap, 0.0F, gap},
           f.at(0.28F, floor + 0.22F, 0.5F) + Vec3{gap, 0.0F, gap}, livery);
   const Vec3 lamp = f.at(0.0F, floor + 0.32F, 0.5F);
   add_disc(p, lamp + Vec3{0.0F, 0.0F, 0.02F}, 0.16F * f.h, 0.04F, false, lamp_white, 1.0F);
@@ -82,12 +82,10 @@ void taxi(const MeshRenderer& r, ModelOutput out) {
   add_box(p, f.at(-0.12F, floor + 0.03F, -0.5F) - Vec3{0.0F, 0.0F, gap},
           f.at(0.12F, floor + 0.11F, -0.5F), plate);
   // The passengers' bench, its back against the rear.
-  add_box(p, f.at(-0.44F, tub_top, -0.46F), f.at(0.44F, tub_top + 0.2F, -0.36F), dark);
+  add_box(p, f.at(-0.38F, tub_top, -0.46F), f.at(0.38F, tub_top + 0.2F, -0.36F), dark);
 
-  // The windscreen with its frame, leaning back a little.
-  add_box(p, f.at(-0.4F, tub_top + 0.02F, 0.26F), f.at(0.4F, roof_bottom - 0.03F, 0.27F), glass);
-  add_box(p, f.at(-0.42F, tub_top, 0.255F), f.at(-0.4F, roof_bottom, 0.275F), roof);
-  add_box(p, f.at(0.4F, tub_top, 0.255F), f.at(0.42F, roof_bottom, 0.275F), roof);
+  // The windscreen, between the front posts.
+  add_box(p, f.at(-0.39F, tub_top + 0.02F, 0.26F), f.at(0.39F, roof_bottom - 0.03F, 0.27F), glass);
 
   const Model model = r.model;
   const bool closed = model == Model::taxi_hardtop || model == Model::taxi_sign || model == Model::taxi_van;
@@ -95,8 +93,9 @@ void taxi(const MeshRenderer& r, ModelOutput out) {
   // The posts at the cab's corners carry the roof.
   for (const float side : {-1.0F, 1.0F}) {
     for (const float z : {-0.49F, 0.27F}) {
-      add_box(p, f.at(side * 0.41F - 0.02F, tub_top, z - 0.02F), f.at(side * 0.41F + 0.02F, roof_bottom, z + 0.02F),
-              roof);
+      // Sunk into the tub and the roof, so their ends lie in no other face's plane.
+      add_box(p, f.at(side * 0.41F - 0.02F, tub_top - 0.01F, z - 0.02F),
+              f.at(side * 0.41F + 0.02F, roof_bottom + 0.01F, z + 0.02F), roof);
     }
   }
   // The back of the cab in the body's colour, closed on every model, with its rear window.
@@ -107,7 +106,7 @@ void taxi(const MeshRenderer& r, ModelOutput out) {
     // Side panels over the passengers, each with its window standing clear of it.
     for (const float side : {-1.0F, 1.0F}) {
       const float x = side * 0.41F * f.w;
-      add_box(p, {x - 0.02F, f.ground + tub_top * f.h, -0.48F * f.l},
+      add_box(p, {x - 0.02F, f.ground + tub_top * f.h - 0.01F, -0.48F * f.l},
               {x + 0.02F, f.ground + roof_bottom * f.h, -0.05F * f.l}, model == Model::taxi_van ? roof : body);
       add_box(p, {x - 0.02F - gap, f.ground + (tub_top + 0.08F) * f.h, -0.44F * f.l},
               {x + 0.02F + gap, f.ground + (roof_bottom - 0.06F) * f.h, -0.09F * f.l}, glass);
@@ -121,7 +120,7 @@ void taxi(const MeshRenderer& r, ModelOutput out) {
     add_box(p, f.at(-0.5F, roof_bottom, -0.53F), f.at(0.5F, roof_bottom + 0.025F, 0.31F), roof);
     glm::mat4 m = glm::translate(glm::mat4{1.0F}, f.at(0.0F, roof_bottom + 0.025F, -0.11F));
     m = glm::rotate(m, glm::half_pi<float>(), Vec3{1.0F, 0.0F, 0.0F});
-    p.push_back({UnitMesh::cylinder, glm::scale(m, Vec3{f.w, 0.84F * f.l, 2.0F * (top - roof_bottom - 0.025F) * f.h}),
+    p.push_back({UnitMesh::cylinder, glm::scale(m, Vec3{f.w - 0.02F, 0.82F * f.l, 2.0F * (top - roof_bottom - 0.025F) * f.h}),
                  roof});
   }
   if (model == Model::taxi_rack) {
