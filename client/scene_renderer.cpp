@@ -35,9 +35,12 @@ struct Sun {
   Color color = white;
 };
 
-Sun find_sun(const World& world) {
+Sun find_sun(const World& world, const ViewCamera& view) {
   Sun sun;
-  sun.to_sun = glm::normalize(sun.to_sun);
+  // Without a light of its own (the showroom) the scene is lit from over the viewer's shoulder.
+  const Vec3 behind{-view.view[0][2], 0.0F, -view.view[2][2]};
+  const Vec3 right{view.view[0][0], 0.0F, view.view[2][0]};
+  sun.to_sun = glm::normalize(behind + 0.4F * right + Vec3{0.0F, 1.3F, 0.0F});
   if (const Light* light = world.find_first<Light>()) {
     sun.to_sun = -(light->object().world_rotation() * Vec3{0.0F, 0.0F, 1.0F});
     const float i = std::max(light->intensity, 0.0F);
@@ -197,7 +200,7 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   const glm::mat4 view_projection = view.projection * view.view;
   collect(world, static_cast<float>(process.clock().time()));
   update_batches(world);
-  const Sun sun = find_sun(world);
+  const Sun sun = find_sun(world, view);
   const float night = darkness(sun.color);
   const Vec3 focus = view_focus(view);
   choose_lights(focus, night);

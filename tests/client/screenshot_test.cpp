@@ -321,7 +321,8 @@ TEST_F(ClientScreenshot, StillSceneryChangedAfterItWasDrawnIsDrawnChanged) {
     for (int y = view.y; y < view.y + view.h; y += 2) {
       for (int x = view.x; x < view.x + view.w; x += 2) {
         const unsigned char* px = p.at(x, y);
-        n += px[1] > px[0] + 30 && px[1] > px[2] + 30 ? 1 : 0;
+        // Green in the sun or in a building's shadow: by its share of the light, not its brightness.
+        n += px[1] > 1.4 * px[0] + 8 && px[1] > 1.4 * px[2] + 8 ? 1 : 0;
       }
     }
     return n;
