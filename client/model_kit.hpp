@@ -40,9 +40,12 @@ inline constexpr Color skin{0.93F, 0.76F, 0.62F, 1.0F};
 }
 
 /// A box between two corners.
-[[nodiscard]] inline glm::mat4 spanning(Vec3 from, Vec3 to) { return placed(0.5F * (from + to), glm::abs(to - from)); }
+[[nodiscard]] inline glm::mat4 spanning(Vec3 from, Vec3 to) {
+  return placed(0.5F * (from + to), glm::abs(to - from));
+}
 
-inline void add(std::vector<MeshPart>& out, UnitMesh mesh, Vec3 centre, Vec3 size, Color color, float glow = 0.0F) {
+inline void add(std::vector<MeshPart>& out, UnitMesh mesh, Vec3 centre, Vec3 size, Color color,
+                float glow = 0.0F) {
   out.push_back({mesh, placed(centre, size), color, glow});
 }
 
@@ -56,8 +59,8 @@ inline void add_disc(std::vector<MeshPart>& out, Vec3 centre, float diameter, fl
   glm::mat4 m = glm::translate(glm::mat4{1.0F}, centre);
   m = along_x ? glm::rotate(m, glm::half_pi<float>(), Vec3{0.0F, 0.0F, 1.0F})
               : glm::rotate(m, glm::half_pi<float>(), Vec3{1.0F, 0.0F, 0.0F});
-  out.push_back({UnitMesh::cylinder, glm::scale(m, glm::max(Vec3{diameter, length, diameter}, Vec3{thinnest})),
-                 color, glow});
+  out.push_back({UnitMesh::cylinder,
+                 glm::scale(m, glm::max(Vec3{diameter, length, diameter}, Vec3{thinnest})), color, glow});
 }
 
 } // namespace tav::client

@@ -42,7 +42,8 @@ Vec3 on_window_grid(const glm::mat4& local, const MeshVertex& v) {
   const Vec3 centre{local[3]};
   // The seed tells one building's lit windows from another's.
   const float seed = glm::fract(std::sin(centre.x * 12.9898F + centre.z * 78.233F) * 43758.547F);
-  return {((faces_z ? v.position.x : v.position.z) + 0.5F) * windows, (v.position.y + 0.5F) * floors, 1.0F + seed};
+  return {((faces_z ? v.position.x : v.position.z) + 0.5F) * windows, (v.position.y + 0.5F) * floors,
+          1.0F + seed};
 }
 } // namespace
 

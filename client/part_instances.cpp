@@ -29,8 +29,8 @@ PartInstances::PartInstances(const UnitMeshes& meshes) {
   glGenBuffers(1, &instance_vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, mesh_vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+               vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
@@ -106,18 +106,19 @@ void PartInstances::draw() const {
     glVertexAttribPointer(colour_location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<const void*>(at + offsetof(Instance, color_glow)));
     for (GLuint column = 0; column < 4; ++column) {
-      glVertexAttribPointer(model_location + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<const void*>(at + offsetof(Instance, model) +
-                                                          column * sizeof(glm::vec4)));
+      glVertexAttribPointer(
+          model_location + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+          reinterpret_cast<const void*>(at + offsetof(Instance, model) + column * sizeof(glm::vec4)));
     }
     const bool mirrored = g % 2 == 1;
     if (mirrored) {
       glFrontFace(GL_CCW);
     }
     const Range& range = ranges_[g / 2];
-    glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)),
-                            static_cast<GLsizei>(groups_[g].size()));
+    glDrawElementsInstanced(
+        GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)),
+        static_cast<GLsizei>(groups_[g].size()));
     if (mirrored) {
       glFrontFace(GL_CW);
     }

@@ -65,24 +65,27 @@ void person_model(const Object& object, const MeshRenderer& r, float time, Model
     if (seated) {
       // Thighs forward, shins down.
       p.push_back({UnitMesh::box, limb(at, hip, 0.5F * leg, thick, -glm::half_pi<float>()), trousers});
-      p.push_back({UnitMesh::box, limb(at, hip + Vec3{0.0F, 0.0F, 0.5F * leg}, 0.5F * leg, 0.9F * thick, 0.0F),
-                   trousers});
+      p.push_back({UnitMesh::box,
+                   limb(at, hip + Vec3{0.0F, 0.0F, 0.5F * leg}, 0.5F * leg, 0.9F * thick, 0.0F), trousers});
     } else {
       p.push_back({UnitMesh::box, limb(at, hip, leg, thick, side * swing), trousers});
     }
   }
-  p.push_back({UnitMesh::box, at * placed({0.0F, hip_y + torso / 2.0F, 0.0F}, {width, torso, 0.55F * width}), clothes});
+  p.push_back({UnitMesh::box, at * placed({0.0F, hip_y + torso / 2.0F, 0.0F}, {width, torso, 0.55F * width}),
+               clothes});
   const float arm = 0.9F * torso;
   for (const float side : {-1.0F, 1.0F}) {
     const Vec3 shoulder{side * (0.5F * width + 0.14F * width), hip_y + torso - 0.05F * h, 0.0F};
     const float arm_swing = seated ? -0.9F : -side * swing;
     p.push_back({UnitMesh::box, limb(at, shoulder, arm, 0.26F * width, arm_swing), clothes});
   }
-  p.push_back({UnitMesh::sphere, at * placed({0.0F, hip_y + torso + 0.55F * head, 0.0F}, Vec3{head, 1.15F * head, head}),
+  p.push_back({UnitMesh::sphere,
+               at * placed({0.0F, hip_y + torso + 0.55F * head, 0.0F}, Vec3{head, 1.15F * head, head}),
                skin});
   // Hair over the back and top of the head.
   p.push_back({UnitMesh::sphere,
-               at * placed({0.0F, hip_y + torso + 0.68F * head, -0.08F * head}, Vec3{1.05F * head, 0.9F * head, 1.0F * head}),
+               at * placed({0.0F, hip_y + torso + 0.68F * head, -0.08F * head},
+                           Vec3{1.05F * head, 0.9F * head, 1.0F * head}),
                shade(clothes, 0.3F)});
 }
 

@@ -23,7 +23,6 @@ constexpr float day_sun = 0.8F;
 constexpr float night_sun = 0.35F;
 constexpr GLint shadow_unit = 1;
 
-
 void set_vec3(const GlShader& s, const char* name, Vec3 v) { glUniform3f(s.uniform(name), v.x, v.y, v.z); }
 void set_vec3(const GlShader& s, const char* name, Color c) { glUniform3f(s.uniform(name), c.r, c.g, c.b); }
 void set_matrix(const GlShader& s, const char* name, const glm::mat4& m) {
@@ -72,8 +71,7 @@ SceneRenderer::SceneRenderer()
       moving_(meshes_) {}
 
 const GlShader& SceneRenderer::lit_program(bool instances, bool lights, bool fog) {
-  std::unique_ptr<GlShader>& program =
-      lit_[(instances ? 4U : 0U) + (lights ? 2U : 0U) + (fog ? 1U : 0U)];
+  std::unique_ptr<GlShader>& program = lit_[(instances ? 4U : 0U) + (lights ? 2U : 0U) + (fog ? 1U : 0U)];
   if (!program) {
     std::vector<const char*> options{shaders::shadows};
     if (!instances) {
@@ -87,7 +85,8 @@ const GlShader& SceneRenderer::lit_program(bool instances, bool lights, bool fog
     }
     const std::string vertex = shaders::with_options(
         shaders::lit_vertex(instances ? shaders::instance_vertex : shaders::batch_vertex), options);
-    program = std::make_unique<GlShader>(vertex.c_str(), shaders::with_options(shaders::lit_fragment, options).c_str());
+    program = std::make_unique<GlShader>(vertex.c_str(),
+                                         shaders::with_options(shaders::lit_fragment, options).c_str());
   }
   return *program;
 }

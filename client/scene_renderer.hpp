@@ -70,9 +70,9 @@ private:
   StaticScenery scenery_;
   std::vector<BatchBuffer> scenery_buffers_; ///< one per scenery batch
   PartInstances moving_;
-  std::vector<MeshPart> parts_;      ///< this frame's parts, in world space
-  std::vector<SceneLight> lights_;   ///< this frame's lights, in world space
-  std::vector<ObjectParts> objects_; ///< whose parts they are
+  std::vector<MeshPart> parts_;                         ///< this frame's parts, in world space
+  std::vector<SceneLight> lights_;                      ///< this frame's lights, in world space
+  std::vector<ObjectParts> objects_;                    ///< whose parts they are
   std::vector<std::pair<float, std::size_t>> in_sight_; ///< scenery batches by distance, reused
   std::vector<std::pair<float, std::size_t>> nearest_;  ///< lights by distance, reused
   std::vector<glm::vec4> light_at_;                     ///< the chosen ones, as the shader takes them

@@ -21,7 +21,8 @@ inline constexpr const char* lights = "LIGHTS";   ///< lamps and headlights
 inline constexpr const char* fog = "FOG";         ///< linear fog
 
 /// `source` with the version line and `#define` of each of `definitions` before it.
-[[nodiscard]] std::string with_options(const std::string& source, const std::vector<const char*>& definitions);
+[[nodiscard]] std::string with_options(const std::string& source,
+                                       const std::vector<const char*>& definitions);
 /// A lit vertex shader's source with the sun-and-sky function it calls.
 [[nodiscard]] std::string lit_vertex(const char* source);
 

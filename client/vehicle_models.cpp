@@ -79,8 +79,8 @@ void taxi(const MeshRenderer& r, ModelOutput out) {
     add_box(p, f.at(side * 0.36F - 0.06F, floor + 0.04F, -0.5F) - Vec3{0.0F, 0.0F, gap},
             f.at(side * 0.36F + 0.06F, floor + 0.12F, -0.5F), tail_red, 0.9F);
   }
-  add_box(p, f.at(-0.12F, floor + 0.03F, -0.5F) - Vec3{0.0F, 0.0F, gap},
-          f.at(0.12F, floor + 0.11F, -0.5F), plate);
+  add_box(p, f.at(-0.12F, floor + 0.03F, -0.5F) - Vec3{0.0F, 0.0F, gap}, f.at(0.12F, floor + 0.11F, -0.5F),
+          plate);
   // The passengers' bench, its back against the rear.
   add_box(p, f.at(-0.38F, tub_top, -0.46F), f.at(0.38F, tub_top + 0.2F, -0.36F), dark);
 
@@ -107,7 +107,8 @@ void taxi(const MeshRenderer& r, ModelOutput out) {
     for (const float side : {-1.0F, 1.0F}) {
       const float x = side * 0.41F * f.w;
       add_box(p, {x - 0.02F, f.ground + tub_top * f.h - 0.01F, -0.48F * f.l},
-              {x + 0.02F, f.ground + roof_bottom * f.h, -0.05F * f.l}, model == Model::taxi_van ? roof : body);
+              {x + 0.02F, f.ground + roof_bottom * f.h, -0.05F * f.l},
+              model == Model::taxi_van ? roof : body);
       add_box(p, {x - 0.02F - gap, f.ground + (tub_top + 0.08F) * f.h, -0.44F * f.l},
               {x + 0.02F + gap, f.ground + (roof_bottom - 0.06F) * f.h, -0.09F * f.l}, glass);
     }
@@ -120,7 +121,8 @@ void taxi(const MeshRenderer& r, ModelOutput out) {
     add_box(p, f.at(-0.5F, roof_bottom, -0.53F), f.at(0.5F, roof_bottom + 0.025F, 0.31F), roof);
     glm::mat4 m = glm::translate(glm::mat4{1.0F}, f.at(0.0F, roof_bottom + 0.025F, -0.11F));
     m = glm::rotate(m, glm::half_pi<float>(), Vec3{1.0F, 0.0F, 0.0F});
-    p.push_back({UnitMesh::cylinder, glm::scale(m, Vec3{f.w - 0.02F, 0.82F * f.l, 2.0F * (top - roof_bottom - 0.025F) * f.h}),
+    p.push_back({UnitMesh::cylinder,
+                 glm::scale(m, Vec3{f.w - 0.02F, 0.82F * f.l, 2.0F * (top - roof_bottom - 0.025F) * f.h}),
                  roof});
   }
   if (model == Model::taxi_rack) {
@@ -148,7 +150,8 @@ void car(const MeshRenderer& r, ModelOutput out) {
   const float belt = van ? floor + 0.35F : floor + 0.3F;
   for (const float side : {-1.0F, 1.0F}) {
     for (const float z : {-0.32F, 0.32F}) {
-      wheel(p, {side * (0.5F * f.w - 0.5F * tyre_width - 0.02F), f.ground + radius, z * f.l}, radius, tyre_width);
+      wheel(p, {side * (0.5F * f.w - 0.5F * tyre_width - 0.02F), f.ground + radius, z * f.l}, radius,
+            tyre_width);
     }
   }
   add_box(p, f.at(-0.5F, floor, -0.5F), f.at(0.5F, belt, 0.5F), body);
@@ -165,8 +168,8 @@ void car(const MeshRenderer& r, ModelOutput out) {
   add_box(p, f.at(-0.4F, belt + 0.08F, cabin_back) + Vec3{0.0F, 0.0F, -gap},
           f.at(0.4F, 0.94F, cabin_back) + Vec3{0.0F, 0.0F, gap}, glass);
   for (const float side : {-1.0F, 1.0F}) {
-    add_box(p, f.at(side * 0.36F - 0.08F, belt - 0.1F, 0.5F), f.at(side * 0.36F + 0.08F, belt - 0.03F, 0.5F) +
-            Vec3{0.0F, 0.0F, gap}, lamp_white, 1.0F);
+    add_box(p, f.at(side * 0.36F - 0.08F, belt - 0.1F, 0.5F),
+            f.at(side * 0.36F + 0.08F, belt - 0.03F, 0.5F) + Vec3{0.0F, 0.0F, gap}, lamp_white, 1.0F);
     add_box(p, f.at(side * 0.38F - 0.07F, belt - 0.1F, -0.5F) - Vec3{0.0F, 0.0F, gap},
             f.at(side * 0.38F + 0.07F, belt - 0.03F, -0.5F), tail_red, 0.9F);
   }

@@ -154,7 +154,8 @@ void build_driving(World& world, const TownPlan& plan) {
 
     // In the lane of the main road that runs north, one behind the other.
     Object& spawn = world.create("spawn_" + number, &points);
-    spawn.transform().position = {plan.lane_offset, plan.road_top + 0.5F * row.look.size.y, -20.0F - 6.0F * i};
+    spawn.transform().position = {plan.lane_offset, plan.road_top + 0.5F * row.look.size.y,
+                                  -20.0F - 6.0F * i};
     spawner.spawn_points.push_back(ref_of(spawn));
   }
 

@@ -54,14 +54,15 @@ struct ShelterMaterials {
 
 /// The shelter of a stop, behind where its figures wait, with the stop's
 /// sign; town furniture of its own, so it stays while the stop comes and goes.
-void build_shelter(World& world, Object& root, std::int32_t number, const Object& stop, const ShelterMaterials& m) {
+void build_shelter(World& world, Object& root, std::int32_t number, const Object& stop,
+                   const ShelterMaterials& m) {
   constexpr Vec3 size{1.5F, 2.5F, 4.2F};
   constexpr float pavement_top = 0.195F;
   Object& shelter = world.create("shelter_" + std::to_string(number), &root);
   const Quat turn = stop.transform().rotation;
   // Local +x runs away from the road; the shelter's open side faces it.
-  shelter.transform().position =
-      stop.transform().position + turn * Vec3{0.55F, 0.0F, 0.0F} + Vec3{0.0F, pavement_top + 0.5F * size.y, 0.0F};
+  shelter.transform().position = stop.transform().position + turn * Vec3{0.55F, 0.0F, 0.0F} +
+                                 Vec3{0.0F, pavement_top + 0.5F * size.y, 0.0F};
   shelter.transform().rotation = turn;
   auto& mesh = shelter.add<MeshRenderer>();
   mesh.model = Model::stop;

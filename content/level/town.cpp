@@ -96,9 +96,9 @@ void build_roads(World& world, Object& scenery, const TownPlan& plan, const Town
       const Vec3 offset =
           along_z ? Vec3(side * plan.pavement, 0.12F, 0.0F) : Vec3(0.0F, 0.12F, side * plan.pavement);
       const Vec3 size = along_z ? Vec3(2.5F, 0.15F, inner) : Vec3(inner, 0.15F, 2.5F);
-      auto& pavement =
-          *box(world, pavements, "pavement_" + n + (side < 0.0F ? "_l" : "_r"), middle + offset, size, m.sidewalk)
-               .get<MeshRenderer>();
+      auto& pavement = *box(world, pavements, "pavement_" + n + (side < 0.0F ? "_l" : "_r"), middle + offset,
+                            size, m.sidewalk)
+                            .get<MeshRenderer>();
       pavement.model = Model::pavement;
       pavement.materials.push_back(m.kerb);
     }
@@ -156,7 +156,8 @@ void build_lamps(World& world, const TownPlan& plan, const TownMaterials& m) {
       Object& lamp = world.create("lamp_" + std::to_string(++n), &root);
       // At the pavement's outer edge; turned so the arm (its +z) reaches towards the road's middle.
       const Vec3 out = right * (side * (0.5F * plan.road_width - 0.5F));
-      lamp.transform().position = middle + dir * (side * 0.25F * inner) + out + Vec3(0.0F, 0.5F * height, 0.0F);
+      lamp.transform().position =
+          middle + dir * (side * 0.25F * inner) + out + Vec3(0.0F, 0.5F * height, 0.0F);
       const Vec3 in = -out;
       lamp.transform().set_euler_degrees({0.0F, glm::degrees(std::atan2(in.x, in.z)), 0.0F});
       auto& mesh = lamp.add<MeshRenderer>();

@@ -22,8 +22,8 @@ namespace tav::game {
 struct VehicleLook {
   Vec3 size; ///< metres: width, height, length
   Color color;
-  Model model;   ///< the roof and cab the window draws, the same on the turntable as in the level
-  Color livery;  ///< the stripe along the body
+  Model model;  ///< the roof and cab the window draws, the same on the turntable as in the level
+  Color livery; ///< the stripe along the body
   Color roof;
 };
 

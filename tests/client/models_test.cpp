@@ -131,7 +131,8 @@ TEST_F(Models, EveryTaxiStandsOnOneFrontWheelAndTwoRearWheelsWithLightsAtBothEnd
     for (const MeshPart& p : b.parts) {
       if (axle_across(p) && glm::length(Vec3{p.local[0]}) > 0.99F * widest) {
         wheels.emplace_back(p.local[3]);
-        EXPECT_NEAR(p.local[3].y - widest / 2.0F, -s.y / 2.0F, 1e-3F) << row.number << ": a wheel off the ground";
+        EXPECT_NEAR(p.local[3].y - widest / 2.0F, -s.y / 2.0F, 1e-3F)
+            << row.number << ": a wheel off the ground";
       }
     }
     ASSERT_EQ(wheels.size(), 3U) << row.number;
@@ -175,9 +176,9 @@ TEST_F(Models, NoTwoFacesOfAModelLieInOnePlane) {
     Model model;
     Vec3 size;
   };
-  std::vector<Case> cases{{Model::car, {1.7F, 1.4F, 4.2F}},       {Model::van, {1.9F, 2.0F, 4.8F}},
+  std::vector<Case> cases{{Model::car, {1.7F, 1.4F, 4.2F}},         {Model::van, {1.9F, 2.0F, 4.8F}},
                           {Model::building, {18.0F, 14.0F, 18.0F}}, {Model::stop, {1.5F, 2.5F, 4.2F}},
-                          {Model::street_lamp, {0.3F, 6.0F, 1.6F}},  {Model::pavement, {2.5F, 0.15F, 48.0F}}};
+                          {Model::street_lamp, {0.3F, 6.0F, 1.6F}}, {Model::pavement, {2.5F, 0.15F, 48.0F}}};
   for (const game::Vehicle& row : game::vehicle_catalogue) {
     cases.push_back({row.look.model, row.look.size});
   }
@@ -187,14 +188,16 @@ TEST_F(Models, NoTwoFacesOfAModelLieInOnePlane) {
     mesh.model = c.model;
     mesh.size = c.size;
     mesh.materials = {make_material("a", white), make_material("b", white), make_material("c", white)};
-    EXPECT_EQ(coplanar_faces(build(o, mesh).parts), "") << EnumNames<Model>::names[static_cast<std::size_t>(c.model)];
+    EXPECT_EQ(coplanar_faces(build(o, mesh).parts), "")
+        << EnumNames<Model>::names[static_cast<std::size_t>(c.model)];
   }
 }
 
 TEST_F(Models, TheCheckFindsFacesInOnePlane) {
   // Two boxes standing on one floor share their bottom face's plane.
-  const std::vector<MeshPart> parts{{UnitMesh::box, glm::scale(glm::mat4{1.0F}, Vec3{2.0F})},
-                                    {UnitMesh::box, glm::translate(glm::mat4{1.0F}, Vec3{0.2F, -0.5F, 0.0F})}};
+  const std::vector<MeshPart> parts{
+      {UnitMesh::box, glm::scale(glm::mat4{1.0F}, Vec3{2.0F})},
+      {UnitMesh::box, glm::translate(glm::mat4{1.0F}, Vec3{0.2F, -0.5F, 0.0F})}};
   EXPECT_NE(coplanar_faces(parts), "");
 }
 

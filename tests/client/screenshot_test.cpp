@@ -190,15 +190,15 @@ TEST_F(ClientScreenshot, AtNightTheLampsAndHeadlightsLightTheStreet) {
   }
   ASSERT_GT(pooled, 3000) << "the lights lit hardly any of the street";
   ASSERT_GT(others, 3000) << "the lights lit all of the street, as if it were day";
-  EXPECT_GT(pool / pooled, 2.0 * (between / others)) << "where the lights fall is not brighter than between them";
+  EXPECT_GT(pool / pooled, 2.0 * (between / others))
+      << "where the lights fall is not brighter than between them";
 }
 
 TEST_F(ClientScreenshot, ByDayTheBuildingsCastShadowsOnTheRoad) {
   // The same sunny street with and without what stands beside it.
-  const std::string flat = on_each("buildings/building_", town_buildings,
-                                   "MeshRenderer.size {\"x\":0,\"y\":0,\"z\":0}") +
-                           on_each("street_lamps/lamp_", town_lamps,
-                                   "MeshRenderer.size {\"x\":0,\"y\":0,\"z\":0}");
+  const std::string flat =
+      on_each("buildings/building_", town_buildings, "MeshRenderer.size {\"x\":0,\"y\":0,\"z\":0}") +
+      on_each("street_lamps/lamp_", town_lamps, "MeshRenderer.size {\"x\":0,\"y\":0,\"z\":0}");
   const ClientRun sunny = run_client("day_shadows", free_ride(1, "frames 20\n"));
   const ClientRun bare = run_client("day_no_casters", free_ride(1, flat + "frames 20\n"));
   ASSERT_EQ(sunny.status, 0) << sunny.answers;
