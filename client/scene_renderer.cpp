@@ -185,9 +185,9 @@ void SceneRenderer::choose_lights(Vec3 focus, float night) {
   std::partial_sort(nearest_.begin(), nearest_.begin() + static_cast<std::ptrdiff_t>(chosen), nearest_.end());
   for (std::size_t k = 0; k < chosen; ++k) {
     const SceneLight& light = lights_[nearest_[k].second];
-    light_at_.emplace_back(light.at, light.range);
+    light_at_.emplace_back(light.at, 1.0F / (light.range * light.range));
     light_dir_.emplace_back(light.direction, light.cone);
-    light_colour_.emplace_back(Vec3{light.color.r, light.color.g, light.color.b} * (1.6F * night));
+    light_colour_.emplace_back(Vec3{light.color.r, light.color.g, light.color.b} * (1.4F * night));
   }
 }
 

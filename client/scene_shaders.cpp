@@ -123,9 +123,9 @@ in vec3 world_position;
 in vec3 world_normal;
 flat in vec3 base;
 uniform int light_count;
-uniform vec4 light_at[8];
-uniform vec4 light_dir[8];
-uniform vec3 light_colour[8];
+uniform vec4 light_at[6];
+uniform vec4 light_dir[6];
+uniform vec3 light_colour[6];
 #endif
 #ifdef FOG
 uniform vec3 eye;
@@ -155,14 +155,18 @@ void main() {
 #ifdef LIGHTS
   vec3 n = normalize(world_normal);
   vec3 lamps = vec3(0.0);
+  // Few operations a light: the software renderer runs them for every pixel.
   for (int i = 0; i < light_count; ++i) {
     vec3 d = light_at[i].xyz - world_position;
-    float dist = length(d);
-    vec3 to_light = d / max(dist, 0.001);
-    float fade = clamp(1.0 - dist / light_at[i].w, 0.0, 1.0);
-    float cone = smoothstep(light_dir[i].w, light_dir[i].w + 0.12, dot(-to_light, light_dir[i].xyz));
+    float d2 = max(dot(d, d), 0.0001);
+    vec3 to_light = d * inversesqrt(d2);
+    // light_at.w is one over the range squared.
+    float fade = max(1.0 - d2 * light_at[i].w, 0.0);
+    fade *= fade;
+    // light_dir.w is the cone's cosine; the edge softens over a little more than a tenth of it.
+    float cone = clamp((dot(-to_light, light_dir[i].xyz) - light_dir[i].w) * 8.0, 0.0, 1.0);
     // Wrapped round the surface a little: a beam along the road still shows on it.
-    lamps += light_colour[i] * (fade * fade * cone * clamp(dot(n, to_light) * 0.6 + 0.4, 0.0, 1.0));
+    lamps += light_colour[i] * (fade * cone * clamp(dot(n, to_light) * 0.6 + 0.4, 0.0, 1.0));
   }
   c += base * lamps;
 #endif

@@ -12,7 +12,7 @@
 namespace tav::client::shaders {
 
 /// Most lights the fragment shader sums; the renderer passes the nearest.
-inline constexpr int max_lights = 8;
+inline constexpr int max_lights = 6;
 
 /// The fragment shader's parts, each compiled in only where named.
 inline constexpr const char* windows = "WINDOWS"; ///< the buildings' window grid
