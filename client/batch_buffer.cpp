@@ -24,14 +24,16 @@ BatchBuffer::BatchBuffer() {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  const auto attribute = [](GLuint index, std::size_t offset) {
+  const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
     glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
                           reinterpret_cast<const void*>(offset));
   };
-  attribute(0, offsetof(BatchVertex, position));
-  attribute(1, offsetof(BatchVertex, normal));
-  attribute(2, offsetof(BatchVertex, color));
+  attribute(0, 3, offsetof(BatchVertex, position));
+  attribute(1, 3, offsetof(BatchVertex, normal));
+  attribute(2, 3, offsetof(BatchVertex, color));
+  attribute(3, 1, offsetof(BatchVertex, glow));
+  attribute(4, 3, offsetof(BatchVertex, windows));
   glBindVertexArray(0);
 }
 

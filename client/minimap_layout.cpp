@@ -1,6 +1,5 @@
 #include "client/minimap_layout.hpp"
 
-#include "game/level/scenery_markers.hpp"
 #include "platform/object.hpp"
 #include "platform/render.hpp"
 #include "platform/traffic.hpp"
@@ -53,12 +52,11 @@ void lay_out_minimap(const World& world, const Minimap& map, MinimapLayout& out)
   out.markers.clear();
   out.route.clear();
   const Object* destination = nullptr;
-  for (const game::road* road : world.find_all<game::road>()) {
-    const Object& o = road->object();
-    const MeshRenderer* mesh = o.get<MeshRenderer>();
-    if (mesh == nullptr || !mesh->enabled()) {
+  for (const MeshRenderer* mesh : world.find_all<MeshRenderer>()) {
+    if (mesh->model != Model::road || !mesh->enabled()) {
       continue;
     }
+    const Object& o = mesh->object();
     const Vec3 half = mesh->size * o.transform().scale * 0.5F;
     const Vec3 c = o.world_position();
     const Quat turn = o.world_rotation();

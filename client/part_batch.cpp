@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include <cmath>
+
 namespace tav::client {
 
 void Bounds::add(Vec3 p) {
@@ -23,16 +25,40 @@ void PartBatch::clear() {
   bounds_ = {};
 }
 
+namespace {
+constexpr float window_spacing = 2.6F; // metres across, one window to the next
+constexpr float floor_height = 3.2F;
+
+/// A windowed box's grid at one of its corners: whole windows across each upright face, whole floors up it.
+Vec3 on_window_grid(const glm::mat4& local, const MeshVertex& v) {
+  if (std::abs(v.normal.y) > 0.5F) {
+    return Vec3{0.0F};
+  }
+  const Vec3 size{glm::length(Vec3{local[0]}), glm::length(Vec3{local[1]}), glm::length(Vec3{local[2]})};
+  const bool faces_z = std::abs(v.normal.z) > 0.5F;
+  const float across = faces_z ? size.x : size.z;
+  const float windows = std::max(std::round(across / window_spacing), 1.0F);
+  const float floors = std::max(std::round(size.y / floor_height), 1.0F);
+  const Vec3 centre{local[3]};
+  // The seed tells one building's lit windows from another's.
+  const float seed = glm::fract(std::sin(centre.x * 12.9898F + centre.z * 78.233F) * 43758.547F);
+  return {((faces_z ? v.position.x : v.position.z) + 0.5F) * windows, (v.position.y + 0.5F) * floors,
+          1.0F + seed};
+}
+} // namespace
+
 void PartBatch::add(const UnitMeshes& meshes, const MeshPart& part) {
   const MeshData& mesh = meshes[part.mesh];
   const glm::mat3 to_normal = glm::inverseTranspose(glm::mat3(part.local));
   const Vec3 color{part.color.r, part.color.g, part.color.b};
+  const bool windows = part.surface == Surface::windows && part.mesh == UnitMesh::box;
   const auto first = static_cast<std::uint32_t>(vertices_.size());
   for (const MeshVertex& v : mesh.vertices) {
     const Vec3 p{part.local * glm::vec4(v.position, 1.0F)};
     const Vec3 n = to_normal * v.normal;
     const float length = glm::length(n);
-    vertices_.push_back({p, length > 0.0F ? n / length : v.normal, color});
+    vertices_.push_back({p, length > 0.0F ? n / length : v.normal, color, part.glow,
+                         windows ? on_window_grid(part.local, v) : Vec3{0.0F}});
     bounds_.add(p);
   }
   // A mirroring matrix turns every triangle's winding round; put it back,

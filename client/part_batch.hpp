@@ -16,6 +16,10 @@ struct BatchVertex {
   Vec3 position; ///< world space
   Vec3 normal;   ///< world space, unit length
   Vec3 color;
+  float glow = 0.0F;
+  /// Where on its part's window grid the vertex lies: across in windows, up in floors, and 1 plus the
+  /// part's own seed for which windows are lit; all 0 off a windowed face.
+  Vec3 windows{0.0F};
 };
 
 /// The corners of a box that holds a set of points; empty until one is added.

@@ -1,5 +1,6 @@
 #include "client/static_scenery.hpp"
 
+#include "client/vehicle_models.hpp"
 #include "platform/animation.hpp"
 #include "platform/nav.hpp"
 #include "platform/object.hpp"
@@ -32,7 +33,9 @@ void insert_sorted(std::vector<ObjectId>& ids, ObjectId id) {
 } // namespace
 
 bool may_stay_still(const Object& object, const MeshRenderer& renderer) {
-  if (renderer.primitive == Primitive::capsule) {
+  // People and vehicles move even where nothing else says so: the showroom's turntable turns its models.
+  if (renderer.primitive == Primitive::capsule || renderer.model == Model::person ||
+      renderer.model == Model::rider || is_vehicle_model(renderer.model)) {
     return false;
   }
   for (const Object* o = &object; o != nullptr; o = o->parent()) {

@@ -37,6 +37,33 @@ template <> struct EnumNames<Primitive> {
   static constexpr std::array<std::string_view, 5> names{"box", "sphere", "cylinder", "capsule", "plane"};
 };
 
+/// What a renderer draws for a mesh description: its primitive as it stands,
+/// or one of the town's models, built to the mesh's size from its material
+/// slots (the game swaps materials, so the winter look reaches the models).
+enum class Model : std::uint8_t {
+  primitive,    ///< the primitive at its size, in its first material
+  road,         ///< kerb, sidewalk, line, asphalt, shoulder: a strip along its longer side
+  tree,         ///< bark, leaves[, blossom]: a trunk and a crown
+  pavement,     ///< sidewalk[, kerb]: a slab with kerb stones along its long sides
+  building,     ///< wall: a block with rows of windows, some lit at night
+  person,       ///< clothes: a body, head, arms and legs; the legs swing while "walk" plays
+  rider,        ///< clothes: a person seated, leaning into the turn its animator's "turn" says
+  taxi_canopy,  ///< body[, livery, roof]: a three-wheeler, its cab open under a canopy roof
+  taxi_hardtop, ///< body[, livery, roof]: a three-wheeler with a closed cab and a hard roof
+  taxi_rack,    ///< body[, livery, roof]: a canopy three-wheeler with a luggage rack
+  taxi_van,     ///< body[, livery, roof]: a three-wheeler with a tall van's box for a cab
+  taxi_sign,    ///< body[, livery, roof]: a hardtop three-wheeler with a lit taxi sign on its roof
+  car,          ///< body: a four-wheeled saloon
+  van,          ///< body: a four-wheeled van
+  stop,         ///< frame, roof, sign: a shelter with a bench and a sign on a pole
+  street_lamp,  ///< pole, lamp: a lamp post that lights the road at night
+};
+template <> struct EnumNames<Model> {
+  static constexpr std::array<std::string_view, 16> names{
+      "primitive",    "road",      "tree",     "pavement",  "building", "person", "rider", "taxi_canopy",
+      "taxi_hardtop", "taxi_rack", "taxi_van", "taxi_sign", "car",      "van",    "stop",  "street_lamp"};
+};
+
 /// A simple mesh description so a renderer can draw the object.
 class MeshRenderer final : public ComponentOf<MeshRenderer> {
 public:
@@ -44,10 +71,11 @@ public:
   Vec3 size{1.0F};
   /// One material per slot.
   std::vector<MaterialRef> materials;
+  Model model = Model::primitive;
 
   static constexpr auto fields() {
     return std::tuple{field("primitive", &MeshRenderer::primitive), field("size", &MeshRenderer::size),
-                      field("materials", &MeshRenderer::materials)};
+                      field("materials", &MeshRenderer::materials), field("model", &MeshRenderer::model)};
   }
 };
 

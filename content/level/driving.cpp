@@ -1,6 +1,7 @@
 // Vehicles, steering and the follow camera of a level.
 
 #include "content/level/level_parts.hpp"
+#include "content/vehicle_model.hpp"
 #include "game/common/refs.hpp"
 #include "game/level/vehicle_spawner.hpp"
 #include "game/passengers/vehicle_markers.hpp"
@@ -33,10 +34,7 @@ Object& make_vehicle(World& world, std::string name, Object* parent, const game:
   controller.engine_force = row.engine_force;
   controller.brake_force = 2.5F * row.engine_force;
   controller.wheelbase = look.size.z * 0.7F;
-  auto& mesh = vehicle.add<MeshRenderer>();
-  mesh.primitive = Primitive::box;
-  mesh.size = look.size;
-  mesh.materials = {make_material("body_" + vehicle.name(), look.color)};
+  give_vehicle_look(vehicle.add<MeshRenderer>(), look, vehicle.name());
 
   auto& crash = world.create("crash_sound", &vehicle).add<AudioSource>();
   crash.clip = "crash";
@@ -88,6 +86,7 @@ void add_passenger_parts(World& world, Object& vehicle, const game::Vehicle& row
   driver.add<Animator>().add_integer("turn");
   auto& figure = driver.add<MeshRenderer>();
   figure.primitive = Primitive::capsule;
+  figure.model = Model::rider;
   figure.size = {0.4F, 0.9F, 0.4F};
 }
 
@@ -139,7 +138,7 @@ void build_driving(World& world, const TownPlan& plan) {
   Object& stand_in = make_vehicle(world, "default_vehicle", nullptr, first);
   add_passenger_parts(world, stand_in, first);
   stand_in.set_tag("Player");
-  stand_in.transform().position = {plan.lane_offset, 0.5F, -20.0F};
+  stand_in.transform().position = {plan.lane_offset, plan.road_top + 0.5F * first.look.size.y, -20.0F};
   stand_in.get<VehicleController>()->player_controlled = true;
 
   Object& templates = world.create("vehicles");
@@ -155,7 +154,8 @@ void build_driving(World& world, const TownPlan& plan) {
 
     // In the lane of the main road that runs north, one behind the other.
     Object& spawn = world.create("spawn_" + number, &points);
-    spawn.transform().position = {plan.lane_offset, 0.5F, -20.0F - 6.0F * i};
+    spawn.transform().position = {plan.lane_offset, plan.road_top + 0.5F * row.look.size.y,
+                                  -20.0F - 6.0F * i};
     spawner.spawn_points.push_back(ref_of(spawn));
   }
 

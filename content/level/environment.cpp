@@ -31,11 +31,11 @@ MeshRenderer& add_mesh(Object& object, Primitive primitive, Vec3 size, std::vect
 
 template <class Marker>
 void scenery(World& world, Object& parent, std::string name, Vec3 position, Primitive primitive, Vec3 size,
-             std::vector<MaterialRef> materials) {
+             std::vector<MaterialRef> materials, Model model = Model::primitive) {
   Object& object = world.create(std::move(name), &parent);
   object.transform().position = position;
   object.add<Marker>();
-  add_mesh(object, primitive, size, std::move(materials));
+  add_mesh(object, primitive, size, std::move(materials)).model = model;
 }
 
 // The ground, and rocks and trees in the gaps between the town's buildings;
@@ -51,9 +51,9 @@ void build_scenery(World& world, const TownPlan& plan) {
   scenery<game::rock>(world, root, "rock_2", {-30.0F, 0.5F, -30.0F}, Primitive::sphere, {3.0F, 1.5F, 2.5F},
                       {m.rock});
   scenery<game::tree>(world, root, "tree_1", {7.5F, 3.0F, -30.0F}, Primitive::cylinder, {1.0F, 6.0F, 1.0F},
-                      {m.bark, m.leaves});
+                      {m.bark, m.leaves}, Model::tree);
   scenery<game::tree>(world, root, "tree_2", {-7.5F, 3.0F, 30.0F}, Primitive::cylinder, {1.2F, 7.0F, 1.2F},
-                      {m.bark, m.leaves, m.blossom});
+                      {m.bark, m.leaves, m.blossom}, Model::tree);
 }
 
 std::vector<Ref<Object>> build_weather(World& world) {

@@ -30,6 +30,7 @@ struct TownPlan {
   float road_width = 12.0F;  ///< kerb to kerb, pavements included
   float lane_offset = 1.75F; ///< centre line to a lane's middle
   float pavement = 4.75F;    ///< centre line to the middle of a pavement
+  float road_top = 0.06F;    ///< height of the driving surface; the vehicles' wheels stand on it
   ContentOptions options;
 
   [[nodiscard]] float line(std::int32_t k) const {

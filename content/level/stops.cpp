@@ -34,6 +34,7 @@ Object& figure(World& world, std::string name, Object& parent, Vec3 position, Co
   object.transform().position = position;
   auto& mesh = object.add<MeshRenderer>();
   mesh.primitive = Primitive::capsule;
+  mesh.model = Model::person;
   mesh.size = {0.5F, 1.8F, 0.5F};
   mesh.materials = {make_material("clothes_" + object.name(), color)};
   return object;
@@ -43,6 +44,30 @@ Object& point(World& world, std::string name, Object& parent, Vec3 position) {
   Object& object = world.create(std::move(name), &parent);
   object.transform().position = position;
   return object;
+}
+
+struct ShelterMaterials {
+  MaterialRef frame = make_material("shelter_frame", {0.25F, 0.3F, 0.35F, 1.0F});
+  MaterialRef roof = make_material("shelter_roof", {0.75F, 0.15F, 0.12F, 1.0F});
+  MaterialRef sign = make_material("stop_sign", {0.1F, 0.35F, 0.75F, 1.0F});
+};
+
+/// The shelter of a stop, behind where its figures wait, with the stop's
+/// sign; town furniture of its own, so it stays while the stop comes and goes.
+void build_shelter(World& world, Object& root, std::int32_t number, const Object& stop,
+                   const ShelterMaterials& m) {
+  constexpr Vec3 size{1.5F, 2.5F, 4.2F};
+  constexpr float pavement_top = 0.195F;
+  Object& shelter = world.create("shelter_" + std::to_string(number), &root);
+  const Quat turn = stop.transform().rotation;
+  // Local +x runs away from the road; the shelter's open side faces it.
+  shelter.transform().position = stop.transform().position + turn * Vec3{0.55F, 0.0F, 0.0F} +
+                                 Vec3{0.0F, pavement_top + 0.5F * size.y, 0.0F};
+  shelter.transform().rotation = turn;
+  auto& mesh = shelter.add<MeshRenderer>();
+  mesh.model = Model::stop;
+  mesh.size = size;
+  mesh.materials = {m.frame, m.roof, m.sign};
 }
 
 void build_stop(World& world, Object& root, std::int32_t number, Vec3 at, Vec3 dir, const TownPlan& plan,
@@ -110,6 +135,7 @@ void build_passengers(World& world) {
        {std::pair{"male", Color{0.25F, 0.3F, 0.6F, 1.0F}}, {"female", Color{0.7F, 0.25F, 0.4F, 1.0F}}}) {
     Object& seated = figure(world, name, root, {0.0F, 0.0F, 0.0F}, color);
     seated.get<MeshRenderer>()->size = {0.45F, 1.1F, 0.45F};
+    seated.get<MeshRenderer>()->model = Model::rider;
     seated.set_active(false);
     (std::string_view(name) == "male" ? agent.male : agent.female) = seated.ref();
   }
@@ -132,6 +158,8 @@ void build_stop_manager(World& world) {
 
 void build_stops(World& world, const TownPlan& plan, const game::game_manager& manager) {
   Object& root = world.create("stops");
+  Object& shelters = world.create("shelters");
+  const ShelterMaterials materials;
   const std::int32_t roads = plan.road_count();
   const std::int32_t count = std::max(plan.options.stop_count, 0);
   for (std::int32_t n = 0; n < count; ++n) {
@@ -147,6 +175,7 @@ void build_stops(World& world, const TownPlan& plan, const game::game_manager& m
     }
     const Vec3 right(dir.z, 0.0F, -dir.x);
     build_stop(world, root, n + 1, 0.5F * (a + b) + right * plan.pavement, dir, plan, manager);
+    build_shelter(world, shelters, n + 1, *root.children().back(), materials);
   }
   build_passengers(world);
   if (plan.options.stops == StopKind::countdown) {

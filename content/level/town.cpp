@@ -25,6 +25,8 @@ struct TownMaterials {
   MaterialRef asphalt = make_material("asphalt", {0.2F, 0.2F, 0.22F, 1.0F});
   MaterialRef shoulder = make_material("shoulder", {0.35F, 0.33F, 0.3F, 1.0F});
   MaterialRef zebra = make_material("zebra", {0.92F, 0.92F, 0.92F, 1.0F});
+  MaterialRef lamp_post = make_material("lamp_post", {0.22F, 0.24F, 0.26F, 1.0F});
+  MaterialRef lamp = make_material("lamp", {1.0F, 0.88F, 0.6F, 1.0F});
   std::array<MaterialRef, 4> walls{
       make_material("wall_brick", {0.62F, 0.32F, 0.25F, 1.0F}),
       make_material("wall_plaster", {0.85F, 0.8F, 0.7F, 1.0F}),
@@ -51,6 +53,7 @@ void road(World& world, Object& parent, std::string name, Vec3 position, Vec3 si
   object.add<game::road>();
   auto& mesh = object.add<MeshRenderer>();
   mesh.primitive = Primitive::box;
+  mesh.model = Model::road;
   mesh.size = size;
   mesh.materials = {m.kerb, m.sidewalk, m.line, m.asphalt, m.shoulder};
 }
@@ -93,7 +96,11 @@ void build_roads(World& world, Object& scenery, const TownPlan& plan, const Town
       const Vec3 offset =
           along_z ? Vec3(side * plan.pavement, 0.12F, 0.0F) : Vec3(0.0F, 0.12F, side * plan.pavement);
       const Vec3 size = along_z ? Vec3(2.5F, 0.15F, inner) : Vec3(inner, 0.15F, 2.5F);
-      box(world, pavements, "pavement_" + n + (side < 0.0F ? "_l" : "_r"), middle + offset, size, m.sidewalk);
+      auto& pavement = *box(world, pavements, "pavement_" + n + (side < 0.0F ? "_l" : "_r"), middle + offset,
+                            size, m.sidewalk)
+                            .get<MeshRenderer>();
+      pavement.model = Model::pavement;
+      pavement.materials.push_back(m.kerb);
     }
     // A zebra crossing at each end, just before the crossing.
     const Vec3 dir = glm::normalize(b - a);
@@ -122,9 +129,42 @@ void build_buildings(World& world, const TownPlan& plan, const TownMaterials& m)
         Object& building = box(world, root, "building_" + std::to_string(++n),
                                centre + Vec3(dx * quarter, 0.5F * height, dz * quarter), size,
                                m.walls[static_cast<std::size_t>(kind)]);
+        building.get<MeshRenderer>()->model = Model::building;
         auto& wall = building.add<Collider>();
         wall.size = size;
       }
+    }
+  }
+}
+
+/// A street lamp on each side of every road between two crossings, a
+/// quarter of the way along from either end, its arm over the road.
+void build_lamps(World& world, const TownPlan& plan, const TownMaterials& m) {
+  constexpr float height = 6.0F;
+  constexpr float reach = 1.6F;
+  Object& root = world.create("street_lamps");
+  const float inner = plan.spacing - plan.road_width;
+  std::int32_t n = 0;
+  for (std::int32_t r = 0; r < plan.road_count(); ++r) {
+    Vec3 a;
+    Vec3 b;
+    plan.road_ends(r, a, b);
+    const Vec3 dir = glm::normalize(b - a);
+    const Vec3 right(dir.z, 0.0F, -dir.x);
+    const Vec3 middle = 0.5F * (a + b);
+    for (const float side : {-1.0F, 1.0F}) {
+      Object& lamp = world.create("lamp_" + std::to_string(++n), &root);
+      // At the pavement's outer edge; turned so the arm (its +z) reaches towards the road's middle.
+      const Vec3 out = right * (side * (0.5F * plan.road_width - 0.5F));
+      lamp.transform().position =
+          middle + dir * (side * 0.25F * inner) + out + Vec3(0.0F, 0.5F * height, 0.0F);
+      const Vec3 in = -out;
+      lamp.transform().set_euler_degrees({0.0F, glm::degrees(std::atan2(in.x, in.z)), 0.0F});
+      auto& mesh = lamp.add<MeshRenderer>();
+      mesh.primitive = Primitive::cylinder;
+      mesh.model = Model::street_lamp;
+      mesh.size = {0.3F, height, reach};
+      mesh.materials = {m.lamp_post, m.lamp};
     }
   }
 }
@@ -179,6 +219,7 @@ void build_town(World& world, const TownPlan& plan) {
   Object& parent = scenery != nullptr ? *scenery : world.create("scenery");
   build_roads(world, parent, plan, m);
   build_buildings(world, plan, m);
+  build_lamps(world, plan, m);
   build_lane_graph(world, plan);
 }
 

@@ -22,17 +22,18 @@ struct CarLook {
   const char* name;
   Vec3 size;
   Color color;
+  Model model;
 };
 
 constexpr std::array<CarLook, 3> car_looks{{
-    {"car_saloon", {1.7F, 1.4F, 4.2F}, {0.75F, 0.1F, 0.1F, 1.0F}},
-    {"car_hatch", {1.6F, 1.5F, 3.6F}, {0.1F, 0.35F, 0.75F, 1.0F}},
-    {"car_van", {1.9F, 2.0F, 4.8F}, {0.85F, 0.85F, 0.85F, 1.0F}},
+    {"car_saloon", {1.7F, 1.4F, 4.2F}, {0.75F, 0.1F, 0.1F, 1.0F}, Model::car},
+    {"car_hatch", {1.6F, 1.5F, 3.6F}, {0.1F, 0.35F, 0.75F, 1.0F}, Model::car},
+    {"car_van", {1.9F, 2.0F, 4.8F}, {0.85F, 0.85F, 0.85F, 1.0F}, Model::van},
 }};
 
-Object& car_template(World& world, Object& parent, const CarLook& look) {
+Object& car_template(World& world, Object& parent, const CarLook& look, float road_top) {
   Object& car = world.create(look.name, &parent);
-  car.transform().position = {0.0F, 0.5F * look.size.y, 0.0F};
+  car.transform().position = {0.0F, road_top + 0.5F * look.size.y, 0.0F};
   auto& body = car.add<RigidBody>();
   body.kind = BodyKind::kinematic;
   body.mass = 1200.0F;
@@ -46,6 +47,7 @@ Object& car_template(World& world, Object& parent, const CarLook& look) {
   auto& mesh = car.add<MeshRenderer>();
   mesh.primitive = Primitive::box;
   mesh.size = look.size;
+  mesh.model = look.model;
   mesh.materials = {make_material(std::string("body_") + look.name, look.color)};
   car.set_active(false);
   return car;
@@ -62,7 +64,7 @@ void build_traffic(World& world, const TownPlan& plan) {
   }
   spawner.max_cars = plan.options.max_cars;
   for (const CarLook& look : car_looks) {
-    spawner.car_templates.push_back(car_template(world, traffic, look).ref());
+    spawner.car_templates.push_back(car_template(world, traffic, look, plan.road_top).ref());
   }
   // Nodes along both lanes of every road, clear of the crossings.
   const float spacing = std::max(plan.options.car_spacing, 6.0F);

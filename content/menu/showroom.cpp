@@ -3,6 +3,7 @@
 // the 3D scene, the turntable with the five models and the orbit camera.
 
 #include "content/menu/menu_parts.hpp"
+#include "content/vehicle_model.hpp"
 #include "game/common/operation_names.hpp"
 #include "game/common/refs.hpp"
 #include "game/menu/ui_manager.hpp"
@@ -119,9 +120,7 @@ game::ShowroomPlatformRotate& build_turntable(World& world, auto_manager& shop) 
   for (const game::Vehicle& row : game::vehicle_catalogue) {
     Object& model = world.create(std::to_string(row.number), &models);
     model.transform().position = {0.0F, 0.15F + row.look.size.y / 2.0F, 0.0F};
-    auto& mesh = model.add<MeshRenderer>();
-    mesh.size = row.look.size;
-    mesh.materials = {make_material("showroom_body_" + model.name(), row.look.color)};
+    give_vehicle_look(model.add<MeshRenderer>(), row.look, "showroom_" + model.name());
     model.set_active(false);
     shop.veh_auto.push_back(ref_of(model));
   }

@@ -3,12 +3,10 @@
 // backend renders (its vertices are read back).
 
 #include "client/control_painter.hpp"
-#include "client/mesh_parts.hpp"
 #include "client/minimap_layout.hpp"
 #include "client/widget_painter.hpp"
 #include "content/game_content.hpp"
 #include "content/scenes.hpp"
-#include "game/level/scenery_markers.hpp"
 #include "platform/animation.hpp"
 #include "platform/minimap.hpp"
 #include "platform/render.hpp"
@@ -30,8 +28,9 @@ protected:
   MinimapLayoutTest() {
     World& world = process->world();
     Object& road = world.create("road");
-    road.add<game::road>();
-    road.add<MeshRenderer>().size = {10.0F, 0.1F, 100.0F};
+    auto& mesh = road.add<MeshRenderer>();
+    mesh.model = Model::road;
+    mesh.size = {10.0F, 0.1F, 100.0F};
     Object& taxi = world.create("taxi");
     taxi.set_tag("Player");
     taxi.transform().position = {0.0F, 0.5F, 0.0F};
@@ -197,51 +196,6 @@ TEST_F(HeadlessPaint, TheControlsAreDrawnByTheirPartAndTheWheelOnlyWhenShown) {
   EXPECT_EQ(drawn_inside(world, middle), 0);
   world.find("driving_controls/wheel")->set_active(true);
   EXPECT_GT(drawn_inside(world, middle), 0);
-}
-
-} // namespace
-} // namespace tav::client
-
-namespace tav::client {
-namespace {
-
-/// Where the head of a figure is, in its object's space: the last part, a sphere.
-Vec3 head_of(const Object& object) {
-  std::vector<MeshPart> parts;
-  mesh_parts(object, *object.get<MeshRenderer>(), parts);
-  EXPECT_EQ(parts.size(), 4U); // a capsule body and a head
-  return parts.empty() ? Vec3{0.0F} : Vec3{parts.back().local[3]};
-}
-
-TEST(Figures, AWalkerHasAHeadOnTopAndSwingsOnlyWhileItsWalkClipPlays) {
-  const auto process = testing::fresh_process();
-  Object& walker = process->world().create("walker");
-  auto& mesh = walker.add<MeshRenderer>();
-  mesh.primitive = Primitive::capsule;
-  mesh.size = {0.5F, 1.8F, 0.5F};
-  auto& clips = walker.add<ClipAnimation>();
-  clips.add_clip("walk", 1.0F);
-  clips.add_clip("idle", 3.0F);
-  process->frame();
-
-  const Vec3 standing = head_of(walker);
-  EXPECT_NEAR(standing.x, 0.0F, 1e-5F);
-  EXPECT_GT(standing.y, 0.6F); // near the top of a 1.8 m figure centred on its object
-  EXPECT_LT(standing.y, 0.9F);
-
-  ASSERT_TRUE(clips.play("walk"));
-  std::vector<float> sideways;
-  for (int i = 0; i < 30; ++i) { // half a stride
-    process->frame();
-    sideways.push_back(head_of(walker).x);
-  }
-  const auto [least, most] = std::minmax_element(sideways.begin(), sideways.end());
-  EXPECT_GT(std::max(std::abs(*least), std::abs(*most)), 0.1F) << "the walker does not swing";
-  EXPECT_LT(std::max(std::abs(*least), std::abs(*most)), 0.3F) << "the walker swings more than slightly";
-
-  clips.play("idle");
-  process->frame();
-  EXPECT_NEAR(head_of(walker).x, 0.0F, 1e-5F);
 }
 
 } // namespace

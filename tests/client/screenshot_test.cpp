@@ -145,6 +145,77 @@ protected:
   }
 };
 
+/// Script lines that set one field on every object `prefix`1 to `prefix``count`.
+std::string on_each(const std::string& prefix, int count, const std::string& field_and_value) {
+  std::string lines;
+  for (int i = 1; i <= count; ++i) {
+    lines += "set " + prefix + std::to_string(i) + " " + field_and_value + "\n";
+  }
+  return lines;
+}
+
+double brightness(const unsigned char* px) { return (px[0] + px[1] + px[2]) / (3.0 * 255.0); }
+
+// The town's default size: five lines of roads, 40 roads between crossings, a
+// lamp either side of each, 64 buildings.
+constexpr int town_lamps = 80;
+constexpr int town_buildings = 64;
+
+TEST_F(ClientScreenshot, AtNightTheLampsAndHeadlightsLightTheStreet) {
+  // The same night twice: once as the town is, once with every lamp and the
+  // taxi drawn as plain shapes, which cast no light.
+  const ClientRun lit = run_client("night_lit", free_ride(3, "frames 20\n"));
+  const ClientRun dark = run_client(
+      "night_dark", free_ride(3, on_each("street_lamps/lamp_", town_lamps, "MeshRenderer.model primitive") +
+                                     "set default_vehicle MeshRenderer.model primitive\nframes 20\n"));
+  ASSERT_EQ(lit.status, 0) << lit.answers;
+  ASSERT_EQ(dark.status, 0) << dark.answers;
+  // The street round the taxi, below the buildings' windows and clear of the HUD.
+  const Rect street = on_picture(lit.picture, 220, 380, 720, 160);
+  double pool = 0.0;
+  double between = 0.0;
+  int pooled = 0;
+  int others = 0;
+  for (int y = street.y; y < street.y + street.h; ++y) {
+    for (int x = street.x; x < street.x + street.w; ++x) {
+      const double b = brightness(lit.picture.at(x, y));
+      if (b - brightness(dark.picture.at(x, y)) > 0.12) {
+        pool += b;
+        ++pooled;
+      } else {
+        between += b;
+        ++others;
+      }
+    }
+  }
+  ASSERT_GT(pooled, 3000) << "the lights lit hardly any of the street";
+  ASSERT_GT(others, 3000) << "the lights lit all of the street, as if it were day";
+  EXPECT_GT(pool / pooled, 2.0 * (between / others))
+      << "where the lights fall is not brighter than between them";
+}
+
+TEST_F(ClientScreenshot, ByDayTheBuildingsCastShadowsOnTheRoad) {
+  // The same sunny street with and without what stands beside it.
+  const std::string flat =
+      on_each("buildings/building_", town_buildings, "MeshRenderer.size {\"x\":0,\"y\":0,\"z\":0}") +
+      on_each("street_lamps/lamp_", town_lamps, "MeshRenderer.size {\"x\":0,\"y\":0,\"z\":0}");
+  const ClientRun sunny = run_client("day_shadows", free_ride(1, "frames 20\n"));
+  const ClientRun bare = run_client("day_no_casters", free_ride(1, flat + "frames 20\n"));
+  ASSERT_EQ(sunny.status, 0) << sunny.answers;
+  ASSERT_EQ(bare.status, 0) << bare.answers;
+  // The road and pavements ahead of and round the taxi.
+  const Rect road = on_picture(sunny.picture, 220, 400, 700, 140);
+  int shaded = 0;
+  for (int y = road.y; y < road.y + road.h; ++y) {
+    for (int x = road.x; x < road.x + road.w; ++x) {
+      const double with = brightness(sunny.picture.at(x, y));
+      const double without = brightness(bare.picture.at(x, y));
+      shaded += with < 0.8 * without ? 1 : 0;
+    }
+  }
+  EXPECT_GT(shaded, 4000) << "no shadow falls on the road";
+}
+
 TEST_F(ClientScreenshot, TheLevelIsDrawnNotBlank) {
   const ClientRun run = run_client("not_blank", free_ride(1));
   ASSERT_EQ(run.status, 0) << run.answers;
@@ -250,7 +321,8 @@ TEST_F(ClientScreenshot, StillSceneryChangedAfterItWasDrawnIsDrawnChanged) {
     for (int y = view.y; y < view.y + view.h; y += 2) {
       for (int x = view.x; x < view.x + view.w; x += 2) {
         const unsigned char* px = p.at(x, y);
-        n += px[1] > px[0] + 30 && px[1] > px[2] + 30 ? 1 : 0;
+        // Green in the sun or in a building's shadow: by its share of the light, not its brightness.
+        n += px[1] > 1.4 * px[0] + 8 && px[1] > 1.4 * px[2] + 8 ? 1 : 0;
       }
     }
     return n;

@@ -1,0 +1,198 @@
+#include "client/scene_shaders.hpp"
+
+#include <string>
+
+namespace tav::client::shaders {
+
+namespace {
+// What both lit vertex shaders hand on. The software renderer pays for every
+// value it interpolates across a triangle, so the sun and sky are lit here
+// (the town's faces are flat, so a vertex's light is its face's) and only
+// what a program's parts use is passed; a part's own colour goes flat.
+constexpr const char* vertex_light = R"(
+uniform vec3 to_sun;
+uniform vec3 sun;
+uniform vec3 ambient;
+uniform float night;
+uniform mat4 shadow_projection;
+out vec3 lit;
+out vec3 sun_lit;
+#ifdef SHADOWS
+out vec3 shadow_at;
+#endif
+#ifdef WINDOWS
+out vec2 grid;
+flat out float seed;
+flat out vec3 pane_share;
+#endif
+#if defined(LIGHTS) || defined(FOG)
+out vec3 world_position;
+#endif
+#ifdef LIGHTS
+out vec3 world_normal;
+flat out vec3 base;
+#endif
+void shade(vec3 p, vec3 n, vec3 albedo, float glow, vec3 windows) {
+  // A little light from the sky above even on faces turned from the sun.
+  lit = albedo * (ambient * (0.42 * (0.75 + 0.25 * n.y)) + glow * night * 1.1);
+  sun_lit = albedo * sun * (0.68 * max(dot(n, to_sun), 0.0));
+#ifdef SHADOWS
+  // A little off the surface, so a face does not shadow itself. The sun's
+  // projection is orthographic, so its coordinates interpolate exactly.
+  shadow_at = (shadow_projection * vec4(p + n * 0.05, 1.0)).xyz * 0.5 + 0.5;
+#endif
+#ifdef WINDOWS
+  grid = windows.xy;
+  seed = windows.z;
+  pane_share = vec3(0.22, 0.28, 0.36) / max(albedo, vec3(0.02));
+#endif
+#if defined(LIGHTS) || defined(FOG)
+  world_position = p;
+#endif
+#ifdef LIGHTS
+  world_normal = n;
+  base = albedo;
+#endif
+}
+)";
+} // namespace
+
+std::string with_options(const std::string& source, const std::vector<const char*>& definitions) {
+  std::string out = "#version 330 core\n";
+  for (const char* d : definitions) {
+    out += std::string("#define ") + d + "\n";
+  }
+  out += source;
+  return out;
+}
+
+std::string lit_vertex(const char* source) {
+  // The shading function goes before main, which calls it.
+  std::string body = source;
+  body.insert(body.find("void main()"), vertex_light);
+  return body;
+}
+
+const char* const batch_vertex = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec3 albedo;
+layout(location = 3) in float glow;
+layout(location = 4) in vec3 windows;
+uniform mat4 view_projection;
+void main() {
+  shade(position, normal, albedo, glow, windows);
+  gl_Position = view_projection * vec4(position, 1.0);
+}
+)";
+
+const char* const instance_vertex = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec4 colour_glow;
+layout(location = 3) in mat4 model;
+uniform mat4 view_projection;
+void main() {
+  vec4 p = model * vec4(position, 1.0);
+  shade(p.xyz, normalize(transpose(inverse(mat3(model))) * normal), colour_glow.rgb, colour_glow.a, vec3(0.0));
+  gl_Position = view_projection * p;
+}
+)";
+
+// The sun's shadow, the windows' panes (dark glass by day, some lit warm at
+// night), the nearest lamps and headlights after dark, and linear fog per
+// pixel: a shadow's edge, a lamp's pool on a long road quad and the fog
+// across it need it.
+const char* const lit_fragment = R"(
+in vec3 lit;
+in vec3 sun_lit;
+#ifdef SHADOWS
+in vec3 shadow_at;
+uniform sampler2DShadow shadow_map;
+#endif
+#ifdef WINDOWS
+in vec2 grid;
+flat in float seed;
+flat in vec3 pane_share;
+uniform float night;
+#endif
+#if defined(LIGHTS) || defined(FOG)
+in vec3 world_position;
+#endif
+#ifdef LIGHTS
+in vec3 world_normal;
+flat in vec3 base;
+uniform int light_count;
+uniform vec4 light_at[6];
+uniform vec4 light_dir[6];
+uniform vec3 light_colour[6];
+#endif
+#ifdef FOG
+uniform vec3 eye;
+uniform vec3 fog_colour;
+uniform vec2 fog_range;
+#endif
+out vec4 colour;
+
+void main() {
+  vec3 l = lit;
+  vec3 s = sun_lit;
+#ifdef WINDOWS
+  if (seed > 0.5) {
+    vec2 cell = fract(grid);
+    if (cell.x > 0.2 && cell.x < 0.8 && cell.y > 0.3 && cell.y < 0.82) {
+      vec2 p = floor(grid) + vec2(seed * 37.0, seed * 11.0);
+      float on = step(0.45, fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453));
+      l = l * pane_share + vec3(1.0, 0.8, 0.45) * (on * night * 1.1);
+      s *= pane_share;
+    }
+  }
+#endif
+#ifdef SHADOWS
+  s *= texture(shadow_map, shadow_at);
+#endif
+  vec3 c = l + s;
+#ifdef LIGHTS
+  vec3 n = normalize(world_normal);
+  vec3 lamps = vec3(0.0);
+  // Few operations a light: the software renderer runs them for every pixel.
+  for (int i = 0; i < light_count; ++i) {
+    vec3 d = light_at[i].xyz - world_position;
+    float d2 = max(dot(d, d), 0.0001);
+    vec3 to_light = d * inversesqrt(d2);
+    // light_at.w is one over the range squared.
+    float fade = max(1.0 - d2 * light_at[i].w, 0.0);
+    fade *= fade;
+    // light_dir.w is the cone's cosine; the edge softens over a little more than a tenth of it.
+    float cone = clamp((dot(-to_light, light_dir[i].xyz) - light_dir[i].w) * 8.0, 0.0, 1.0);
+    // Wrapped round the surface a little: a beam along the road still shows on it.
+    lamps += light_colour[i] * (fade * cone * clamp(dot(n, to_light) * 0.6 + 0.4, 0.0, 1.0));
+  }
+  c += base * lamps;
+#endif
+#ifdef FOG
+  float d = distance(world_position, eye);
+  c = mix(c, fog_colour, clamp((d - fog_range.x) / (fog_range.y - fog_range.x), 0.0, 1.0));
+#endif
+  colour = vec4(c, 1.0);
+}
+)";
+
+const char* const batch_depth_vertex = R"(
+layout(location = 0) in vec3 position;
+uniform mat4 view_projection;
+void main() { gl_Position = view_projection * vec4(position, 1.0); }
+)";
+
+const char* const instance_depth_vertex = R"(
+layout(location = 0) in vec3 position;
+layout(location = 3) in mat4 model;
+uniform mat4 view_projection;
+void main() { gl_Position = view_projection * model * vec4(position, 1.0); }
+)";
+
+const char* const depth_fragment = R"(
+void main() {}
+)";
+
+} // namespace tav::client::shaders
