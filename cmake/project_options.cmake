@@ -1,6 +1,11 @@
 # Options every project target shares. Third-party code never sees -Werror.
 add_library(tav_options INTERFACE)
 target_compile_options(tav_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
+# GCC 12 at -O3 reports overlapping copies inside std::string's operator+
+# that cannot happen (GCC bug 105651); it would fail every optimised build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tav_options INTERFACE -Wno-restrict)
+endif()
 if(TAV_SANITIZE)
   target_compile_options(tav_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                -fno-sanitize-recover=undefined)
