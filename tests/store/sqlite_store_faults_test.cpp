@@ -67,6 +67,22 @@ TEST(SqliteStoreFaults, WhatIsWrongWithTheFileIsSaidInWords) {
        "is a directory"},
       {"directory at the lock file", [](const fs::path& d) { fs::create_directory(d / "tavlomir.lock"); },
        "tavlomir.lock", "is a directory"},
+      // SQLite never follows a link at a side file; the message must name that file, not settings.db.
+      {"symbolic link where the index goes",
+       [](const fs::path& d) {
+         write_bytes(d / "elsewhere", "");
+         fs::create_symlink(d / "elsewhere", d / "settings.db-shm");
+       },
+       "settings.db-shm", "is a symbolic link"},
+      {"symbolic link where the log goes",
+       [](const fs::path& d) {
+         write_bytes(d / "elsewhere", "");
+         fs::create_symlink(d / "elsewhere", d / "settings.db-wal");
+       },
+       "settings.db-wal", "is a symbolic link"},
+      {"symbolic link where the journal goes",
+       [](const fs::path& d) { fs::create_symlink(d / "gone", d / "settings.db-journal"); },
+       "settings.db-journal", "is a symbolic link"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
