@@ -42,16 +42,18 @@ struct Scratch {
 };
 
 // The client started through a shell under xvfb-run; the shell writes the
-// client's process id before it becomes the client.
+// client's process id and, once it ended, its exit status.
 class Client {
 public:
   Client(const Scratch& scratch, const std::string& args, const std::string& script) : dir_(scratch.path) {
     std::ofstream(dir_ / "script.tvs") << script;
-    const std::string inner =
-        "echo $$ > " + (dir_ / "pid").string() +
-        "; exec env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " TAV_CLIENT_BINARY " --script " +
-        (dir_ / "script.tvs").string() + " " + args + " >" + (dir_ / "out").string() + " 2>" +
-        (dir_ / "err").string();
+    // The client's own status, written by the shell: xvfb-run's can be its own
+    // (a failed clean-up of its temporary files).
+    const std::string inner = "env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " TAV_CLIENT_BINARY
+                              " --script " +
+                              (dir_ / "script.tvs").string() + " " + args + " >" + (dir_ / "out").string() +
+                              " 2>" + (dir_ / "err").string() + " & echo $! > " + (dir_ / "pid").string() +
+                              "; wait $!; echo $? > " + (dir_ / "status").string();
     const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' sh -c '" + inner + "'";
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -85,12 +87,14 @@ public:
       ::kill(client, number);
     }
   }
-  /// The exit status, or -1 when it did not exit by itself.
+  /// The client's exit status (a signal that ended it shows as 128 + its number).
   int wait() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = 0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream written(read_file(dir_ / "status"));
+    int client = -1;
+    return written >> client ? client : -1;
   }
   [[nodiscard]] std::string errors() const { return read_file(dir_ / "err"); }
 
