@@ -197,7 +197,7 @@ json GameCommands::cmd_place(Words args) {
   const Vec3 dir = network.direction(place.link, place.s);
   driving_controls(world).release_all();
   object.set_world_position({at.x, object.world_position().y, at.z});
-  object.set_world_rotation(glm::angleAxis(std::atan2(dir.x, dir.z), Vec3(0.0F, 1.0F, 0.0F)));
+  object.set_world_rotation(heading_rotation(heading_of(dir)));
   if (auto* body = object.get<RigidBody>()) {
     body->set_velocity(Vec3(0.0F));
     body->set_angular_velocity(0.0F);

@@ -4,7 +4,6 @@
 #include "platform/hash.hpp"
 #include "platform/nav.hpp"
 #include "platform/physics.hpp"
-#include "platform/ride_driver.hpp"
 #include "platform/vehicle.hpp"
 
 #include <algorithm>
@@ -66,7 +65,6 @@ void Process::set_vehicle_hooks(std::unique_ptr<VehicleHooks> hooks) {
   vehicle_hooks_ = hooks ? std::move(hooks) : std::make_unique<VehicleHooks>();
 }
 
-void Process::set_ride_driver(std::unique_ptr<RideDriver> driver) { ride_driver_ = std::move(driver); }
 
 void Process::commit_store() {
   if (saving_failed_ && clock_.frame() < next_save_attempt_) {
