@@ -49,8 +49,11 @@ json GameCommands::android_view() const {
 }
 
 json GameCommands::links_view() const {
-  const auto& opened = process_.android().headless_urls().opened();
-  return {{"opened", opened}, {"count", opened.size()}, {"quit", process_.quit_requested()}};
+  const auto& urls = process_.android().headless_urls();
+  return {{"opened", urls.opened()},
+          {"count", urls.opened().size()},
+          {"refused", urls.refused()},
+          {"quit", process_.quit_requested()}};
 }
 
 json GameCommands::showroom_view() {

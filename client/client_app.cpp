@@ -5,15 +5,23 @@
 #include "client/frame_times.hpp"
 #include "client/screenshot.hpp"
 #include "content/scenes.hpp"
+#include "host/stop_signals.hpp"
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
-#include <fstream>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace tav::client {
@@ -25,9 +33,10 @@ constexpr int most_catch_up_frames = 4;
 
 /// Runs the script's lines until it ends or says quit; returns the session's exit code.
 int run_script(std::istream& script, sim::Session& session, const Process& process,
-               const ClientFrames& frames, std::ostream& out) {
+               const ClientFrames& frames, host::StopSignals& signals, std::ostream& out) {
   std::string line;
-  while (!session.quit_requested() && !frames.quit_requested(process) && std::getline(script, line)) {
+  while (!session.quit_requested() && !frames.quit_requested(process) && signals.arrived() == 0 &&
+         std::getline(script, line)) {
     if (const auto reply = session.handle(line)) {
       out << *reply << '\n' << std::flush;
     }
@@ -36,14 +45,14 @@ int run_script(std::istream& script, sim::Session& session, const Process& proce
   return session.exit_code();
 }
 
-void play(Process& process, ClientFrames& frames) {
+void play(Process& process, ClientFrames& frames, host::StopSignals& signals) {
   using clock = std::chrono::steady_clock;
   const auto step = std::chrono::duration<double>(process.clock().frame_time());
   auto last = clock::now();
   std::chrono::duration<double> owed{0.0};
   // Until the window closes or the game ends itself (the quit confirmation);
   // the store is committed as the game asked, and once more on the way out.
-  while (!frames.quit_requested(process)) {
+  while (!frames.quit_requested(process) && signals.arrived() == 0) {
     frames.pump_events(process);
     const auto now = clock::now();
     owed += now - last;
@@ -65,17 +74,35 @@ void play(Process& process, ClientFrames& frames) {
   }
 }
 
-int bench(Process& process, ClientFrames& frames, int count, std::ostream& out) {
+int bench(Process& process, ClientFrames& frames, int count, host::StopSignals& signals, std::ostream& out) {
   using clock = std::chrono::steady_clock;
   std::vector<double> times;
   times.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count && !frames.quit_requested(process); ++i) {
+  for (int i = 0; i < count && !frames.quit_requested(process) && signals.arrived() == 0; ++i) {
     const auto start = clock::now();
     frames.run_frame(process);
     times.push_back(std::chrono::duration<double, std::milli>(clock::now() - start).count());
   }
   out << describe(percentiles(times), times.size()) << '\n';
   return host::exit_passed;
+}
+// The whole script at once, from a descriptor no opener the game spawns inherits.
+std::optional<std::string> read_script(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  std::string text;
+  std::array<char, 4096> chunk{};
+  ssize_t got = 0;
+  while ((got = ::read(fd, chunk.data(), chunk.size())) > 0) {
+    text.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  if (got < 0) {
+    return std::nullopt;
+  }
+  return text;
 }
 } // namespace
 
@@ -84,13 +111,23 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
     err << "tavlomir: " << *problem << '\n';
     return host::exit_usage;
   }
-  std::ifstream script;
+  std::istringstream script;
   if (options.script) {
-    script.open(*options.script);
-    if (!script) {
+    const auto text = read_script(*options.script);
+    if (!text) {
       err << "tavlomir: cannot read " << options.script->string() << '\n';
       return host::exit_usage;
     }
+    script.str(*text);
+  }
+  // Before the window: SDL's threads then leave the stop signals to us, and
+  // a stop saves and ends with the signal's status as the simulator does.
+  std::unique_ptr<host::StopSignals> signals;
+  try {
+    signals = std::make_unique<host::StopSignals>();
+  } catch (const std::system_error& error) {
+    err << "tavlomir: " << error.what() << '\n';
+    return host::exit_no_start;
   }
   const bool unattended = options.screenshot || options.bench_frames;
   // The window and the sound outlive the game, so nothing of the game ever
@@ -106,15 +143,30 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
   // The process holds the services by reference: declared before it, they
   // outlive it, though they need its log to be made.
   std::unique_ptr<DesktopServices> services;
+  // Warnings go to the terminal and over the window; one from the opening of
+  // the store (progress moved aside) comes before the window can show it.
+  std::string first_notice;
+  host::HostOptions host_options = options.host;
+  host_options.warnings = [&err, &services, &first_notice](const std::string& line) {
+    err << "tavlomir: " << line << '\n' << std::flush;
+    if (services) {
+      services->show_notice(line);
+    } else if (first_notice.empty()) {
+      first_notice = line;
+    }
+  };
   std::unique_ptr<Process> process;
   try {
-    process = host::start_game(options.host);
+    process = host::start_game(host_options);
   } catch (const std::exception& error) {
     err << "tavlomir: cannot start: " << error.what() << '\n';
     return host::exit_no_start;
   }
   process->audio().set_output(audio);
   services = std::make_unique<DesktopServices>(*process);
+  if (!first_notice.empty()) {
+    services->show_notice(first_notice);
+  }
   if (!audio.heard()) {
     process->log().line("client: " + audio.silence_reason());
   }
@@ -137,7 +189,7 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
     bool script_quit = false;
     if (options.script) {
       sim::GameSession session(*process, *frames);
-      status = run_script(script, session, *process, *frames, out);
+      status = run_script(script, session, *process, *frames, *signals, out);
       script_quit = session.quit_requested();
     }
     if (options.screenshot) {
@@ -151,9 +203,13 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
         status = host::exit_no_start;
       }
     } else if (options.bench_frames) {
-      status = std::max(status, bench(*process, *frames, *options.bench_frames, out));
-    } else if (!script_quit && !process->quit_requested()) {
-      play(*process, *frames);
+      status = std::max(status, bench(*process, *frames, *options.bench_frames, *signals, out));
+    } else if (!script_quit && !process->quit_requested() && signals->arrived() == 0) {
+      play(*process, *frames, *signals);
+    }
+    if (const int signal = signals->arrived(); signal != 0) {
+      err << "tavlomir: stopped by " << host::stop_signal_name(signal) << "; saving\n";
+      status = host::exit_by_signal + signal;
     }
     try {
       process->store().commit();

@@ -15,15 +15,17 @@ DesktopServices::DesktopServices(Process& process) : opener_(process.log()) {
   Process* p = &process;
   process.android().set_urls(opener_);
   process.android().headless_bridge().set_chooser_handler(desktop_chooser(DesktopShell{
-      [this](const std::string& text) {
-        notice_ = text;
-        notice_until_ = clock::now() + notice_shown_for;
-      },
+      [this](const std::string& text) { show_notice(text); },
       [p](const std::string& text) {
         if (SDL_SetClipboardText(text.c_str()) != 0) {
           p->log().line(std::string("client: the shared text was not copied: ") + SDL_GetError());
         }
       }}));
+}
+
+void DesktopServices::show_notice(const std::string& text) {
+  notice_ = text;
+  notice_until_ = clock::now() + notice_shown_for;
 }
 
 void DesktopServices::paint_notice() {

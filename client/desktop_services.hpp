@@ -20,7 +20,9 @@ public:
   DesktopServices(const DesktopServices&) = delete;
   DesktopServices& operator=(const DesktopServices&) = delete;
 
-  /// The share notice, while it is due; call between ImGui's frame start and end.
+  /// Shows `text` over the window for a few seconds (a share, progress moved aside or not saved).
+  void show_notice(const std::string& text);
+  /// The notice, while it is due; call between ImGui's frame start and end.
   void paint_notice();
   [[nodiscard]] const std::string& notice() const { return notice_; }
 

@@ -168,20 +168,57 @@ AndroidResult HeadlessAndroid::current_activity() {
   return note("activity", AndroidValue{activity_});
 }
 
-bool openable_address(std::string_view address) {
+namespace {
+
+std::string lower_case(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+// The fields a mail link may fill in; "attach" and friends would hand the
+// mail program a file or more recipients than the player sees.
+std::string mail_query_refusal(std::string_view query) {
+  constexpr std::array<std::string_view, 2> allowed{"subject", "body"};
+  while (!query.empty()) {
+    const std::size_t end = std::min(query.find('&'), query.size());
+    const std::string_view pair = query.substr(0, end);
+    const std::string name = lower_case(pair.substr(0, pair.find('=')));
+    if (!pair.empty() && std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+      return "a mail link may carry only a subject and a body, not \"" + name + "\"";
+    }
+    query.remove_prefix(std::min(end + 1, query.size()));
+  }
+  return {};
+}
+
+} // namespace
+
+std::string address_refusal(std::string_view address) {
+  constexpr std::string_view schemes = "only http, https and mailto addresses are opened";
+  // A newline or an escape inside an address reaches a terminal or a mail header as one.
+  if (std::any_of(address.begin(), address.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
+    return "it holds a control character";
+  }
   const std::size_t colon = address.find(':');
   if (colon == std::string_view::npos) {
-    return false;
+    return std::string(schemes);
   }
-  std::string scheme(address.substr(0, colon));
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string scheme = lower_case(address.substr(0, colon));
   const std::string_view rest = address.substr(colon + 1);
   if (scheme == "mailto") {
-    return !rest.empty();
+    if (rest.empty() || rest.front() == '?') {
+      return "a mail link needs an address";
+    }
+    const std::size_t query = rest.find('?');
+    return query == std::string_view::npos ? std::string() : mail_query_refusal(rest.substr(query + 1));
   }
   // A web address needs its authority: "https:" alone or "http:/x" is no page.
-  return (scheme == "http" || scheme == "https") && rest.size() > 2 && rest.starts_with("//");
+  if ((scheme == "http" || scheme == "https") && rest.size() > 2 && rest.starts_with("//")) {
+    return {};
+  }
+  return std::string(schemes);
 }
 
 } // namespace tav

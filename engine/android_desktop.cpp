@@ -26,8 +26,8 @@ XdgUrlOpener::~XdgUrlOpener() { reap_finished(); }
 bool XdgUrlOpener::open(std::string_view address) {
   reap_finished();
   const std::string text(address);
-  if (!openable_address(address)) {
-    log_->line("links: not opening \"" + text + "\": only http, https and mailto addresses are opened");
+  if (const std::string refusal = address_refusal(address); !refusal.empty()) {
+    log_->line("links: not opening \"" + text + "\": " + refusal);
     return false;
   }
   std::string program = program_;

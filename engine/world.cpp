@@ -222,12 +222,17 @@ void World::run_creation(Component& component) {
 }
 
 void World::report_missing_configuration(Component& component) {
-  // Once, at creation: a half-built scene loses those effects and says so,
-  // instead of one line per frame from each place that would have used them.
+  // Once a process, at the first creation: a half-built scene loses those
+  // effects and says so, instead of the same line at every level and from
+  // every copy of the component.
   const std::string missing = missing_configuration(component);
-  if (!missing.empty()) {
-    process_->log().line(component.type_name() + ": the scene supplies no " + missing +
-                         "; what they would show is skipped");
+  if (missing.empty()) {
+    return;
+  }
+  std::string line =
+      component.type_name() + ": the scene supplies no " + missing + "; what they would show is skipped";
+  if (missing_reported_.insert(line).second) {
+    process_->log().line(std::move(line));
   }
 }
 

@@ -132,22 +132,34 @@ public:
   virtual bool open(std::string_view address) = 0;
 };
 
-/// Records every address it is given and opens none.
+/// Why the system must not be handed `address`, or "" when it may: an http,
+/// https or mailto address (the scheme in any case) with no control
+/// character anywhere, and a mailto that asks for nothing but a subject and
+/// a body (no attachment, no further recipients).
+[[nodiscard]] std::string address_refusal(std::string_view address);
+[[nodiscard]] inline bool openable_address(std::string_view address) {
+  return address_refusal(address).empty();
+}
+
+/// Records every address it is given and opens none; it refuses what the
+/// desktop's opener refuses, by the same rule.
 class HeadlessUrlOpener final : public UrlOpener {
 public:
   bool open(std::string_view address) override {
+    if (!openable_address(address)) {
+      refused_.emplace_back(address);
+      return false;
+    }
     opened_.emplace_back(address);
     return true;
   }
   [[nodiscard]] const std::vector<std::string>& opened() const { return opened_; }
+  [[nodiscard]] const std::vector<std::string>& refused() const { return refused_; }
 
 private:
   std::vector<std::string> opened_;
+  std::vector<std::string> refused_;
 };
-
-/// Whether the system may be handed `address`: an http, https or mailto
-/// address (the scheme in any case), nothing else.
-[[nodiscard]] bool openable_address(std::string_view address);
 
 // [SECTION] what the process holds
 

@@ -74,6 +74,13 @@ protected:
     entries_.insert_or_assign(std::move(key), std::move(value));
   }
 
+  /// Takes `entries` as the whole store with nothing pending: the file of
+  /// another copy of the game, newer than this one's memory, replaced it.
+  void replace_entries(Entries entries) {
+    entries_ = std::move(entries);
+    pending_.clear();
+  }
+
   /// Persists one frame's changes: each key maps to its new value, or to
   /// nothing when it was erased. Must be all or nothing.
   virtual void persist(const std::map<std::string, std::optional<StoredValue>, std::less<>>& changes) = 0;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,7 @@ private:
   HookList<HookSteps::BackgroundStep> background_;
   std::vector<ObjectId> doomed_;
   std::size_t dead_components_ = 0;
+  std::set<std::string, std::less<>> missing_reported_; // type and names, told once a process
   bool building_ = false;
 };
 

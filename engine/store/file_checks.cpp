@@ -47,7 +47,7 @@ std::string_view kind_of_file(mode_t mode) {
   return "not a regular file";
 }
 
-void check_place(const fs::path& path, std::string_view role) {
+void check_place(const fs::path& path, std::string_view role, bool side_file) {
   const std::string what = std::string(role) + " " + path.string();
   struct stat link {};
   if (::lstat(path.c_str(), &link) != 0) {
@@ -60,6 +60,12 @@ void check_place(const fs::path& path, std::string_view role) {
   if (S_ISLNK(link.st_mode)) {
     std::error_code error;
     const fs::path points_to = fs::read_symlink(path, error);
+    // SQLite opens its side files without following links, and would only
+    // say it cannot open settings.db.
+    if (side_file) {
+      throw StoreError(what + " is a symbolic link (to " + points_to.string() +
+                       "), which SQLite does not follow there; remove it");
+    }
     if (::stat(path.c_str(), &target) != 0) {
       throw StoreError(what + " is a symbolic link to " + points_to.string() + ", which " +
                        (errno == ENOENT ? std::string("does not exist")
@@ -86,7 +92,7 @@ void check_place(const fs::path& path, std::string_view role) {
 
 void check_file_places(const fs::path& file) {
   for (const Place& place : places) {
-    check_place(fs::path(file.native() + std::string(place.suffix)), place.role);
+    check_place(fs::path(file.native() + std::string(place.suffix)), place.role, !place.suffix.empty());
   }
 }
 

@@ -39,8 +39,10 @@ std::string timestamp_now() {
   return text.data();
 }
 
-fs::path free_damaged_name(const fs::path& file) {
-  const std::string base = file.native() + ".damaged-" + timestamp_now();
+} // namespace
+
+fs::path free_name_beside(const fs::path& file, std::string_view label) {
+  const std::string base = file.native() + "." + std::string(label) + "-" + timestamp_now();
   for (int attempt = 1;; ++attempt) {
     fs::path candidate = attempt == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(attempt));
     bool free = !taken(candidate);
@@ -52,6 +54,8 @@ fs::path free_damaged_name(const fs::path& file) {
     }
   }
 }
+
+namespace {
 
 void move_file(const fs::path& from, const fs::path& to) {
   std::error_code error;
@@ -85,7 +89,7 @@ SideFiles copy_side_files(const fs::path& file) {
 }
 
 fs::path move_aside(const fs::path& file, const SideFiles& before) {
-  fs::path target = free_damaged_name(file);
+  fs::path target = free_name_beside(file, "damaged");
   // Side files first: a fresh database must never find an old log beside it.
   for (const auto suffix : side_file_suffixes) {
     if (taken(with_suffix(file, suffix))) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace tav::store_detail {
 
@@ -19,5 +20,10 @@ using SideFiles = std::map<std::string, std::string, std::less<>>;
 // `before`. Throws StoreError when a rename fails.
 [[nodiscard]] std::filesystem::path move_aside(const std::filesystem::path& file,
                                                const SideFiles& before = {});
+
+/// A name beside `file` that no file has yet, with none of SQLite's side
+/// files either: `<file>.<label>-<timestamp>`, numbered when taken.
+[[nodiscard]] std::filesystem::path free_name_beside(const std::filesystem::path& file,
+                                                     std::string_view label);
 
 } // namespace tav::store_detail

@@ -164,10 +164,16 @@ const fs::path& SqliteStore::file() const { return file_; }
 
 void SqliteStore::persist(const Changes& changes) {
   if (!connection_) {
-    // The file went away under us: everything in memory goes into a new one.
-    store_detail::LoadedRows ignored_rows;
-    std::vector<std::pair<std::string, StoredValue>> ignored_kept;
-    connection_ = connect(data_dir_, log_, ignored_rows, ignored_kept);
+    // The file went away under us. The lock is taken again first; then a
+    // store found there is another copy's, saved after ours was deleted, and
+    // newer than this memory: it stays, and this copy's progress goes aside.
+    store_detail::LoadedRows found;
+    std::vector<std::pair<std::string, StoredValue>> salvaged;
+    connection_ = connect(data_dir_, log_, found, salvaged);
+    if (!found.values.empty() || !salvaged.empty()) {
+      adopt_newer(std::move(found.values), std::move(salvaged));
+      return;
+    }
     Changes everything;
     for (const auto& [key, value] : entries()) {
       everything.emplace(key, value);
@@ -200,6 +206,55 @@ void SqliteStore::persist(const Changes& changes) {
     sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     tight_on_space_ = !disk_is_roomy(data_dir_);
   }
+}
+
+void SqliteStore::adopt_newer(std::vector<std::pair<std::string, StoredValue>> rows,
+                              std::vector<std::pair<std::string, StoredValue>> salvaged) {
+  const fs::path aside = store_detail::free_name_beside(file_, "replaced");
+  std::string where;
+  try {
+    write_aside(aside);
+    where = "moved this copy's progress to " + aside.string();
+  } catch (const StoreError& error) {
+    where = "could not keep this copy's progress (" + std::string(error.what()) + ")";
+  }
+  Entries newer;
+  for (auto& [key, value] : rows) {
+    newer.insert_or_assign(std::move(key), std::move(value));
+  }
+  for (auto& [key, value] : salvaged) {
+    newer.insert_or_assign(std::move(key), std::move(value));
+  }
+  const bool save_salvaged = !salvaged.empty();
+  replace_entries(std::move(newer));
+  if (save_salvaged) {
+    Changes everything;
+    for (const auto& [key, value] : entries()) {
+      everything.emplace(key, value);
+    }
+    write(everything);
+  }
+  log_.warning("settings: " + file_.string() +
+               " was saved by another copy of Tavlomir after this copy's was deleted; kept that newer "
+               "progress and " +
+               where);
+}
+
+// This copy's whole memory, as a settings file of its own beside the one in use.
+void SqliteStore::write_aside(const fs::path& aside) const {
+  store_detail::OpenedFile opened = open_settings_file(aside);
+  sqlite3* db = opened.db.get();
+  const std::string context = "cannot write " + aside.string();
+  run(db, prepare(db, "BEGIN IMMEDIATE", context).get(), context);
+  const Statement insert =
+      prepare(db, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)", context);
+  for (const auto& [key, value] : entries()) {
+    bind_text(db, insert.get(), 1, key, context);
+    bind_text(db, insert.get(), 2, kind_name(kind_of(value)), context);
+    bind_value(db, insert.get(), 3, value, context);
+    run(db, insert.get(), context);
+  }
+  run(db, prepare(db, "COMMIT", context).get(), context);
 }
 
 void SqliteStore::make_room() {

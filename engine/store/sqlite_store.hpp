@@ -52,6 +52,9 @@ private:
   SqliteStore(std::unique_ptr<Connection> connection, std::filesystem::path data_dir, Log& log);
   void write(const Changes& changes);
   void make_room();
+  void adopt_newer(std::vector<std::pair<std::string, StoredValue>> rows,
+                   std::vector<std::pair<std::string, StoredValue>> salvaged);
+  void write_aside(const std::filesystem::path& aside) const;
 
   std::unique_ptr<Connection> connection_; ///< empty after the file was deleted, until it is made again
   std::filesystem::path data_dir_;

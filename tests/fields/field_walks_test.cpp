@@ -99,16 +99,20 @@ public:
   }
 };
 
-TEST(FieldWalks, MissingConfigurationIsReportedOnceByFieldName) {
+TEST(FieldWalks, MissingConfigurationIsReportedOnceAProcessByFieldName) {
   auto p = fresh_process();
   // Configuration is filled in while the scene is built, before creation steps run.
   p->scenes().add(0, "needs", [](Process& process) {
     Object& supplied = process.world().create("supplied");
     process.world().create("needy").add<needy>().b = supplied.ref();
+    process.world().create("needy too").add<needy>().b = supplied.ref();
   });
-  ASSERT_TRUE(p->scenes().load(0));
-  for (int i = 0; i < 3; ++i) {
-    p->frame();
+  // Loaded again and again, as a level is: still one line for the process.
+  for (int load = 0; load < 3; ++load) {
+    ASSERT_TRUE(p->scenes().load(0));
+    for (int i = 0; i < 3; ++i) {
+      p->frame();
+    }
   }
   EXPECT_EQ(lines_containing(*p, "needy: the scene supplies no a, c; what they would show is skipped"), 1U);
   EXPECT_EQ(lines_containing(*p, "supplies no"), 1U);

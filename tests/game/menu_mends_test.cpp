@@ -132,13 +132,29 @@ TEST(MailLink, SubjectAndBodyArriveWhole) {
 }
 
 TEST(Addresses, OnlyWebAndMailAreOpenable) {
-  for (const char* good : {"https://example.com/", "HTTP://example.com", "mailto:a@example.com"}) {
+  for (const char* good :
+       {"https://example.com/", "HTTP://example.com", "mailto:a@example.com",
+        "mailto:a@example.com?subject=Hi&body=line%0Aline", "mailto:a@example.com?SUBJECT=x&"}) {
     EXPECT_TRUE(openable_address(good)) << good;
   }
-  for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "https:", "http:/x",
-                          "mailto:", "example.com", "-n https://example.com"}) {
+  for (const char* bad :
+       {"", "file:///etc/passwd", "javascript:alert(1)", "https:", "http:/x", "mailto:", "example.com",
+        "-n https://example.com", "https://example.com/\nSet-Cookie: a=b", "https://example.com/\r",
+        "https://example.com/\x1b]0;title\x07", "https://example.com/\x7f", "mailto:a@example.com?body=a\nb",
+        "mailto:a@example.com?attach=/home/player/.ssh/id_rsa", "mailto:a@example.com?subject=x&attach=y",
+        "mailto:a@example.com?cc=b@example.com", "mailto:?subject=x"}) {
     EXPECT_FALSE(openable_address(bad)) << bad;
   }
+}
+
+TEST(Addresses, TheHeadlessOpenerRefusesWhatTheDesktopRefuses) {
+  HeadlessUrlOpener opener;
+  EXPECT_FALSE(opener.open("javascript:alert(1)"));
+  EXPECT_FALSE(opener.open("mailto:a@example.com?attach=x"));
+  EXPECT_TRUE(opener.open("https://example.com/"));
+  EXPECT_EQ(opener.opened(), std::vector<std::string>{"https://example.com/"});
+  EXPECT_EQ(opener.refused(),
+            (std::vector<std::string>{"javascript:alert(1)", "mailto:a@example.com?attach=x"}));
 }
 
 class DesktopOpener : public ::testing::Test {
@@ -171,6 +187,15 @@ TEST_F(DesktopOpener, HandsTheAddressOverAsOneArgumentNoShellReads) {
   opener.wait_for_children();
   EXPECT_EQ(args(), address + "\n");
   EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST_F(DesktopOpener, RefusesControlCharactersWithALogLineThatSaysSo) {
+  XdgUrlOpener opener(log, program.string());
+  EXPECT_FALSE(opener.open("https://example.com/\nx"));
+  opener.wait_for_children();
+  EXPECT_FALSE(std::filesystem::exists(dir / "args"));
+  ASSERT_EQ(log.lines().size(), 1U);
+  EXPECT_NE(log.lines()[0].find("control character"), std::string::npos);
 }
 
 TEST_F(DesktopOpener, RefusesOtherSchemesWithALogLine) {

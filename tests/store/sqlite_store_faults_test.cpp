@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <tuple>
 
@@ -67,6 +69,22 @@ TEST(SqliteStoreFaults, WhatIsWrongWithTheFileIsSaidInWords) {
        "is a directory"},
       {"directory at the lock file", [](const fs::path& d) { fs::create_directory(d / "tavlomir.lock"); },
        "tavlomir.lock", "is a directory"},
+      // SQLite never follows a link at a side file; the message must name that file, not settings.db.
+      {"symbolic link where the index goes",
+       [](const fs::path& d) {
+         write_bytes(d / "elsewhere", "");
+         fs::create_symlink(d / "elsewhere", d / "settings.db-shm");
+       },
+       "settings.db-shm", "is a symbolic link"},
+      {"symbolic link where the log goes",
+       [](const fs::path& d) {
+         write_bytes(d / "elsewhere", "");
+         fs::create_symlink(d / "elsewhere", d / "settings.db-wal");
+       },
+       "settings.db-wal", "is a symbolic link"},
+      {"symbolic link where the journal goes",
+       [](const fs::path& d) { fs::create_symlink(d / "gone", d / "settings.db-journal"); },
+       "settings.db-journal", "is a symbolic link"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,6 +199,52 @@ TEST(SqliteStoreFaults, FileDeletedDuringPlayIsMadeAgainWithEverything) {
     EXPECT_EQ(store->get_int("later"), 3);
     EXPECT_TRUE(reopened.lines().empty()) << reopened.lines().front();
   }
+}
+
+TEST(SqliteStoreFaults, ANewerStoreOfAnotherCopyInADeletedFolderIsKeptNotOverwritten) {
+  // Copy A plays; the folder is deleted; copy B starts there, saves and quits.
+  const TempDir dir;
+  const fs::path data = dir.path() / "data";
+  Log log;
+  auto a = SqliteStore::open(data, log);
+  a->set_int("player_stars", 10);
+  a->commit();
+  fs::remove_all(data);
+  std::optional<std::unique_ptr<SqliteStore>> b{SqliteStore::open(data, log)};
+  (*b)->set_int("player_stars", 50);
+  (*b)->commit();
+  a->set_int("player_cash", 5);
+  EXPECT_TRUE(store_error_of([&] { a->commit(); }).has_value()) << "A sees its file gone";
+  // While B still runs, A may not take the folder.
+  const auto refused = store_error_of([&] { a->commit(); });
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_NE(refused->find("another copy"), std::string::npos) << *refused;
+  b.reset();
+
+  a->commit();
+  EXPECT_EQ(a->get_int("player_stars"), 50);
+  EXPECT_FALSE(a->has("player_cash"));
+  a.reset();
+  Log reopened;
+  EXPECT_EQ(SqliteStore::open(data, reopened)->get_int("player_stars"), 50);
+
+  // A's own progress is kept beside it, and the log says where.
+  std::vector<fs::path> aside;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("settings.db.replaced-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
+      aside.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(aside.size(), 1U);
+  RawDb raw(aside[0]);
+  EXPECT_EQ(raw.rows("SELECT key || '=' || value FROM settings ORDER BY key"),
+            (std::vector<std::string>{"player_cash=5", "player_stars=10"}));
+  const auto told = std::find_if(log.lines().begin(), log.lines().end(), [&](const std::string& line) {
+    return line.find("another copy") != std::string::npos &&
+           line.find(aside[0].string()) != std::string::npos;
+  });
+  EXPECT_NE(told, log.lines().end());
 }
 
 } // namespace
