@@ -1,5 +1,6 @@
 #include "game/records.hpp"
 
+#include "game/common/vehicle_hold.hpp"
 #include "game/level/game_manager_record.hpp"
 #include "game/level/panel_handler.hpp"
 #include "game/level/setup.hpp"
@@ -34,6 +35,7 @@ void register_records(Globals& globals) {
   (void)globals.get<auto_manager_record>();
   (void)globals.get<ShowroomPlatformRotate_record>();
   (void)globals.get<MouseDrag_record>();
+  (void)globals.get<vehicle_hold_record>();
 }
 
 } // namespace tav::game
