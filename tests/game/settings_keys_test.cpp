@@ -74,14 +74,17 @@ TEST(FirstRun, MissingOncesResetsTheListAndLeavesTheOtherKeys) {
   EXPECT_EQ(store.get_int("rating-stars"), 4);
 }
 
+// Any non-empty "onces" counts as done, "true" as much as "false".
 TEST(FirstRun, OncesSetWritesNothingEvenWhereKeysAreMissing) {
-  RecordingStore recording;
-  recording.store.set_string("onces", "false");
-  recording.store.set_int("player_cash", 7);
-  first_time_only(recording);
-  EXPECT_TRUE(recording.writes.empty());
-  EXPECT_EQ(recording.store.entries().size(), 2U);
-  EXPECT_EQ(recording.store.get_int("player_cash"), 7);
+  for (const char* onces : {"false", "true", "x"}) {
+    RecordingStore recording;
+    recording.store.set_string("onces", onces);
+    recording.store.set_int("player_cash", 7);
+    first_time_only(recording);
+    EXPECT_TRUE(recording.writes.empty()) << onces;
+    EXPECT_EQ(recording.store.entries().size(), 2U) << onces;
+    EXPECT_EQ(recording.store.get_int("player_cash"), 7) << onces;
+  }
 }
 
 TEST(FirstRun, TheMenuRunsItWhenItIsCreated) {
