@@ -1,7 +1,7 @@
 #include "game/menu/level_choice.hpp"
 
 #include "game/menu/level_targets.hpp"
-#include "game/menu/scene_numbers.hpp"
+#include "game/common/scene_numbers.hpp"
 #include "game/menu/ui_manager_record.hpp"
 #include "game/state/game_stats.hpp"
 #include "game/state/settings_keys.hpp"
@@ -39,7 +39,7 @@ bool start_level(Process& process, GameMode mode, std::int32_t number) {
     choose_challenge_targets(process, number);
   }
   process.clock().set_time_scale(1.0F);
-  return process.scenes().load(scene_number::level);
+  return process.scenes().load(scene::level);
 }
 
 } // namespace tav::game

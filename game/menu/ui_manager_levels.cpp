@@ -6,9 +6,9 @@
 
 #include "game/common/number_text.hpp"
 #include "game/common/refs.hpp"
+#include "game/common/scene_numbers.hpp"
 #include "game/menu/level_choice.hpp"
 #include "game/menu/loading.hpp"
-#include "game/menu/scene_numbers.hpp"
 #include "game/state/game_stats.hpp"
 #include "game/state/settings_keys.hpp"
 #include "platform/process.hpp"
@@ -65,7 +65,7 @@ Routine ui_manager::loadit() {
   // The overlay's bar may have called it already if it filled first.
   call_loading_ad(p);
   co_await wait_seconds{1.0};
-  p.scenes().load(scene_number::level);
+  p.scenes().load(scene::level);
 }
 
 } // namespace tav::game
