@@ -182,7 +182,7 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
       return host::exit_no_start;
     }
     if (options.level) {
-      choose_level(*process, *options.level);
+      host::start_level(*process, *options.level);
     } else if (!options.script) {
       process->scenes().load(content::opening_scene);
     }

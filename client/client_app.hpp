@@ -4,7 +4,7 @@
 // script first; then takes a screenshot, measures frame times, or goes on in
 // the play loop until the window closes.
 
-#include "client/level_choice.hpp"
+#include "host/level_start.hpp"
 #include "host/startup.hpp"
 
 #include <filesystem>
@@ -15,7 +15,7 @@ namespace tav::client {
 
 struct ClientOptions {
   host::HostOptions host;
-  std::optional<LevelChoice> level;
+  std::optional<host::LevelChoice> level;
   std::optional<std::filesystem::path> script; ///< simulator commands, run before anything else
   std::optional<std::filesystem::path> screenshot;
   int after_frames = 1;            ///< frames after the script before the screenshot

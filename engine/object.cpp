@@ -8,25 +8,44 @@
 
 namespace tav {
 
-// From the rotation matrix with atan2, not glm::eulerAngles: its asin read a
-// quarter turn of yaw back as 89.98 degrees, and vehicles turn by quarter
-// turns all the time. Same convention as Quat(euler): x first, then y, then z.
+namespace {
+// One angle in 0 to 360; what rounds to 360 itself as a float reads 0, and so does -0.
+float turn_of(double degrees) {
+  double turned = std::fmod(degrees, 360.0);
+  if (turned < 0.0) {
+    turned += 360.0;
+  }
+  const auto single = static_cast<float>(turned);
+  return single >= 360.0F || single == 0.0F ? 0.0F : single;
+}
+} // namespace
+
+// Roll about z first, then pitch about x, then yaw about y, so the yaw a
+// vehicle or a turntable turns by is the outermost angle and reads back over
+// the whole circle. Only the pitch is limited to a quarter turn either way;
+// each angle reads back in 0 to 360. From the rotation matrix with atan2,
+// not asin, which read a quarter turn back as 89.98 degrees.
 Vec3 Transform::euler_degrees() const {
   const glm::dmat3 m = glm::mat3_cast(glm::dquat(rotation)); // m[column][row]
-  const double cos_y = std::hypot(m[0][0], m[0][1]);
-  const double y = std::atan2(-m[0][2], cos_y);
-  double x = 0.0;
+  const double cos_x = std::hypot(m[0][1], m[1][1]);
+  const double x = std::atan2(-m[2][1], cos_x);
+  double y = 0.0;
   double z = 0.0;
-  if (cos_y > 1e-6) {
-    x = std::atan2(m[1][2], m[2][2]);
-    z = std::atan2(m[0][1], m[0][0]);
+  if (cos_x > 1e-6) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
   } else {
-    x = std::atan2(-m[2][1], m[1][1]); // straight up or down: put it all in x
+    y = std::atan2(-m[0][2], m[0][0]); // straight up or down: put it all in the yaw
   }
-  return Vec3(glm::degrees(glm::dvec3(x, y, z)));
+  const glm::dvec3 degrees = glm::degrees(glm::dvec3(x, y, z));
+  return {turn_of(degrees.x), turn_of(degrees.y), turn_of(degrees.z)};
 }
 
-void Transform::set_euler_degrees(Vec3 degrees) { rotation = Quat(glm::radians(degrees)); }
+void Transform::set_euler_degrees(Vec3 degrees) {
+  const Vec3 r = glm::radians(degrees);
+  rotation = glm::angleAxis(r.y, Vec3(0.0F, 1.0F, 0.0F)) * glm::angleAxis(r.x, Vec3(1.0F, 0.0F, 0.0F)) *
+             glm::angleAxis(r.z, Vec3(0.0F, 0.0F, 1.0F));
+}
 
 Object::Object(World& world, ObjectId id, std::string name)
     : world_(&world), id_(id), name_(std::move(name)) {}

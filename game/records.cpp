@@ -2,6 +2,7 @@
 
 #include "game/ads/AdsManager.hpp"
 #include "game/ads/adInitialize.hpp"
+#include "game/common/vehicle_hold.hpp"
 #include "game/level/game_manager_record.hpp"
 #include "game/level/panel_handler.hpp"
 #include "game/level/setup.hpp"
@@ -39,6 +40,7 @@ void register_records(Globals& globals) {
   (void)globals.get<AdsManager_record>();
   (void)globals.get<adInitialize_record>();
   (void)globals.get<Screen_record>();
+  (void)globals.get<vehicle_hold_record>();
 }
 
 } // namespace tav::game

@@ -4,12 +4,18 @@
 #include "host/startup.hpp"
 #include "platform/process.hpp"
 #include "platform/ui.hpp"
+#include "sim/json.hpp"
+#include "sim/values.hpp"
+#include "sim/words.hpp"
 
 #include <cmath>
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 namespace tav::host {
 
@@ -32,6 +38,43 @@ void print_help(std::ostream& err) {
          "'help' gives the full grammar, docs/scripting.md explains it; 'quit' or Ctrl-D ends.\n";
 }
 
+// What a widget calls: " -> game_manager.set_fine", with its argument in
+// brackets when it passes one; nothing when it is bound to nothing.
+std::string binding_text(const Binding& binding) {
+  if (!binding.bound()) {
+    return {};
+  }
+  const Component* target = binding.target.get();
+  std::string text =
+      " -> " + (target != nullptr ? target->type_name() : std::string("(gone)")) + "." + binding.operation;
+  std::visit(
+      [&text](const auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+          text += "(\"" + value + "\")";
+        } else if constexpr (!std::is_same_v<T, std::monostate>) {
+          std::ostringstream number;
+          number << value;
+          text += "(" + number.str() + ")";
+        }
+      },
+      binding.argument);
+  return text;
+}
+
+const Binding* binding_of(const Component& component) {
+  if (const auto* button = dynamic_cast<const Button*>(&component)) {
+    return &button->on_click;
+  }
+  if (const auto* toggle = dynamic_cast<const Toggle*>(&component)) {
+    return &toggle->on_change;
+  }
+  if (const auto* slider = dynamic_cast<const Slider*>(&component)) {
+    return &slider->on_change;
+  }
+  return nullptr;
+}
+
 void describe_object(const Object& object, int depth, std::string& out) {
   out.append(static_cast<std::size_t>(depth) * 2, ' ');
   out += object.name();
@@ -52,12 +95,25 @@ void describe_object(const Object& object, int depth, std::string& out) {
         }
         out += '"';
       }
+      if (const Binding* binding = binding_of(*component)) {
+        out += binding_text(*binding);
+      }
     }
     out += ']';
   }
   out += '\n';
   for (const Object* child : object.children()) {
     describe_object(*child, depth + 1, out);
+  }
+}
+
+// `restart` is the host's, not the session's: it replaces the process.
+bool is_restart(std::string_view line) {
+  try {
+    const std::vector<sim::Word> words = sim::split_words(line);
+    return words.size() == 1 && !words[0].quoted && words[0].text == "restart";
+  } catch (const std::exception&) {
+    return false; // the session answers what is wrong with the line
   }
 }
 
@@ -80,15 +136,51 @@ int run_script(const HostOptions& options, LineSource& lines, std::ostream& out,
   int status = exit_passed;
   {
     sim::HeadlessFrames frames;
-    sim::GameSession session(*process, frames);
+    auto session = std::make_unique<sim::GameSession>(*process, frames);
     bool output_lost = false;
+    bool cannot_go_on = false;
     const auto write = [&](const std::string& text) {
       out << text << '\n' << std::flush;
       output_lost = output_lost || !out;
     };
+    // `restart`: the program starts anew inside the script. What was saved
+    // stays (a memory store's keys are carried over, as a disk keeps them);
+    // everything else of the process starts over, as at a real start.
+    const auto restart = [&] {
+      if (save_at_end(*process, err, exit_passed) != exit_passed) {
+        return sim::json{{"ok", false},
+                         {"error", "the store could not be saved, so the game goes on unrestarted"}};
+      }
+      const Store::Entries kept = options.memory_store ? process->store().entries() : Store::Entries{};
+      const std::unique_ptr<sim::GameSession> before = std::move(session);
+      process.reset();
+      ProgramRun again = start_program_run(options, err);
+      if (!again.process) {
+        cannot_go_on = true;
+        status = again.status;
+        return sim::json{{"ok", false}, {"error", "the game could not start again; the run ends"}};
+      }
+      process = std::move(again.process);
+      for (const auto& [key, value] : kept) {
+        process->store().set(key, value);
+      }
+      process->store().commit();
+      session = std::make_unique<sim::GameSession>(*process, frames);
+      session->continue_from(*before);
+      return sim::json{{"ok", true}, {"restarted", true}, {"stored_keys", process->store().entries().size()}};
+    };
     const auto answer = [&](std::string_view line) {
-      if (const auto reply = session.handle(line)) {
+      if (is_restart(line)) {
+        const sim::json result = restart();
+        if (session) {
+          session->remember_answer(result);
+        }
+        write(sim::dump_line(result));
+      } else if (const auto reply = session->handle(line)) {
         write(*reply);
+      }
+      if (cannot_go_on) {
+        return;
       }
       if (interactive && process->store().has_pending()) {
         process->save_now();
@@ -98,7 +190,7 @@ int run_script(const HostOptions& options, LineSource& lines, std::ostream& out,
       print_help(err);
       answer("start");
     }
-    while (!session.quit_requested() && !output_lost && lines.stop_signal() == 0) {
+    while (!cannot_go_on && !session->quit_requested() && !output_lost && lines.stop_signal() == 0) {
       if (interactive) {
         err << "tav> " << std::flush;
       }
@@ -108,10 +200,13 @@ int run_script(const HostOptions& options, LineSource& lines, std::ostream& out,
       }
       answer(*line);
     }
-    if (!output_lost) {
-      write(session.summary());
+    if (cannot_go_on) {
+      return status;
     }
-    status = session.exit_code();
+    if (!output_lost) {
+      write(session->summary());
+    }
+    status = session->exit_code();
     if (const int signal = lines.stop_signal(); signal != 0) {
       status = exit_by_signal + signal;
     } else if (output_lost) {

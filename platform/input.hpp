@@ -27,6 +27,9 @@ inline constexpr std::string_view mouse_x = "Mouse X";
 inline constexpr std::string_view mouse_y = "Mouse Y";
 } // namespace axis_names
 
+/// The mouse axes per canvas pixel the pointer moved.
+inline constexpr float mouse_axis_per_pixel = 0.1F;
+
 enum class PointerPhase : std::uint8_t { down, drag, up };
 
 /// One pointer event, position in reference-canvas pixels.

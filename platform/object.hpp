@@ -20,7 +20,8 @@ struct Transform {
   Quat rotation{1.0F, 0.0F, 0.0F, 0.0F};
   Vec3 scale{1.0F};
 
-  /// Rotation as Euler angles in degrees (x pitch, y yaw, z roll).
+  /// Rotation as Euler angles in degrees (x pitch, y yaw, z roll), each read
+  /// back in 0 to 360; the rotation rolls first, then pitches, then yaws.
   [[nodiscard]] Vec3 euler_degrees() const;
   void set_euler_degrees(Vec3 degrees);
 };

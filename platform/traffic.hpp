@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -294,16 +295,18 @@ template <> struct EnumNames<AutopilotState> {
 };
 
 /// An AI driver for a VehicleController: follows a route at a cruising
-/// speed, slows for turns and for what is ahead, and stops at the route's
-/// end. It sets the vehicle's inputs once a frame, before the frame's
+/// speed (up to the vehicle's top speed), slows for turns and for what is
+/// ahead, waits its turn at crossings as the traffic does, and stops at the
+/// route's end. It sets the vehicle's inputs once a frame, before the frame's
 /// physics; the player's controls must not drive the vehicle meanwhile.
 class Autopilot {
 public:
   Autopilot(const RoadNetwork& roads, const Route& route, float cruise_kmh);
 
   /// Sets the inputs for the coming frame. `traffic` may be nullptr. Lost
-  /// when off the way, or after standing 30 s where the way asks it to move,
-  /// whatever holds it (a kerb, or a car that waits for it in turn).
+  /// when off the way, or after standing 30 s where the way asks it to move
+  /// while nothing ahead moves (a kerb, or a car that waits for it in turn);
+  /// a queue that creeps on, or a crossing that traffic goes through, is a wait.
   AutopilotState drive(VehicleController& vehicle, const TrafficSpawner* traffic);
   /// Holds speed without stopping at the end (cruise control on a road).
   void keep_going(bool on) { keep_going_ = on; }
@@ -311,13 +314,30 @@ public:
   [[nodiscard]] float length() const { return total_; }
 
 private:
+  struct Pose;
+  struct CrossingAhead {
+    float along = 0.0F;         ///< metres along the route where it enters the crossing
+    std::int32_t crossing = -1; ///< the crossing, also the traffic's turn there
+    std::int32_t way = -1;      ///< the link it takes through it
+  };
+  void find_crossings(const RoadNetwork& roads, const Route& route);
+  std::optional<float> place_on_path(const Pose& pose);
+  [[nodiscard]] float steering(const VehicleController& vehicle, const Pose& pose, float s) const;
+  [[nodiscard]] float way_speed(const VehicleController& vehicle, const Pose& pose, float s) const;
+  float traffic_speed(const TrafficSpawner& traffic, const Pose& pose, float s);
+  [[nodiscard]] static float stopping_speed(float braking, float metres);
+  static void pedals(VehicleController& vehicle, float target, float speed, float steer);
+
   std::vector<Vec3> path_;
   std::vector<float> along_; ///< metres from the path's start to each point
+  std::vector<CrossingAhead> crossings_;
   std::size_t progress_ = 0;
   float total_ = 0.0F;
   float cruise_ = 0.0F; ///< m/s
   bool keep_going_ = false;
-  float still_for_ = 0.0F; ///< s without moving while it should
+  float still_for_ = 0.0F;          ///< s without moving while it should
+  float queue_gap_ = -1.0F;         ///< the gap ahead when the wait began
+  std::int32_t queue_crossing_ = 0; ///< what the next crossing held then (its cars and their way)
 };
 
 } // namespace tav

@@ -26,6 +26,7 @@ constexpr auto forms = std::to_array<QueryForm>({
     {"ads", 1, 1, false, "ads <placement>|calls|total"},
     {"vehicle", 1, 1, true,
      "vehicle <field>           (the player's vehicle: speed_kmh, inputs.steer, dents ...)"},
+    {"last", 1, 1, true, "last <field>              (the answer of the last command that was not an expect)"},
 });
 
 const QueryForm* find_form(std::span<const QueryForm> list, std::string_view kind) {

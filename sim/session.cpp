@@ -26,8 +26,8 @@ std::span<const Session::Command> Session::commands() {
       Command{"press", "press <path>", &Session::cmd_press},
       Command{"toggle", "toggle <path> on|off", &Session::cmd_toggle},
       Command{"slider", "slider <path> <value>", &Session::cmd_slider},
-      Command{"pointer", "pointer down|drag|up <x> <y>", &Session::cmd_pointer},
-      Command{"touches", "touches <N>", &Session::cmd_touches},
+      Command{"pointer", "pointer down|drag|up|move <x> <y>", &Session::cmd_pointer},
+      Command{"touches", "touches <N> | touches move <dx> <dy>", &Session::cmd_touches},
       Command{"background", "background", &Session::cmd_background},
       Command{"foreground", "foreground", &Session::cmd_foreground},
       Command{"timescale", "timescale <x>", &Session::cmd_timescale},
@@ -53,6 +53,7 @@ std::span<const Session::Command> Session::commands() {
       Command{"call", "call <path> <component> <operation> [argument]", &Session::cmd_call},
       Command{"help", "help", &Session::cmd_help},
       Command{"quit", "quit", &Session::cmd_quit},
+      Command{"restart", "restart", &Session::cmd_restart},
   };
   return table;
 }
@@ -74,11 +75,13 @@ std::vector<std::string_view> Session::usage_lines() const {
 std::optional<std::string> Session::handle(std::string_view line) {
   ++line_;
   json answer;
+  bool expectation = false;
   try {
     const std::vector<Word> words = split_words(line);
     if (words.empty()) {
       return std::nullopt;
     }
+    expectation = !words.front().quoted && words.front().text == "expect";
     const json result = dispatch(words);
     answer = {{"ok", result.value("ok", true)}};
     for (const auto& [key, value] : result.items()) {
@@ -95,6 +98,10 @@ std::optional<std::string> Session::handle(std::string_view line) {
   }
   if (!answer["ok"].get<bool>() || !answer.value("pass", true)) {
     answer["line"] = line_;
+  }
+  // Expectations look at it, so several can check one answer.
+  if (!expectation) {
+    last_answer_ = answer;
   }
   // A command that tells of events as it runs (run-level) answers them first, a line each.
   std::string out;
@@ -133,6 +140,13 @@ std::string Session::summary() const {
 json Session::cmd_help(Words args) {
   need_words(args, 0, 0, "help");
   return {{"commands", usage_lines()}, {"queries", query_usage_lines(game_forms())}};
+}
+
+// The host starts the process anew before a session sees the line; a host
+// that cannot says so here.
+json Session::cmd_restart(Words args) {
+  need_words(args, 0, 0, "restart");
+  throw CommandError("this host cannot start the game anew (tavlomir-sim can)");
 }
 
 json Session::cmd_quit(Words args) {

@@ -60,6 +60,17 @@ public:
   /// One frame, run by the host's driver.
   void step();
 
+  /// Carries on from a session of an earlier process of the same script
+  /// (after `restart`): its counts of expectations, and its line numbers
+  /// with the `restart` line counted.
+  void continue_from(const Session& before) {
+    passed_ = before.passed_;
+    failed_ = before.failed_;
+    line_ = before.line_ + 1;
+  }
+  /// An answer the host gave itself (to `restart`), for `expect last`.
+  void remember_answer(json answer) { last_answer_ = std::move(answer); }
+
   /// Every command's usage line, for help.
   [[nodiscard]] std::vector<std::string_view> usage_lines() const;
 
@@ -138,6 +149,7 @@ private:
   json cmd_expect(Words args);
   json cmd_help(Words args);
   json cmd_quit(Words args);
+  json cmd_restart(Words args);
   json evaluate(const Query& query);
   [[nodiscard]] std::span<const QueryForm> game_forms() const;
 
@@ -156,9 +168,11 @@ private:
   std::size_t line_ = 0;
   std::size_t log_read_ = 0;      ///< log lines already shown by `log`
   std::vector<json> event_lines_; ///< lines answered before the command's own
+  json last_answer_;              ///< the last answer that was not an expectation's, for `expect last`
   int passed_ = 0;
   int failed_ = 0;
   bool quit_ = false;
+  bool pointer_held_ = false; ///< a pointer went down and not up: a move drags
 };
 
 } // namespace tav::sim

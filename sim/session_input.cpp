@@ -2,6 +2,7 @@
 // its operation at once, as the widget layer would at the start of the next
 // frame; what other components make of it shows after the next frame.
 
+#include "platform/input.hpp"
 #include "platform/ui.hpp"
 #include "sim/command_error.hpp"
 #include "sim/session.hpp"
@@ -85,35 +86,69 @@ json Session::cmd_slider(Words args) {
   return answer;
 }
 
+// A mouse moves the pointer and, as the desktop host does, sets the mouse
+// axes to the movement since the last frame (tenths of a canvas pixel, y up);
+// with the button held, a move is also a drag.
 json Session::cmd_pointer(Words args) {
-  need_words(args, 3, 3, "pointer down|drag|up <x> <y>");
-  PointerPhase phase{};
-  if (args[0].text == "down") {
-    phase = PointerPhase::down;
-  } else if (args[0].text == "drag") {
-    phase = PointerPhase::drag;
-  } else if (args[0].text == "up") {
-    phase = PointerPhase::up;
-  } else {
-    throw CommandError("a pointer goes down, drag or up, not '" + args[0].text + "'");
+  constexpr std::string_view usage = "pointer down|drag|up|move <x> <y>";
+  need_words(args, 3, 3, usage);
+  const std::string& how = args[0].text;
+  if (how != "down" && how != "drag" && how != "up" && how != "move") {
+    throw CommandError("a pointer goes down, drag, up or move, not '" + how + "'");
   }
   const Vec2 position{number_word(args[1], "x"), number_word(args[2], "y")};
-  auto& events = process_.input().pointer_events;
-  events.push_back(PointerEvent{phase, position});
-  return {{"pointer", args[0].text},
+  Input& input = process_.input();
+  auto& events = input.pointer_events;
+  if (how == "move") {
+    const Vec2 moved = position - input.mouse_position;
+    input.set_axis(std::string(axis_names::mouse_x),
+                   input.axis(axis_names::mouse_x) + moved.x * mouse_axis_per_pixel);
+    input.set_axis(std::string(axis_names::mouse_y),
+                   input.axis(axis_names::mouse_y) - moved.y * mouse_axis_per_pixel);
+    if (pointer_held_) {
+      events.push_back(PointerEvent{PointerPhase::drag, position});
+    }
+  } else {
+    const PointerPhase phase = how == "down"   ? PointerPhase::down
+                               : how == "drag" ? PointerPhase::drag
+                                               : PointerPhase::up;
+    events.push_back(PointerEvent{phase, position});
+    pointer_held_ = phase != PointerPhase::up;
+  }
+  input.mouse_position = position;
+  return {{"pointer", how},
           {"x", float_json(position.x)},
           {"y", float_json(position.y)},
-          {"queued", events.size()}};
+          {"queued", events.size()},
+          {"axes",
+           {{"mouse_x", float_json(input.axis(axis_names::mouse_x))},
+            {"mouse_y", float_json(input.axis(axis_names::mouse_y))}}}};
 }
 
+// `touches N` puts N fingers down, spread across the canvas; `touches move
+// dx dy` moves every finger by that much before the next frame.
 json Session::cmd_touches(Words args) {
-  need_words(args, 1, 1, "touches <N>");
+  auto& touches = process_.input().touches;
+  if (!args.empty() && args[0].text == "move" && !args[0].quoted) {
+    need_words(args, 3, 3, "touches move <dx> <dy>");
+    if (touches.empty()) {
+      throw CommandError("no finger is down to move (touches <N> first)");
+    }
+    const Vec2 moved{number_word(args[1], "dx"), number_word(args[2], "dy")};
+    for (Touch& touch : touches) {
+      touch.position += moved;
+      touch.delta += moved;
+    }
+    return {
+        {"touches", touches.size()},
+        {"delta", {{"x", float_json(touches.front().delta.x)}, {"y", float_json(touches.front().delta.y)}}}};
+  }
+  need_words(args, 1, 1, "touches <N> | touches move <dx> <dy>");
   constexpr int most = 10;
   const auto count = parse_int32(args[0].text);
   if (!count || *count < 0 || *count > most) {
     throw CommandError("a touch count is 0 to " + std::to_string(most) + ", not '" + args[0].text + "'");
   }
-  auto& touches = process_.input().touches;
   touches.clear();
   for (int id = 0; id < *count; ++id) {
     // Spread across the canvas so no two fingers share a spot.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace tav::sim {
@@ -28,12 +29,61 @@ std::string keys_of(const json& view) {
 
 } // namespace
 
+namespace {
+
+// Whether `entry` holds `text`: a text containing it, or anything else whose
+// JSON does.
+bool holds_text(const json& entry, std::string_view text) {
+  return entry.is_string() ? entry.get<std::string>().find(text) != std::string::npos
+                           : entry.dump().find(text) != std::string::npos;
+}
+
+// The counting steps a field may end with: `count` is the number of entries
+// of a list (a map's own "count" key wins), `count(TEXT)` the number of
+// entries that hold TEXT; TEXT may hold dots.
+std::optional<json> counted(const json& view, const std::string& field, const std::string& what) {
+  std::string prefix;
+  std::optional<std::string> matching;
+  if (field.ends_with(')')) {
+    const std::size_t open = field.rfind("count(");
+    if (open == std::string::npos || (open > 0 && field[open - 1] != '.')) {
+      return std::nullopt;
+    }
+    prefix = field.substr(0, open == 0 ? 0 : open - 1);
+    matching = field.substr(open + 6, field.size() - open - 7);
+  } else if (field == "count" || field.ends_with(".count")) {
+    prefix = field.size() > 5 ? field.substr(0, field.size() - 6) : std::string();
+  } else {
+    return std::nullopt;
+  }
+  const json* list = prefix.empty() ? &view : select(view, prefix);
+  if (list == nullptr || !(list->is_array() || (matching && list->is_object()))) {
+    if (!matching) {
+      return std::nullopt; // not a list: an ordinary field named count, or none
+    }
+    throw CommandError(what + ": '" + field + "' counts the entries of a list, and '" + prefix + "' is none");
+  }
+  if (!matching) {
+    return json(list->size());
+  }
+  std::size_t found = 0;
+  for (const auto& entry : *list) {
+    found += holds_text(entry, *matching) ? 1 : 0;
+  }
+  return json(found);
+}
+
+} // namespace
+
 json pick(const json& view, const std::string& field, const std::string& what) {
   if (field.empty()) {
     return view;
   }
   if (const json* found = select(view, field)) {
     return *found;
+  }
+  if (std::optional<json> count = counted(view, field, what)) {
+    return *std::move(count);
   }
   std::string message = what + " has no field '" + field + "'";
   if (field.find('.') == std::string::npos && view.is_object()) {
@@ -152,14 +202,20 @@ json Session::evaluate(const Query& query) {
   if (kind == "vehicle") {
     return pick(vehicle_view(), query.field, "the vehicle");
   }
+  if (kind == "last") {
+    if (last_answer_.is_null()) {
+      throw CommandError("no command has answered yet");
+    }
+    return pick(last_answer_, query.field, "the last answer");
+  }
   if (kind != "ads" && game_ != nullptr) {
     return game_->query(query);
   }
   // ads
   const json view = ads_view(process_);
   const std::string& name = query.args[0];
-  if (name == "calls" || name == "total") {
-    return view.at(name);
+  if (name == "calls" || name == "total" || name.starts_with("calls.")) {
+    return pick(view, name, "the ad calls");
   }
   return view.at("counts").value(name, 0);
 }

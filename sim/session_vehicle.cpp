@@ -106,6 +106,17 @@ json Session::cmd_drive(Words args) {
   const Clock& clock = process_.clock();
   const std::uint64_t cap = limits_.default_wait_frames;
   const GameTimeRun run = run_game_time(*seconds, cap);
+  // What the vehicle got on the last frame the buttons were held: once they
+  // are let go its inputs read 0.
+  json got = nullptr;
+  try {
+    const VehicleController& driven = player_vehicle(process_.world());
+    got = {{"throttle", float_json(driven.throttle)},
+           {"brake", float_json(driven.brake)},
+           {"steer", float_json(driven.steer)}};
+  } catch (const CommandError&) {
+    // The vehicle went with a scene load; the error below or the answer says so.
+  }
   // The controls may have gone with a scene load; then there is nothing to let go.
   if (DrivingControls* still = kept.get()) {
     still->release_all();
@@ -115,7 +126,7 @@ json Session::cmd_drive(Words args) {
                        " s in " + std::to_string(cap) + " frames (time scale " +
                        float_json(clock.time_scale()).dump() + "); the controls were let go");
   }
-  json answer = {{"frames", run.frames}, {"frame", clock.frame()}};
+  json answer = {{"frames", run.frames}, {"frame", clock.frame()}, {"inputs", got}};
   answer["vehicle"] = vehicle_view();
   return answer;
 }

@@ -1,5 +1,6 @@
 #include "sim/views.hpp"
 
+#include "platform/animation.hpp"
 #include "platform/ui.hpp"
 #include "platform/vehicle.hpp"
 #include "sim/command_error.hpp"
@@ -56,10 +57,27 @@ json argument_view(const OperationArg& argument) {
       argument);
 }
 
+// An animator's parameters by name, booleans as true or false:
+// `Animator.parameters.help == true`.
+json parameters_view(const Animator& animator) {
+  json by_name = json::object();
+  for (const AnimatorParameter& parameter : animator.parameters) {
+    if (parameter.kind == AnimatorParameterKind::boolean) {
+      by_name[parameter.name] = parameter.value != 0;
+    } else {
+      by_name[parameter.name] = parameter.value;
+    }
+  }
+  return by_name;
+}
+
 // Enabled first, then the class's listed fields.
 json component_section(Component& component) {
   json section = {{"enabled", component.enabled()}};
   section.update(fields_view(component));
+  if (const auto* animator = dynamic_cast<const Animator*>(&component)) {
+    section["parameters"] = parameters_view(*animator);
+  }
   return section;
 }
 

@@ -70,12 +70,12 @@ int main(int argc, char** argv) {
     options.host.ads = tav::AdProfile::house;
   }
   if (!level.empty()) {
-    auto choice = tav::client::parse_level_choice(level);
+    auto choice = tav::host::parse_level_choice(level);
     if (const auto* problem = std::get_if<std::string>(&choice)) {
       std::cerr << "tavlomir: " << *problem << '\n';
       return tav::host::exit_usage;
     }
-    options.level = std::get<tav::client::LevelChoice>(choice);
+    options.level = std::get<tav::host::LevelChoice>(choice);
   }
   if (!script.empty()) {
     options.script = script;

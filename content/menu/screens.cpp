@@ -7,6 +7,8 @@
 #include "game/common/operation_names.hpp"
 #include "game/common/refs.hpp"
 #include "game/menu/ui_manager.hpp"
+#include "game/state/settings_keys.hpp"
+#include "platform/process.hpp"
 
 namespace tav::content {
 
@@ -96,12 +98,18 @@ void build_settings(World& world, Object& overlay, ui_manager& menu) {
     image.sprite = sprite;
     return ref_of(image);
   };
-  // The scene shows sound and music on and arrow steering chosen: the
-  // creation step stores what these sprites say.
+  // The creation step stores what the sound and music sprites say, so they
+  // show the stored setting (on for a fresh install) and it survives every
+  // menu visit. Arrow steering shows chosen; the creation step turns it to
+  // tilt when that is stored.
+  const Store& store = world.process().store();
+  const auto switch_sprite = [&](const game::Setting<game::Switch>& key) {
+    return menu.on_off[game::read(store, key) == game::Switch::off ? 0 : 1];
+  };
   menu.snd = image_button("snd", {340.0F, 160.0F, 120.0F, 120.0F},
-                          bind_operation<&ui_manager::on_sound>(menu), menu.on_off[1]);
+                          bind_operation<&ui_manager::on_sound>(menu), switch_sprite(game::keys::sound));
   menu.mus = image_button("mus", {520.0F, 160.0F, 120.0F, 120.0F},
-                          bind_operation<&ui_manager::on_music>(menu), menu.on_off[1]);
+                          bind_operation<&ui_manager::on_music>(menu), switch_sprite(game::keys::music));
   menu.arrow = image_button("arrow", {340.0F, 320.0F, 120.0F, 120.0F},
                             bind_operation<&ui_manager::on_arrow>(menu), menu.controls[2]);
   menu.tilt = image_button("tilt", {520.0F, 320.0F, 120.0F, 120.0F},

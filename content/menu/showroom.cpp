@@ -99,8 +99,11 @@ void build_panel(World& world, Object& screen, game::ui_manager& menu,
   shop.msg = ref_of(make_label(world, &offer, "msg", {300.0F, 585.0F, 560.0F, 32.0F}, {}, 20.0F));
   shop.buy_m = ref_of(make_button(world, &offer, "buy_m", {870.0F, 580.0F, 110.0F, 44.0F},
                                   bind_operation<&auto_manager::buy_auto>(shop), "Buy"));
-  shop.pur_img =
-      ref_of(make_panel(world, &screen, "pur_img", {440.0F, 260.0F, 400.0F, 200.0F}, "purchased").object());
+  Object& notice =
+      make_panel(world, &screen, "pur_img", {440.0F, 260.0F, 400.0F, 200.0F}, "purchased").object();
+  make_button(world, &notice, "ok", {560.0F, 390.0F, 160.0F, 56.0F},
+              bind_operation<&auto_manager::close_notice>(shop), "OK");
+  shop.pur_img = ref_of(notice);
 }
 
 game::ShowroomPlatformRotate& build_turntable(World& world, auto_manager& shop) {

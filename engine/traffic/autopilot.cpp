@@ -1,6 +1,6 @@
 // The autopilot: pure pursuit along the route's points for the steering, and
-// a target speed (cruise, the turns ahead, the traffic ahead, the end of the
-// route) held with throttle and brake.
+// a target speed (cruise, the turns ahead, the traffic ahead, a crossing
+// that is not its turn, the end of the route) held with throttle and brake.
 
 #include "platform/object.hpp"
 #include "platform/physics.hpp"
@@ -10,26 +10,67 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 
 namespace tav {
 
 namespace {
 
-constexpr float comfortable_braking = 2.5F; ///< m/s² it plans stops with
+constexpr float path_spacing = 2.0F;        ///< m between the route's points
+constexpr std::size_t points_searched = 40; ///< how far on from the last place it looks for the nearest point
+constexpr float lost_distance = 15.0F;      ///< m off the path that is off its way
+
+// Steering: the point aimed at lies this far along, further the faster.
+constexpr float aim_base = 3.0F;           ///< m
+constexpr float aim_per_speed = 0.6F;      ///< m per m/s
+constexpr float aim_nearest = 4.0F;        ///< m
+constexpr float aim_furthest = 12.0F;      ///< m
+constexpr float least_aim_distance = 1.0F; ///< m, so a point underneath cannot turn the wheel hard
+
+// Speed.
+constexpr float comfortable_braking = 2.5F; ///< m/s² it plans stops and turns with
 constexpr float traffic_braking = 4.0F;     ///< m/s² it plans to brake for what is ahead with
 constexpr float keep_behind = 3.0F;         ///< m to the car ahead when standing
 constexpr float turn_speed = 15.0F / kmh_per_ms;
-constexpr float turn_angle = 0.35F; ///< radians of heading change ahead that make a turn
-constexpr float lost_distance = 15.0F;
-constexpr float stuck_seconds = 30.0F;
+constexpr float turn_angle = 0.35F;     ///< radians of heading change ahead that make a turn
+constexpr float turn_look = 25.0F;      ///< m ahead it looks for a turn
+constexpr float own_half_length = 1.8F; ///< m from its middle to its bumper
+constexpr float stop_short = 0.3F;      ///< m short of the route's end it plans to stand
+constexpr float stop_line = 0.5F;       ///< m short of a crossing that is not its turn, bumper first
+
+// Arriving and being stuck.
+constexpr float arrived_within = 1.5F; ///< m of the end
+constexpr float arrived_speed = 0.03F; ///< m/s: standing
+constexpr float wants_to_move = 1.0F;  ///< m/s the way asks for that counts as moving on
+constexpr float standing_speed = 0.2F; ///< m/s below which it stands
+constexpr float stuck_seconds = 30.0F; ///< standing while the way asks to move, with nothing moving ahead
+constexpr float queue_moves = 0.25F;   ///< m the gap ahead changes by when the queue creeps on
+
+// Pedals.
+constexpr float throttle_gain = 0.8F; ///< throttle per m/s short of the target
+constexpr float brake_gain = 0.4F;    ///< brake per m/s over it
+constexpr float brake_over = 0.3F;    ///< m/s over the target before it brakes
+constexpr float brake_above = 0.6F;   ///< m/s: slower, the brake pedal would soon reverse
+constexpr float creep_target = 0.1F;  ///< m/s: a target this low means stand
+constexpr float creep_speed = 0.02F;  ///< m/s of roll still worth stopping
+constexpr float creep_brake = 2.0F;   ///< brake per m/s of that roll
 
 } // namespace
+
+/// Where the vehicle is and how it moves, in the ground plane.
+struct Autopilot::Pose {
+  Vec3 position;
+  Vec3 forward;
+  Vec3 right;
+  float speed = 0.0F; ///< m/s forwards
+};
 
 Autopilot::Autopilot(const RoadNetwork& roads, const Route& route, float cruise_kmh)
     : cruise_(std::max(cruise_kmh, 0.0F) / kmh_per_ms) {
   if (route.found()) {
-    path_ = roads.points(route, 2.0F);
+    path_ = roads.points(route, path_spacing);
   }
   along_.reserve(path_.size());
   float total = 0.0F;
@@ -38,29 +79,34 @@ Autopilot::Autopilot(const RoadNetwork& roads, const Route& route, float cruise_
     along_.push_back(total);
   }
   total_ = total;
+  find_crossings(roads, route);
+}
+
+// Where the route enters each crossing and the way it takes through it.
+void Autopilot::find_crossings(const RoadNetwork& roads, const Route& route) {
+  float along = 0.0F;
+  for (std::size_t i = 0; i < route.links.size(); ++i) {
+    const std::int32_t link = route.links[i];
+    const LaneLink& lane = roads.links[static_cast<std::size_t>(link)];
+    if (lane.crossing >= 0 && i > 0) {
+      crossings_.push_back({along, lane.crossing, link});
+    }
+    along += i == 0 ? lane.length - route.start_s : lane.length;
+  }
 }
 
 float Autopilot::remaining() const {
   return along_.empty() ? 0.0F : total_ - along_[std::min(progress_, along_.size() - 1)];
 }
 
-AutopilotState Autopilot::drive(VehicleController& vehicle, const TrafficSpawner* traffic) {
-  if (path_.size() < 2) {
-    vehicle.set_inputs(0.0F, 0.0F, 0.0F);
-    return AutopilotState::lost;
-  }
-  Object& object = vehicle.object();
-  const Vec3 position = flat(object.world_position());
-  const Vec3 forward = flat_unit(object.world_rotation() * Vec3(0.0F, 0.0F, 1.0F));
-  const Vec3 right(forward.z, 0.0F, -forward.x);
-  const RigidBody* body = object.get<RigidBody>();
-  const float speed = body != nullptr ? glm::dot(body->velocity(), forward) : 0.0F;
-
-  // Where on the path it is: the nearest point a little way on from the last.
+// The nearest point a little way on from the last, and the metres along the
+// path to the vehicle there (below 0 before the first point); none when it
+// is off its way.
+std::optional<float> Autopilot::place_on_path(const Pose& pose) {
   std::size_t best = progress_;
-  float nearest = glm::length(flat(path_[best]) - position);
-  for (std::size_t k = progress_ + 1; k < path_.size() && k < progress_ + 40; ++k) {
-    const float d = glm::length(flat(path_[k]) - position);
+  float nearest = glm::length(flat(path_[best]) - pose.position);
+  for (std::size_t k = progress_ + 1; k < path_.size() && k < progress_ + points_searched; ++k) {
+    const float d = glm::length(flat(path_[k]) - pose.position);
     if (d < nearest) {
       nearest = d;
       best = k;
@@ -68,21 +114,22 @@ AutopilotState Autopilot::drive(VehicleController& vehicle, const TrafficSpawner
   }
   progress_ = best;
   if (nearest > lost_distance) {
-    vehicle.set_inputs(0.0F, 0.0F, 0.0F);
-    return AutopilotState::lost;
+    return std::nullopt;
   }
   float s = along_[progress_];
   if (progress_ + 1 < path_.size()) {
     const Vec3 seg = flat(path_[progress_ + 1] - path_[progress_]);
     const float length = glm::length(seg);
     if (length > 1e-6F) {
-      s += std::clamp(glm::dot(position - flat(path_[progress_]), seg / length), -length, length);
+      s += std::clamp(glm::dot(pose.position - flat(path_[progress_]), seg / length), -length, length);
     }
   }
-  const float left_to_go = total_ - s;
+  return s;
+}
 
-  // Steering: aim at a point further along the path, further the faster.
-  const float look = std::clamp(3.0F + 0.6F * std::abs(speed), 4.0F, 12.0F);
+// Pure pursuit: the wheel angle that curves onto a point further along.
+float Autopilot::steering(const VehicleController& vehicle, const Pose& pose, float s) const {
+  const float look = std::clamp(aim_base + aim_per_speed * std::abs(pose.speed), aim_nearest, aim_furthest);
   Vec3 aim = flat(path_.back());
   if (s + look >= total_) {
     const Vec3 last = flat_unit(path_.back() - path_[path_.size() - 2]);
@@ -92,20 +139,23 @@ AutopilotState Autopilot::drive(VehicleController& vehicle, const TrafficSpawner
         std::lower_bound(along_.begin() + static_cast<std::ptrdiff_t>(progress_), along_.end(), s + look);
     aim = flat(path_[static_cast<std::size_t>(it - along_.begin())]);
   }
-  const Vec3 to = aim - position;
-  const float alpha = std::atan2(glm::dot(to, right), glm::dot(to, forward));
-  const float distance = std::max(glm::length(to), 1.0F);
+  const Vec3 to = aim - pose.position;
+  const float alpha = std::atan2(glm::dot(to, pose.right), glm::dot(to, pose.forward));
+  const float distance = std::max(glm::length(to), least_aim_distance);
   const float curvature = 2.0F * std::sin(alpha) / distance;
   const float wheel_angle = std::atan(curvature * vehicle.wheelbase);
   const float lock = vehicle.max_steer_degrees * std::numbers::pi_v<float> / 180.0F /
-                     (1.0F + std::abs(speed) * kmh_per_ms / std::max(vehicle.steer_fade_kmh, 1.0F));
-  const float steer = std::clamp(wheel_angle / std::max(lock, 1e-3F), -1.0F, 1.0F);
+                     (1.0F + std::abs(pose.speed) * kmh_per_ms / std::max(vehicle.steer_fade_kmh, 1.0F));
+  return std::clamp(wheel_angle / std::max(lock, 1e-3F), -1.0F, 1.0F);
+}
 
-  // Speed: the least of what the route, the turns and the traffic allow.
+// What the way alone allows: the cruise up to the top speed, slower into the
+// next turn, and a stop at the end unless it keeps going.
+float Autopilot::way_speed(const VehicleController& vehicle, const Pose& pose, float s) const {
   float target = std::min(cruise_, vehicle.top_speed_kmh / kmh_per_ms);
   const Vec3 heading_now =
-      progress_ + 1 < path_.size() ? flat_unit(path_[progress_ + 1] - path_[progress_]) : forward;
-  for (std::size_t k = progress_ + 1; k + 1 < path_.size() && along_[k] < s + 25.0F; ++k) {
+      progress_ + 1 < path_.size() ? flat_unit(path_[progress_ + 1] - path_[progress_]) : pose.forward;
+  for (std::size_t k = progress_ + 1; k + 1 < path_.size() && along_[k] < s + turn_look; ++k) {
     const Vec3 d = flat_unit(path_[k + 1] - path_[k]);
     if (std::acos(std::clamp(glm::dot(d, heading_now), -1.0F, 1.0F)) > turn_angle) {
       const float before = std::max(along_[k] - s, 0.0F);
@@ -114,24 +164,102 @@ AutopilotState Autopilot::drive(VehicleController& vehicle, const TrafficSpawner
     }
   }
   if (!keep_going_) {
-    target = std::min(target, std::sqrt(2.0F * comfortable_braking * std::max(left_to_go - 0.3F, 0.0F)));
+    target = std::min(target, stopping_speed(comfortable_braking, total_ - s - stop_short));
   }
-  // What the way alone asks for: standing still while it asks to move is
-  // being stuck, whether a kerb holds the vehicle or a car that in turn
-  // waits for it (two waits on each other never end by themselves).
-  const float wanted = target;
-  if (traffic != nullptr) {
-    const float gap = traffic->gap_ahead(position, forward, 1.8F);
-    target = std::min(target, std::sqrt(2.0F * traffic_braking * std::max(gap - keep_behind, 0.0F)));
-  }
+  return target;
+}
 
-  const double dt = vehicle.process().clock().delta_time();
-  if (!keep_going_ && left_to_go < 1.5F && std::abs(speed) < 0.03F) {
+// What the traffic allows: room to stop behind what is ahead (nothing seen
+// within the look-ahead is no limit at all), and its turn at a crossing as
+// the traffic takes turns: it waits at the stop line while cars inside go
+// another way, unless it could no longer stop there. Once inside it never
+// waits: the traffic gives way to a vehicle inside.
+float Autopilot::traffic_speed(const TrafficSpawner& traffic, const Pose& pose, float s) {
+  float target = std::numeric_limits<float>::infinity();
+  const float gap = traffic.gap_ahead(pose.position, pose.forward, own_half_length);
+  if (gap < traffic.look_ahead) {
+    target = stopping_speed(traffic_braking, gap - keep_behind);
+  }
+  std::int32_t busy = 0;
+  for (const CrossingAhead& crossing : crossings_) {
+    const float to_line = crossing.along - s - own_half_length - stop_line;
+    if (crossing.along <= s) {
+      continue;
+    }
+    const auto index = static_cast<std::size_t>(crossing.crossing);
+    const CrossingTurn* turn = index < traffic.turns.size() ? &traffic.turns[index] : nullptr;
+    const bool can_stop = to_line >= pose.speed * pose.speed / (2.0F * traffic_braking);
+    if (turn != nullptr && turn->inside > 0 && turn->way != crossing.way && can_stop) {
+      target = std::min(target, stopping_speed(comfortable_braking, to_line));
+      busy = turn->inside * 1000 + turn->way;
+    }
+    break; // only the next crossing matters
+  }
+  // A queue that creeps on, or a crossing the traffic goes through, is moving:
+  // waiting there is not being stuck.
+  if (std::abs(gap - queue_gap_) > queue_moves || busy != queue_crossing_) {
+    queue_gap_ = gap;
+    queue_crossing_ = busy;
+    still_for_ = 0.0F;
+  }
+  return target;
+}
+
+float Autopilot::stopping_speed(float braking, float metres) {
+  return std::sqrt(2.0F * braking * std::max(metres, 0.0F));
+}
+
+// Throttle to hold the target against drag and rolling, with a push for the
+// rest; the brake for what is over it, and a touch of it to stop a creep
+// (below walking pace the brake pedal reverses).
+void Autopilot::pedals(VehicleController& vehicle, float target, float speed, float steer) {
+  const float error = target - speed;
+  float throttle = 0.0F;
+  float brake = 0.0F;
+  if (error > 0.0F) {
+    const float hold = (vehicle.drag * target * target + vehicle.rolling_resistance * target) /
+                       std::max(vehicle.engine_force, 1.0F);
+    throttle = std::clamp(hold + throttle_gain * error, 0.0F, 1.0F);
+  } else if (error < -brake_over && speed > brake_above) {
+    brake = std::clamp(-brake_gain * error, 0.0F, 1.0F);
+  } else if (target < creep_target && speed > creep_speed) {
+    brake = std::clamp(speed * creep_brake, 0.0F, 1.0F);
+  }
+  vehicle.set_inputs(throttle, brake, steer);
+}
+
+AutopilotState Autopilot::drive(VehicleController& vehicle, const TrafficSpawner* traffic) {
+  if (path_.size() < 2) {
+    vehicle.set_inputs(0.0F, 0.0F, 0.0F);
+    return AutopilotState::lost;
+  }
+  const Object& object = vehicle.object();
+  Pose pose;
+  pose.position = flat(object.world_position());
+  pose.forward = flat_unit(object.world_rotation() * Vec3(0.0F, 0.0F, 1.0F));
+  pose.right = Vec3(pose.forward.z, 0.0F, -pose.forward.x);
+  const RigidBody* body = object.get<RigidBody>();
+  pose.speed = body != nullptr ? glm::dot(body->velocity(), pose.forward) : 0.0F;
+
+  const std::optional<float> placed = place_on_path(pose);
+  if (!placed) {
+    vehicle.set_inputs(0.0F, 0.0F, 0.0F);
+    return AutopilotState::lost;
+  }
+  const float s = *placed;
+  const float steer = steering(vehicle, pose, s);
+  // Standing still while the way alone asks to move is being stuck, whether
+  // a kerb holds the vehicle or a car that in turn waits for it (two waits on
+  // each other never end by themselves); a queue that moves is not.
+  const float wanted = way_speed(vehicle, pose, s);
+  const float target = traffic != nullptr ? std::min(wanted, traffic_speed(*traffic, pose, s)) : wanted;
+
+  if (!keep_going_ && total_ - s < arrived_within && std::abs(pose.speed) < arrived_speed) {
     vehicle.set_inputs(0.0F, 0.0F, 0.0F);
     return AutopilotState::arrived;
   }
-  if (wanted > 1.0F && std::abs(speed) < 0.2F) {
-    still_for_ += static_cast<float>(dt);
+  if (wanted > wants_to_move && std::abs(pose.speed) < standing_speed) {
+    still_for_ += static_cast<float>(vehicle.process().clock().delta_time());
     if (still_for_ > stuck_seconds) {
       vehicle.set_inputs(0.0F, 0.0F, 0.0F);
       return AutopilotState::lost;
@@ -139,22 +267,7 @@ AutopilotState Autopilot::drive(VehicleController& vehicle, const TrafficSpawner
   } else {
     still_for_ = 0.0F;
   }
-
-  const float error = target - speed;
-  float throttle = 0.0F;
-  float brake = 0.0F;
-  if (error > 0.0F) {
-    // What holds the target against drag and rolling, and a push for the rest.
-    const float hold = (vehicle.drag * target * target + vehicle.rolling_resistance * target) /
-                       std::max(vehicle.engine_force, 1.0F);
-    throttle = std::clamp(hold + 0.8F * error, 0.0F, 1.0F);
-  } else if (error < -0.3F && speed > 0.6F) {
-    brake = std::clamp(-0.4F * error, 0.0F, 1.0F);
-  } else if (target < 0.1F && speed > 0.02F) {
-    // Below walking pace the brake pedal reverses; a touch of it stops the roll.
-    brake = std::clamp(speed * 2.0F, 0.0F, 1.0F);
-  }
-  vehicle.set_inputs(throttle, brake, steer);
+  pedals(vehicle, target, pose.speed, steer);
   return AutopilotState::driving;
 }
 

@@ -5,6 +5,7 @@
 #include "game/state/settings_keys.hpp"
 #include "platform/process.hpp"
 
+#include <limits>
 #include <string>
 
 namespace tav::game {
@@ -41,17 +42,15 @@ void RatingBar::tell(std::int32_t rating) const {
   }
 }
 
+// Any index counts: the stars that exist light up to it, and index + 1 is
+// the rating (the largest index saturates rather than overflows).
 void RatingBar::onStarCheck(std::int32_t index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= stars.size()) {
-    process().log().line("RatingBar: there is no star " + std::to_string(index) + "; the rating stays");
-    return;
-  }
   for (std::size_t i = 0; i < stars.size(); ++i) {
     if (Image* star = stars[i].get()) {
       star->set_enabled(static_cast<std::int64_t>(i) <= index);
     }
   }
-  curRating = index + 1;
+  curRating = index == std::numeric_limits<std::int32_t>::max() ? index : index + 1;
   setRating(curRating);
   tell(curRating);
 }

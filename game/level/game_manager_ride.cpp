@@ -75,6 +75,10 @@ void game_manager::show_earnings() {
 }
 
 void game_manager::get_tar() {
+  // A result is final: a walk that ends behind the result panel pays nothing.
+  if (result_showing()) {
+    return;
+  }
   Process& p = process();
   auto& stats = p.globals().get<game_stats_record>();
   reopen(stands, "", indicator, pickup_red);
@@ -107,6 +111,11 @@ void game_manager::get_tar() {
 }
 
 void game_manager::get_rew() {
+  // A result is final: a delivery that ends behind the result panel neither
+  // pays nor counts, so a failed level cannot be completed after all.
+  if (result_showing()) {
+    return;
+  }
   Process& p = process();
   auto& stats = p.globals().get<game_stats_record>();
   reopen(stands, "dummer", indicator, std::nullopt);
@@ -124,6 +133,9 @@ void game_manager::get_rew() {
 }
 
 void game_manager::set_score() {
+  if (result_showing()) {
+    return;
+  }
   Process& p = process();
   Store& store = p.store();
   auto& stats = p.globals().get<game_stats_record>();

@@ -66,19 +66,7 @@ std::string ride_driver::choose(Process& process, std::string_view mode, std::in
     return "a " + std::string(mode) + " level is numbered from 1";
   }
   take_over();
-  Store& store = process.store();
-  // A fresh store gets what the menu's first start would have written.
-  first_time_only(store);
-  write(store, keys::main_mode, *chosen);
-  if (*chosen == GameMode::career) {
-    write(store, keys::p_lvl_ca, number);
-    choose_career_targets(process, number);
-  } else if (*chosen == GameMode::challenge) {
-    write(store, keys::p_lvl_ch, number);
-    choose_challenge_targets(process, number);
-  }
-  process.clock().set_time_scale(1.0F);
-  if (!process.scenes().load(scene::level)) {
+  if (!start_level(process, *chosen, number)) {
     return "the level scene cannot be loaded";
   }
   return {};

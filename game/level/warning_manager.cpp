@@ -1,9 +1,9 @@
 #include "game/level/warning_manager.hpp"
 
 #include "game/common/refs.hpp"
+#include "game/common/vehicle_hold.hpp"
 #include "game/level/game_manager.hpp"
 #include "game/level/game_manager_record.hpp"
-#include "game/level/player_vehicle.hpp"
 #include "game/level/warning_manager_record.hpp"
 #include "game/vehicle/dashboard_inputs.hpp"
 #include "platform/process.hpp"
@@ -28,7 +28,7 @@ void warning_manager::show_warning(std::size_t index, bool shown) {
   }
 }
 
-void warning_manager::on_frame() {
+void warning_manager::on_after_frame() {
   Process& p = process();
   auto& flags = p.globals().get<warning_manager_record>();
   show_warning(0, flags.is_over_speeding);
@@ -46,13 +46,13 @@ void warning_manager::on_frame() {
     // Without a popup to pay at, a held taxi could never go again.
     if (flags.time_left <= 0.0F && fine_pop.get() != nullptr) {
       set_shown(fine_pop, true);
-      hold_player_vehicle(world(), true);
+      hold_vehicle(p, held_player(world()), HoldSource::fine_pop, true);
     }
   }
 }
 
 void warning_manager::show_fine() {
-  hold_player_vehicle(world(), false);
+  hold_vehicle(process(), held_player(world()), HoldSource::fine_pop, false);
   set_shown(fine_pop, false);
   process().globals().get<warning_manager_record>().time_left = speeding_allowance;
   if (game_manager* manager = process().globals().get<game_manager_record>().Static.get()) {
@@ -61,14 +61,14 @@ void warning_manager::show_fine() {
 }
 
 void warning_manager::show_fuel() {
-  hold_player_vehicle(world(), true);
+  hold_vehicle(process(), held_player(world()), HoldSource::fuel_pop, true);
   set_shown(fl_btn, false);
   set_shown(fuel_pop, true);
 }
 
 void warning_manager::get_fuel() {
   Process& p = process();
-  hold_player_vehicle(world(), false);
+  hold_vehicle(p, held_player(world()), HoldSource::fuel_pop, false);
   set_shown(fuel_pop, false);
   if (DashboardInputs* dashboard = p.globals().get<DashboardInputs_record>().Static.get()) {
     dashboard->set_f();
@@ -79,7 +79,7 @@ void warning_manager::get_fuel() {
 }
 
 void warning_manager::cancel_fuel() {
-  hold_player_vehicle(world(), false);
+  hold_vehicle(process(), held_player(world()), HoldSource::fuel_pop, false);
   set_shown(fl_btn, true);
   set_shown(fuel_pop, false);
 }

@@ -20,7 +20,10 @@ public:
   Ref<Object> fl_btn;   ///< the fuel button that opens it
 
   void on_first_frame() override;
-  void on_frame() override;
+  /// After every per-frame step, so a warning shows the flag its writer set
+  /// this frame, whichever was created first (the challenge clock is the
+  /// level manager's per-frame step).
+  void on_after_frame() override;
 
   /// Pays the fine: the vehicle goes again and the countdown starts over.
   void show_fine();

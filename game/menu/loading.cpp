@@ -10,9 +10,19 @@
 
 namespace tav::game {
 
+void call_loading_ad(Process& process) {
+  auto& shared = process.globals().get<loading_record>();
+  if (!shared.ad_called) {
+    shared.ad_called = true;
+    call_placement<&AdsManager::onloadinggame>(process);
+  }
+}
+
 void loading::on_first_frame() {
   loadme = false;
-  process().globals().get<loading_record>().count = 0;
+  auto& shared = process().globals().get<loading_record>();
+  shared.count = 0;
+  shared.ad_called = false;
   if (Image* bar = filled_bar.get()) {
     bar->fill_amount = 0.0F;
   }
@@ -43,7 +53,7 @@ void loading::complete() {
     return;
   }
   if (!loadme) {
-    call_placement<&AdsManager::onloadinggame>(p);
+    call_loading_ad(p);
     p.scenes().load(scene::level);
     loadme = true;
   }

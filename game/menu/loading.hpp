@@ -41,11 +41,19 @@ struct loading_record {
 
   std::int32_t count = 0;   ///< frames counted by the bars, 0 to 500; shared by every bar
   bool is_gameOpen = false; ///< the first loading screen of the process has completed
+  /// The level start under way has made its loading ad call. A bar fills
+  /// after 500 frames whatever the frame rate, the menu's routine waits one
+  /// second for its call, so either may come first; the start calls once.
+  bool ad_called = false;
 
   static constexpr auto fields() {
     return std::tuple{field("count", &loading_record::count),
-                      field("is_gameOpen", &loading_record::is_gameOpen)};
+                      field("is_gameOpen", &loading_record::is_gameOpen),
+                      field("ad_called", &loading_record::ad_called)};
   }
 };
+
+/// The loading ad placement, once per level start.
+void call_loading_ad(Process& process);
 
 } // namespace tav::game

@@ -35,6 +35,9 @@ void locking::on_first_frame() {
   loop_challenge();
 }
 
+// The locks and bars only draw. The career target is the chosen level's,
+// set when a level is chosen; drawing the first bar writes no target, so a
+// level number without a target of its own keeps the last one.
 void locking::loop_career() {
   const Store& store = process().store();
   for (std::size_t i = 0; i < caeer_level.size(); ++i) {

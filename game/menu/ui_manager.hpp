@@ -70,6 +70,9 @@ public:
   Ref<Object> gms;            ///< loading overlay
   std::string developer_page; ///< the maker's page in the app store: shared, and opened by MoreGame
   std::string maker_page;     ///< the maker's own web page, opened by RateGame
+  /// A level start is under way behind the loading overlay: a second level
+  /// press starts nothing until the level replaces the menu.
+  bool starting_level = false;
 
   static constexpr auto fields() {
     using u = ui_manager;
@@ -109,7 +112,8 @@ public:
                       field("zoneId", &u::zoneId),
                       field("gms", &u::gms, config),
                       field("developer_page", &u::developer_page, config),
-                      field("maker_page", &u::maker_page, config)};
+                      field("maker_page", &u::maker_page, config),
+                      field("starting_level", &u::starting_level, FieldRole::read_only)};
   }
 
   // [SECTION] entry points

@@ -9,6 +9,7 @@
 #include "game/common/refs.hpp"
 #include "game/common/scene_numbers.hpp"
 #include "game/menu/level_choice.hpp"
+#include "game/menu/loading.hpp"
 #include "game/state/game_stats.hpp"
 #include "game/state/settings_keys.hpp"
 #include "platform/process.hpp"
@@ -16,18 +17,27 @@
 namespace tav::game {
 
 void ui_manager::play_free() {
+  if (starting_level) {
+    return;
+  }
   click_btn();
   mode();
   start_loading();
 }
 
 void ui_manager::ca_play(std::int32_t lvl) {
+  if (starting_level) {
+    return;
+  }
   write(process().store(), keys::p_lvl_ca, lvl);
   set_v(lvl);
   start_loading();
 }
 
 void ui_manager::ch_play(std::int32_t lvl) {
+  if (starting_level) {
+    return;
+  }
   write(process().store(), keys::p_lvl_ch, lvl);
   set_v1(lvl);
   start_loading();
@@ -42,6 +52,8 @@ void ui_manager::set_v1(std::int32_t i) {
 }
 
 void ui_manager::start_loading() {
+  starting_level = true;
+  process().globals().get<loading_record>().ad_called = false;
   set_shown(gms, true);
   start_routine(loadit());
 }
@@ -51,7 +63,8 @@ void ui_manager::start_loading() {
 Routine ui_manager::loadit() {
   Process& p = process();
   co_await wait_seconds{1.0};
-  call_placement<&AdsManager::onloadinggame>(p);
+  // The overlay's bar may have called it already if it filled first.
+  call_loading_ad(p);
   co_await wait_seconds{1.0};
   p.scenes().load(scene::level);
 }

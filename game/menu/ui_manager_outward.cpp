@@ -84,12 +84,19 @@ Routine ui_manager::ShareAndroidText() {
   }
   const AndroidResult current = android.current_activity();
   const AndroidObject* activity = object_of(current);
+  if (activity == nullptr) {
+    stop("the current activity");
+    co_return;
+  }
   const AndroidResult chooser =
       android.call_static(intent_class, "createChooser",
                           std::array{AndroidValue{*intent}, AndroidValue{std::string(share_title)}});
-  if (activity == nullptr || object_of(chooser) == nullptr ||
-      !android.call(*activity, "startActivity", std::array{*chooser})) {
+  if (object_of(chooser) == nullptr) {
     stop("the chooser");
+    co_return;
+  }
+  if (!android.call(*activity, "startActivity", std::array{*chooser})) {
+    stop("startActivity");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/common/operation_names.hpp"
 #include "game/common/refs.hpp"
+#include "game/common/vehicle_hold.hpp"
 #include "game/level/game_manager.hpp"
 #include "game/level/game_manager_record.hpp"
 #include "game/passengers/detector.hpp"
@@ -47,7 +48,7 @@ void pick_drop::on_first_frame() {
   const std::vector<Object*> tagged = world().find_with_tag("Player");
   auto& shared = p.globals().get<pick_drop_record>();
   shared.player = tagged.empty() ? Ref<Object>{} : tagged.front()->ref();
-  hold_vehicle(player(), false);
+  release_vehicle(p, player());
   seats.clear();
   seat_num.clear();
   for (seat_no* seat : world().find_all<seat_no>()) {
@@ -66,7 +67,7 @@ void pick_drop::on_frame() {
     return;
   }
   wait.is_checked = false;
-  hold_vehicle(player(), true);
+  hold_vehicle(p, player(), HoldSource::walk, true);
   const auto& stats = p.globals().get<game_stats_record>();
   const std::string_view status = status_of(current_stop(p));
   if (status == "picker" && stats.seats_equiped < stats.total_seats) {
@@ -112,7 +113,7 @@ void pick_drop::set_down(Kind kind) {
 
 Object* pick_drop::end_at_stop(Kind kind, std::string_view rest_status) {
   Process& p = process();
-  hold_vehicle(player(), false);
+  hold_vehicle(p, player(), HoldSource::walk, false);
   auto& wait = p.globals().get<Detector_record>();
   Object* detector = wait.my_detector.get();
   // A popup released the vehicle during the walk and it drove out of the volume.
@@ -156,7 +157,7 @@ void pick_drop::deal_com_male() { delivered(Kind::male); }
 void pick_drop::deal_com_female() { delivered(Kind::female); }
 
 void pick_drop::deal_not() {
-  hold_vehicle(player(), false);
+  hold_vehicle(process(), player(), HoldSource::walk, false);
   set_shown(no_seat, false);
 }
 

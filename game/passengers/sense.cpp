@@ -2,6 +2,7 @@
 
 #include "game/common/number_text.hpp"
 #include "game/common/operation_names.hpp"
+#include "game/common/vehicle_hold.hpp"
 #include "game/level/setup.hpp"
 #include "game/passengers/sense_record.hpp"
 #include "game/passengers/stop_parts.hpp"
@@ -98,7 +99,7 @@ void sense::on_frame() {
   time_start = false;
   show_countdown(false);
   Object* vehicle = player();
-  hold_vehicle(vehicle, true);
+  hold_vehicle(p, vehicle, HoldSource::stop_walk, true);
 
   Object* stop = object().parent();
   const Text* status = stop == nullptr ? nullptr : stop->get<Text>();
@@ -122,7 +123,7 @@ void sense::on_frame() {
 
 void sense::deal_ok() {
   Process& p = process();
-  hold_vehicle(player(), false);
+  hold_vehicle(p, player(), HoldSource::stop_walk, false);
   Object* stop = object().parent();
   if (stop == nullptr) {
     return;

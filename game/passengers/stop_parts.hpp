@@ -1,12 +1,10 @@
 #pragma once
 // What both kinds of stop do with their figures and the vehicle: place a
-// figure where a point stands, start or end its walk, and hold the vehicle
-// still through a walk.
+// figure where a point stands, start or end its walk.
 
 #include "platform/animation.hpp"
 #include "platform/nav.hpp"
 #include "platform/object.hpp"
-#include "platform/physics.hpp"
 
 #include <string_view>
 
@@ -16,16 +14,6 @@ namespace tav::game {
 inline void place_at(Object& figure, const Object& point) {
   figure.set_world_position(point.world_position());
   figure.set_world_rotation(point.world_rotation());
-}
-
-/// A held vehicle's body is kinematic: the walk cannot push it, nor can it drive off.
-inline void hold_vehicle(Object* vehicle, bool held) {
-  if (vehicle == nullptr) {
-    return;
-  }
-  if (auto* body = vehicle->get<RigidBody>()) {
-    body->set_kinematic(held);
-  }
 }
 
 /// Sends `figure` walking to `point` (a man plays his "walk" clip, a woman

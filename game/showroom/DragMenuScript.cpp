@@ -2,6 +2,7 @@
 
 #include "game/showroom/MouseDrag.hpp"
 #include "platform/object.hpp"
+#include "platform/physics.hpp"
 #include "platform/process.hpp"
 
 #include <algorithm>
@@ -34,6 +35,10 @@ void DragMenuScript::on_first_frame() {
   const Vec3 pose = object().transform().euler_degrees();
   x = pose.y;
   y = pose.x;
+  // A body on the camera must not turn it away from the orbit it is placed on.
+  if (auto* body = object().get<RigidBody>()) {
+    body->freeze_rotation = true;
+  }
   place();
 }
 

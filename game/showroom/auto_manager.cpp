@@ -154,6 +154,8 @@ void auto_manager::get_status(std::string_view status_text) {
 }
 
 void auto_manager::select(std::int32_t vehicle) {
+  // The notice was about the vehicle browsed away from.
+  close_notice();
   Store& store = process().store();
   write(store, keys::player_auto, vehicle);
   auto& shared = process().globals().get<auto_manager_record>();
@@ -199,6 +201,7 @@ void auto_manager::buy_auto() {
   Store& store = p.store();
   const std::int32_t v = read(store, keys::player_auto);
   const Vehicle* row = find_vehicle(v);
+  bool bought = false;
   if (row != nullptr && row->number != 1) {
     const std::int32_t held = read(store, keys::player_cash);
     const bool locked = read(store, row->status) != Ownership::unlock;
@@ -215,10 +218,16 @@ void auto_manager::buy_auto() {
       if (ui_manager* menu = p.globals().get<ui_manager_record>().Static.get()) {
         menu->show_cash();
       }
+      bought = true;
     }
   }
-  set_shown(pur_img, true);
+  // The notice tells of a purchase: a refused press shows none.
+  if (bought) {
+    set_shown(pur_img, true);
+  }
   initialize(v);
 }
+
+void auto_manager::close_notice() { set_shown(pur_img, false); }
 
 } // namespace tav::game

@@ -75,6 +75,8 @@ public:
   void showNextcar();
   void showPreviouscar();
   void buy_auto();
+  /// Hides the purchase notice: its own button, or browsing on.
+  void close_notice();
   void initialize(std::int32_t i);
   void set_req(std::int32_t price, std::int32_t rank, std::int32_t shown_stars);
   void get_status(std::string_view status_text);
@@ -88,6 +90,7 @@ public:
                       Op{"showNextcar", &auto_manager::showNextcar},
                       Op{"showPreviouscar", &auto_manager::showPreviouscar},
                       Op{"buy_auto", &auto_manager::buy_auto},
+                      Op{"close_notice", &auto_manager::close_notice},
                       Op{"initialize", &auto_manager::initialize}};
   }
 

@@ -1,11 +1,10 @@
-// The client's parts that need no window: the canvas fit, the level choice,
+// The client's parts that need no window: the canvas fit,
 // the frame-time percentiles, the held keys and the widget layer a pointer reaches.
 
 #include "client/canvas.hpp"
 #include "client/desktop_services.hpp"
 #include "client/frame_times.hpp"
 #include "client/held_keys.hpp"
-#include "client/level_choice.hpp"
 #include "client/widget_hits.hpp"
 #include "content/game_content.hpp"
 #include "content/scenes.hpp"
@@ -50,53 +49,6 @@ TEST(FramePercentiles, NearestRank) {
   EXPECT_EQ(percentiles({7.0}).p99, 7.0);
   EXPECT_EQ(percentiles({}).p50, 0.0);
   EXPECT_EQ(describe({1.0, 2.5, 3.25}, 3), "frames 3  p50 1.00 ms  p95 2.50 ms  p99 3.25 ms");
-}
-
-TEST(LevelChoice, ParsesTheWordsOfTheOption) {
-  using Words = std::vector<std::string>;
-  const auto ok = [](const Words& words) {
-    return std::holds_alternative<LevelChoice>(parse_level_choice(words));
-  };
-  EXPECT_TRUE(ok({"free"}));
-  EXPECT_TRUE(ok({"career", "3"}));
-  EXPECT_TRUE(ok({"challenge", "12"}));
-  struct Bad {
-    Words words;
-    std::string_view says;
-  };
-  for (const Bad& bad :
-       {Bad{{}, "free, career N or challenge N"}, Bad{{"race"}, "free, career N or challenge N"},
-        Bad{{"free", "2"}, "takes no level number"}, Bad{{"career"}, "needs a level number"},
-        Bad{{"challenge", "0"}, "not '0'"}, Bad{{"career", "3x"}, "not '3x'"},
-        Bad{{"career", "-1"}, "not '-1'"}}) {
-    const auto parsed = parse_level_choice(bad.words);
-    const auto* problem = std::get_if<std::string>(&parsed);
-    ASSERT_NE(problem, nullptr);
-    EXPECT_NE(problem->find(bad.says), std::string::npos) << *problem;
-  }
-  const auto career = std::get<LevelChoice>(parse_level_choice({"career", "4"}));
-  EXPECT_EQ(career.mode, game::GameMode::career);
-  EXPECT_EQ(career.number, 4);
-}
-
-TEST(LevelChoice, SetsTheChoiceAsTheMenuDoesAndLoadsTheLevel) {
-  const auto process = testing::fresh_process();
-  content::install(*process);
-  choose_level(*process, {game::GameMode::challenge, 3});
-  process->frame();
-  EXPECT_EQ(process->scenes().active_name(), "level");
-  EXPECT_EQ(read(process->store(), game::keys::main_mode), game::GameMode::challenge);
-  EXPECT_EQ(read(process->store(), game::keys::p_lvl_ch), 3);
-  // The first run's values are there, as after the menu.
-  EXPECT_EQ(read(process->store(), game::keys::player_cash), 100);
-  EXPECT_FLOAT_EQ(process->globals().get<game::ui_manager_record>().ttv, 780.0F);
-  EXPECT_EQ(process->globals().get<game::game_stats_record>().total_drops, 3);
-  EXPECT_EQ(process->world().find("hud/timer")->active_self(), true);
-
-  choose_level(*process, {game::GameMode::career, 2});
-  process->frame();
-  EXPECT_EQ(read(process->store(), game::keys::p_lvl_ca), 2);
-  EXPECT_EQ(process->world().find("hud/stars")->active_self(), true);
 }
 
 TEST(HeldKeys, BecomeTheDrivingAxes) {

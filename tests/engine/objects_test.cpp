@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tav::testing {
 namespace {
 
@@ -244,17 +247,45 @@ TEST_F(ObjectsTest, LookupsSkipObjectsMarkedForDestruction) {
   EXPECT_EQ(holder.get_in_children<Text>(true), nullptr);
 }
 
-TEST_F(ObjectsTest, EulerAnglesReadBackQuarterTurns) {
-  const Vec3 cases[] = {{0, 90, 0}, {0, -90, 0}, {0, 45, 0}, {30, 90, 0}, {10, 20, 30}, {-60, 170, 5}};
-  for (const Vec3 angles : cases) {
-    Transform t;
-    t.set_euler_degrees(angles);
-    const Quat back = Quat(glm::radians(t.euler_degrees()));
-    EXPECT_NEAR(std::abs(glm::dot(back, t.rotation)), 1.0F, 1e-6F) << angles.x << " " << angles.y;
+// Every octant of yaw and roll, with pitches on both sides of level: each
+// angle reads back as set (in 0 to 360), and setting what was read gives the
+// same rotation. A yaw past a quarter turn read back as its mirror before.
+TEST_F(ObjectsTest, EulerAnglesRoundTripOverEveryOctant) {
+  const auto same_angle = [](float read, float set) {
+    const float apart = std::fmod(std::abs(read - set), 360.0F);
+    return std::min(apart, 360.0F - apart) < 1e-3F;
+  };
+  const float pitches[] = {0.0F, 30.0F, 60.0F, 300.0F, 330.0F, 89.0F};
+  const float turns[] = {0.0F,   22.5F,  45.0F,  90.0F,  112.5F, 135.0F, 180.0F,
+                         202.5F, 225.0F, 270.0F, 292.5F, 315.0F, 359.5F};
+  for (const float pitch : pitches) {
+    for (const float yaw : turns) {
+      for (const float roll : {0.0F, 45.0F, 135.0F, 225.0F, 315.0F}) {
+        Transform t;
+        t.set_euler_degrees({pitch, yaw, roll});
+        const Vec3 read = t.euler_degrees();
+        for (int axis = 0; axis < 3; ++axis) {
+          EXPECT_GE(read[axis], 0.0F);
+          EXPECT_LT(read[axis], 360.0F);
+        }
+        EXPECT_TRUE(same_angle(read.x, pitch) && same_angle(read.y, yaw) && same_angle(read.z, roll))
+            << "set (" << pitch << ", " << yaw << ", " << roll << ") read (" << read.x << ", " << read.y
+            << ", " << read.z << ")";
+        Transform again;
+        again.set_euler_degrees(read);
+        EXPECT_NEAR(std::abs(glm::dot(again.rotation, t.rotation)), 1.0F, 1e-5F);
+      }
+    }
   }
-  Transform quarter;
-  quarter.set_euler_degrees(Vec3(0, 90, 0));
-  EXPECT_NEAR(quarter.euler_degrees().y, 90.0F, 1e-3F);
+  // Negative angles set read back on the circle; straight up keeps the yaw.
+  Transform back;
+  back.set_euler_degrees({-30.0F, -90.0F, 0.0F});
+  EXPECT_NEAR(back.euler_degrees().x, 330.0F, 1e-3F);
+  EXPECT_NEAR(back.euler_degrees().y, 270.0F, 1e-3F);
+  Transform up;
+  up.set_euler_degrees({90.0F, 120.0F, 0.0F});
+  EXPECT_NEAR(up.euler_degrees().x, 90.0F, 1e-2F);
+  EXPECT_NEAR(up.euler_degrees().y, 120.0F, 1e-2F);
 }
 
 TEST_F(ObjectsTest, ButtonsCallTheirBoundOperation) {

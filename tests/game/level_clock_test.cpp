@@ -35,6 +35,20 @@ TEST_F(ChallengeClock, LowTimeWarningTurnsOnBelowFifteenSeconds) {
   EXPECT_TRUE(out_of_time());
 }
 
+// The warning shows from the very frame the clock is below 15, and hides in
+// the frame it is back above, though the clock is stepped after the warnings
+// were made.
+TEST_F(ChallengeClock, TheLowTimeWarningFollowsTheClockInTheSameFrame) {
+  start_challenge(15.04F);
+  frames(1);
+  EXPECT_FALSE(shown("hud/warn/low_time"));
+  frames(1);
+  EXPECT_TRUE(shown("hud/warn/low_time"));
+  stats().time_left = 20.0F;
+  frames(1);
+  EXPECT_FALSE(shown("hud/warn/low_time"));
+}
+
 TEST_F(ChallengeClock, TimeOutFailsTheLevelWithOneAdCall) {
   start_challenge(0.05F);
   EXPECT_FALSE(shown("hud/game_fail"));

@@ -9,10 +9,12 @@
 #include "game/showroom/auto_manager.hpp"
 #include "game/state/settings_keys.hpp"
 #include "game/vehicle/vehicle_catalogue.hpp"
+#include "platform/android.hpp"
 #include "platform/process.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -83,7 +85,14 @@ TEST_P(Purchase, ChargesOnlyALockedVehicleWhoseRequirementsHold) {
   EXPECT_EQ(read(*store, keys::player_cash), c.cash_after);
   EXPECT_EQ(store->get_string(find_vehicle(c.vehicle)->status.name()), c.status_after);
   EXPECT_EQ(process->world().find("main_ui/cash")->get<Text>()->text, "$ " + std::to_string(c.cash_after));
-  EXPECT_TRUE(process->world().find("auto_ui/pur_img")->active_self());
+  // The notice tells of a purchase only, and the player can close it.
+  Object& notice = *process->world().find("auto_ui/pur_img");
+  const bool bought = std::string(c.status) != "unlock" && std::string(c.status_after) == "unlock";
+  EXPECT_EQ(notice.active_self(), bought);
+  if (bought) {
+    ASSERT_TRUE(process->world().find("auto_ui/pur_img/ok")->get<Button>()->on_click.fire());
+    EXPECT_FALSE(notice.active_self());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,6 +130,50 @@ TEST_F(Purchase, QuittingSavesWhatIsPendingFirst) {
   EXPECT_TRUE(process->quit_requested());
   ASSERT_EQ(store->commits.size(), 1U);
   EXPECT_EQ(store->commits[0], std::vector<std::string>{"player_cash"});
+}
+
+// Android as the headless bridge plays it, but with no activity to be had.
+class NoActivity final : public AndroidBridge {
+public:
+  AndroidResult new_object(std::string_view class_name, std::span<const AndroidValue> args) override {
+    return android.new_object(class_name, args);
+  }
+  AndroidResult get_static(std::string_view class_name, std::string_view field) override {
+    return android.get_static(class_name, field);
+  }
+  AndroidResult call_static(std::string_view class_name, std::string_view method,
+                            std::span<const AndroidValue> args) override {
+    return android.call_static(class_name, method, args);
+  }
+  AndroidResult call(AndroidObject target, std::string_view method,
+                     std::span<const AndroidValue> args) override {
+    return android.call(target, method, args);
+  }
+  AndroidResult current_activity() override { return std::nullopt; }
+
+  HeadlessAndroid android;
+};
+
+// Sharing ends at the first call that fails: without an activity there is no
+// chooser to make.
+TEST_F(Purchase, SharingStopsWhenThereIsNoActivity) {
+  NoActivity bridge;
+  process->android().set_bridge(bridge);
+  menu();
+  ASSERT_TRUE(process->world().find("panel/share/yes")->get<Button>()->on_click.fire());
+  process->frame();
+  const auto& calls = bridge.android.calls();
+  EXPECT_FALSE(calls.empty());
+  for (const std::string& call : calls) {
+    EXPECT_EQ(call.find("createChooser"), std::string::npos) << call;
+  }
+  const auto& lines = process->log().lines();
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& line) {
+                           return line.find("sharing stopped, Android refused the current activity") !=
+                                  std::string::npos;
+                         }),
+            lines.end());
 }
 
 TEST(MailLink, SubjectAndBodyArriveWhole) {

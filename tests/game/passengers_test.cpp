@@ -4,6 +4,7 @@
 #include "ride_scene.hpp"
 
 #include "game/level/setup.hpp"
+#include "game/level/warning_manager.hpp"
 #include "game/passengers/detector.hpp"
 #include "game/passengers/pick_drop.hpp"
 #include "game/passengers/sense.hpp"
@@ -293,6 +294,67 @@ TEST_F(TimedStops, AFullTaxiGetsTheNoticeNeverAWalk) {
   EXPECT_TRUE(detector(1).active_self());
   EXPECT_EQ(stats().seats_equiped, 3);
   EXPECT_EQ(frames_until_held(11 * frames_per_second), -1) << "only a new visit tries again";
+}
+
+// A delayed call that finds no detector (the taxi was let go and left the
+// volume) only lets go of the walk's hold: nobody boards, nothing is paid.
+TEST_F(TimedStops, AWalkEndingWithNoStopOnlyLetsTheTaxiGo) {
+  enter(1);
+  ASSERT_NE(frames_until_held(), -1);
+  const int earned = stats().current_earning;
+  leave(1);
+  ASSERT_EQ(wait().my_detector.get(), nullptr);
+  run(3.1);
+  EXPECT_FALSE(held());
+  EXPECT_EQ(status(1), "picker");
+  EXPECT_TRUE(detector(1).active_self());
+  EXPECT_EQ(stats().seats_equiped, 0);
+  EXPECT_EQ(stats().current_earning, earned);
+  EXPECT_EQ(rider(0), "");
+}
+
+// The fuel popup and the passenger walks hold the same taxi for their own
+// reasons: each release lets go of its own hold only.
+class TimedStopsAndPopups : public TimedStops {
+protected:
+  TimedStopsAndPopups() {
+    build = [stops = build](World& world) {
+      stops(world);
+      Object& hud = *world.find("hud");
+      warning_manager configured;
+      configured.warn = world.create("warn", &hud).ref();
+      configured.fine_pop = world.create("fine_pop", &hud).ref();
+      configured.fuel_pop = world.create("fuel_pop", &hud).ref();
+      configured.fl_btn = world.create("fl_btn", &hud).ref();
+      world.create("warnings", &hud).add<warning_manager>(std::move(configured));
+    };
+  }
+  warning_manager& warnings() { return *object("hud/warnings").get<warning_manager>(); }
+};
+
+TEST_F(TimedStopsAndPopups, ClosingTheFuelPopupDuringAWalkKeepsTheTaxiForTheWalk) {
+  enter(1);
+  ASSERT_NE(frames_until_held(), -1);
+  warnings().show_fuel();
+  warnings().cancel_fuel();
+  EXPECT_TRUE(held()) << "the boarding walk still holds it";
+  run(3.1);
+  EXPECT_FALSE(held());
+  EXPECT_EQ(stats().seats_equiped, 1);
+  // Nothing more to answer: no second boarding on top of the first.
+  EXPECT_EQ(frames_until_held(2 * frames_per_second), -1);
+  EXPECT_EQ(stats().seats_equiped, 1);
+}
+
+TEST_F(TimedStopsAndPopups, AWalkEndingUnderTheFuelPopupLeavesTheTaxiToThePopup) {
+  enter(1);
+  ASSERT_NE(frames_until_held(), -1);
+  warnings().show_fuel();
+  run(3.1);
+  EXPECT_EQ(stats().seats_equiped, 1);
+  EXPECT_TRUE(held()) << "the fuel popup still holds it";
+  warnings().get_fuel();
+  EXPECT_FALSE(held());
 }
 
 // [SECTION] countdown stops

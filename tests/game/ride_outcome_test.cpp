@@ -288,6 +288,68 @@ TEST_F(RideOutcome, AShownResultIsFinal) {
   EXPECT_EQ(ad_calls("onlevelFailnew"), 1U) << "a failed level fails once";
 }
 
+// A delivery walk that ends after the level failed (a crash, or the
+// challenge clock) would have completed it: the result stays failed, and
+// nothing is paid, counted or raised for the level.
+TEST_F(RideOutcome, AFailedLevelIsNotCompletedAfterAll) {
+  struct Case {
+    const char* mode;
+    bool clock_runs_out; ///< the challenge clock fails it, else a crash into the failing band
+  };
+  for (const Case c : {Case{"career", false}, Case{"challenge", false}, Case{"challenge", true}}) {
+    SCOPED_TRACE(std::string(c.mode) + (c.clock_runs_out ? " timed out" : " crashed"));
+    store().set_int("p_lvl_ca", 1);
+    store().set_int("career_level", 1);
+    store().set_int("p_lvl_ch", 1);
+    store().set_int("player_license", 1);
+    store().set_int("player_stars", 6);
+    stats().total_stars = 7;
+    stats().current_stars = 6;
+    stats().total_drops = 1;
+    stats().current_drops = 0;
+    start_in(c.mode);
+    if (c.clock_runs_out) {
+      stats().time_left = 0.01F;
+      frames(2);
+    } else {
+      stats().current_happiness = 8;
+      manager().cancel(); // the boarding popup's hide runs the failure test
+    }
+    ASSERT_TRUE(shown("hud/game_fail"));
+    const int cash_then = cash();
+    manager().get_rew(); // the walk that was under way ends
+    EXPECT_FALSE(shown("hud/game_com"));
+    EXPECT_TRUE(shown("hud/game_fail"));
+    EXPECT_EQ(ad_calls("onlevelcompletenew"), 0U);
+    EXPECT_EQ(store().get_int("career_level"), 1);
+    EXPECT_EQ(store().get_int("player_license"), 1);
+    EXPECT_EQ(store().get_int("player_stars"), 6);
+    EXPECT_EQ(cash(), cash_then);
+    EXPECT_EQ(stats().current_drops, 0);
+    manager().set_score();
+    EXPECT_FALSE(shown("hud/game_com"));
+  }
+}
+
+// A completed level cannot be failed, nor paid again, by walks that end later.
+TEST_F(RideOutcome, ACompletedLevelPaysNoMoreWalks) {
+  store().set_int("p_lvl_ch", 1);
+  store().set_int("player_license", 1);
+  stats().total_drops = 1;
+  stats().current_drops = 0;
+  start_in("challenge");
+  manager().get_rew();
+  ASSERT_TRUE(shown("hud/game_com"));
+  const int cash_then = cash();
+  const int earned = stats().current_earning;
+  manager().get_tar();
+  manager().get_rew();
+  EXPECT_EQ(cash(), cash_then);
+  EXPECT_EQ(stats().current_earning, earned);
+  EXPECT_EQ(store().get_int("player_license"), 2);
+  EXPECT_EQ(ad_calls("onlevelcompletenew"), 1U);
+}
+
 TEST_F(RideOutcome, AChallengeCompletedBeforeTheClockRunsOutDoesNotTimeOut) {
   write(store(), keys::p_lvl_ch, 1);
   stats().total_drops = 1;

@@ -74,14 +74,17 @@ TEST(FirstRun, MissingOncesResetsTheListAndLeavesTheOtherKeys) {
   EXPECT_EQ(read(store, keys::rating_stars), 4);
 }
 
+// Any non-empty "onces" counts as done, "true" as much as "false".
 TEST(FirstRun, OncesSetWritesNothingEvenWhereKeysAreMissing) {
-  RecordingStore recording;
-  write(recording.store, keys::onces, "false");
-  write(recording.store, keys::player_cash, 7);
-  first_time_only(recording);
-  EXPECT_TRUE(recording.writes.empty());
-  EXPECT_EQ(recording.store.entries().size(), 2U);
-  EXPECT_EQ(read(recording.store, keys::player_cash), 7);
+  for (const char* onces : {"false", "true", "x"}) {
+    RecordingStore recording;
+    write(recording.store, keys::onces, onces);
+    write(recording.store, keys::player_cash, 7);
+    first_time_only(recording);
+    EXPECT_TRUE(recording.writes.empty()) << onces;
+    EXPECT_EQ(recording.store.entries().size(), 2U) << onces;
+    EXPECT_EQ(read(recording.store, keys::player_cash), 7) << onces;
+  }
 }
 
 TEST(FirstRun, TheMenuRunsItWhenItIsCreated) {

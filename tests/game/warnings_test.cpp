@@ -2,6 +2,7 @@
 
 #include "ride_scene.hpp"
 
+#include "game/common/vehicle_hold.hpp"
 #include "game/level/warning_manager.hpp"
 #include "game/level/warning_manager_record.hpp"
 #include "game/vehicle/dashboard_inputs.hpp"
@@ -67,7 +68,7 @@ TEST_F(Warnings, EachWarningFollowsItsFlag) {
     flags().is_over_speeding = c.speeding;
     flags().is_out_of_fuel = c.fuel;
     flags().is_out_of_time = c.time;
-    warnings().on_frame();
+    warnings().on_after_frame();
     EXPECT_EQ(shown("hud/warn/speeding"), c.speeding);
     EXPECT_EQ(shown("hud/warn/low_fuel"), c.fuel);
     EXPECT_EQ(shown("hud/warn/low_time"), c.time);
@@ -146,6 +147,64 @@ TEST_F(Warnings, ClosingTheFuelPopupWithoutBuyingReleasesTheTaxi) {
   EXPECT_TRUE(shown("hud/fl_btn"));
   EXPECT_FALSE(shown("hud/fuel_pop"));
   EXPECT_EQ(stats().current_gas, 0.5F);
+}
+
+// While the fine waits to be paid the speeding countdown stands still, so
+// closing the fuel popup meanwhile must not set the taxi free: it would speed
+// for ever without a fine.
+TEST_F(Warnings, TheFuelPopupReleasesOnlyItsOwnHold) {
+  stats().current_gas = 1.0F;
+  start();
+  stats().current_earning = 100;
+  speed(50.0F);
+  run(20.1);
+  ASSERT_TRUE(shown("hud/fine_pop"));
+  for (const bool buy : {false, true}) {
+    warnings().show_fuel();
+    if (buy) {
+      warnings().get_fuel();
+    } else {
+      warnings().cancel_fuel();
+    }
+    EXPECT_TRUE(held()) << (buy ? "get_fuel" : "cancel_fuel") << " let go of the fine's hold";
+  }
+  warnings().show_fine();
+  EXPECT_FALSE(held());
+  // And the fine's payment leaves an open fuel popup holding the taxi.
+  speed(50.0F);
+  run(20.1);
+  ASSERT_TRUE(shown("hud/fine_pop"));
+  warnings().show_fuel();
+  warnings().show_fine();
+  EXPECT_TRUE(held());
+  warnings().cancel_fuel();
+  EXPECT_FALSE(held());
+}
+
+// The holds of every pair of sources: the taxi goes again only when both let go.
+TEST_F(Warnings, HoldsFromSeveralSourcesAddUp) {
+  start();
+  Object* taxi_body = &object("taxi_body");
+  const HoldSource sources[] = {HoldSource::walk, HoldSource::stop_walk, HoldSource::fuel_pop,
+                                HoldSource::fine_pop};
+  for (const HoldSource first : sources) {
+    for (const HoldSource second : sources) {
+      hold_vehicle(process, taxi_body, first, true);
+      hold_vehicle(process, taxi_body, second, true);
+      hold_vehicle(process, taxi_body, first, false);
+      EXPECT_EQ(held(), first != second);
+      hold_vehicle(process, taxi_body, second, false);
+      EXPECT_FALSE(held());
+    }
+  }
+  // Another vehicle starts with no holds of the last one's.
+  hold_vehicle(process, taxi_body, HoldSource::fine_pop, true);
+  Object& other = process.world().create("other");
+  other.add<RigidBody>();
+  hold_vehicle(process, &other, HoldSource::walk, true);
+  hold_vehicle(process, &other, HoldSource::walk, false);
+  EXPECT_FALSE(other.get<RigidBody>()->is_kinematic());
+  EXPECT_FALSE(record<vehicle_hold_record>().fine_pop);
 }
 
 } // namespace

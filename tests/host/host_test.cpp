@@ -146,6 +146,19 @@ TEST(Host, DescribesTheScenesItKnows) {
   EXPECT_NE(err.str().find("no scene 3"), std::string::npos);
 }
 
+// Each widget names what it calls, with the argument it passes.
+TEST(Host, DescribingTheMenuShowsEachWidgetsBinding) {
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(describe_scene(in_memory(), 1, out, err), exit_passed) << err.str();
+  const std::string tree = out.str();
+  for (const char* shown :
+       {"play  [Button -> ui_manager.play_main, Text \"Play\"]",
+        "caeer_level_3  [Button -> ui_manager.ca_play(3), Text \"3\"]", "Slider -> ui_manager.set_traffic"}) {
+    EXPECT_NE(tree.find(shown), std::string::npos) << shown << "\n" << tree;
+  }
+}
+
 // The real game, twice from one seed: every answer, the hash last, must come
 // out the same, and none of them may be a failure.
 struct ReplayCase {

@@ -155,7 +155,7 @@ TEST_F(SessionTest, BadInputAnswersAnErrorAndTheRunGoesOn) {
       {"toggle hud/sound maybe", "'on' or 'off'"},
       {"toggle hud/label on", "has no Toggle"},
       {"slider hud/volume loud", "not a number"},
-      {"pointer sideways 1 2", "down, drag or up"},
+      {"pointer sideways 1 2", "down, drag, up or move"},
       {"pointer down 1", "usage: pointer"},
       {"pointer down 1 inf", "not a number"},
       {"touches 11", "0 to 10"},

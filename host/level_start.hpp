@@ -1,6 +1,6 @@
 #pragma once
-// --level free | career N | challenge N: start straight in a level, with the
-// stored choices and statistics set as the menu's level choice sets them.
+// --level free | career N | challenge N: a program that starts straight in a
+// level names it with these words, and starts it the one way the game has.
 
 #include "game/state/setting_values.hpp"
 #include "platform/process.hpp"
@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace tav::client {
+namespace tav::host {
 
 struct LevelChoice {
   game::GameMode mode = game::GameMode::free;
@@ -21,9 +21,9 @@ struct LevelChoice {
 [[nodiscard]] std::variant<LevelChoice, std::string>
 parse_level_choice(const std::vector<std::string>& words);
 
-/// Writes the first-run settings if the store has none yet, then the choice
-/// (the mode, the level number, the challenge's time and drops), and asks for
-/// the level scene: the next frame loads it.
-void choose_level(Process& process, const LevelChoice& choice);
+/// Starts the chosen level as the menu's level choice would (stored choice,
+/// targets, first-run settings on a fresh store); the next frame loads it.
+/// Returns false when the level scene cannot be loaded.
+bool start_level(Process& process, const LevelChoice& choice);
 
-} // namespace tav::client
+} // namespace tav::host

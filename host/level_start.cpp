@@ -1,18 +1,14 @@
-#include "client/level_choice.hpp"
+#include "host/level_start.hpp"
 
-#include "content/scenes.hpp"
-#include "game/menu/ui_manager_record.hpp"
-#include "game/state/game_stats.hpp"
-#include "game/state/settings_keys.hpp"
+#include "game/menu/level_choice.hpp"
 
 #include <charconv>
+#include <optional>
 
-namespace tav::client {
+namespace tav::host {
 
 namespace {
 constexpr std::int32_t most_levels = 1000;
-// A challenge gives 260 seconds per drop-off it asks for, as the menu's choice does.
-constexpr float challenge_seconds_per_drop = 130.0F * 2.0F;
 
 std::optional<std::int32_t> level_number(const std::string& text) {
   std::int32_t n = 0;
@@ -46,21 +42,8 @@ std::variant<LevelChoice, std::string> parse_level_choice(const std::vector<std:
   return LevelChoice{*mode, *number};
 }
 
-void choose_level(Process& process, const LevelChoice& choice) {
-  Store& store = process.store();
-  game::first_time_only(store);
-  game::write(store, game::keys::main_mode, choice.mode);
-  auto& stats = process.globals().get<game::game_stats_record>();
-  if (choice.mode == game::GameMode::career) {
-    game::write(store, game::keys::p_lvl_ca, choice.number);
-  } else if (choice.mode == game::GameMode::challenge) {
-    game::write(store, game::keys::p_lvl_ch, choice.number);
-    stats.current_drops = 0;
-    stats.total_drops = choice.number;
-    stats.time_left = static_cast<float>(choice.number) * challenge_seconds_per_drop;
-    process.globals().get<game::ui_manager_record>().ttv = stats.time_left;
-  }
-  process.scenes().load(content::level_scene);
+bool start_level(Process& process, const LevelChoice& choice) {
+  return game::start_level(process, choice.mode, choice.number);
 }
 
-} // namespace tav::client
+} // namespace tav::host
