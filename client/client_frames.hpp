@@ -9,6 +9,7 @@
 #include "client/scene_renderer.hpp"
 #include "client/sdl_audio.hpp"
 #include "client/window.hpp"
+#include "platform/ui.hpp"
 #include "sim/frame_driver.hpp"
 
 namespace tav::client {
@@ -40,6 +41,7 @@ private:
   SdlAudioOutput& audio_;
   SceneRenderer renderer_;
   PointerInput input_;
+  WidgetOrder order_;
   DesktopServices* services_ = nullptr;
   bool help_ = false;
   bool quit_ = false;

@@ -1,21 +1,18 @@
 #include "client/window.hpp"
 
+#include "client/fonts.hpp"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
-#include <filesystem>
 #include <stdexcept>
 
 namespace tav::client {
 
 namespace {
-// Debian's fonts-dejavu-core; the client installs it with its other packages.
-constexpr const char* label_font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr float label_font_pixels = 64.0F;
-
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
 } // namespace
 
@@ -52,12 +49,7 @@ Window::Window(const WindowOptions& options) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr; // nothing of the window layout is worth a file
   ImGui::StyleColorsDark();
-  if (std::filesystem::exists(label_font_file)) {
-    label_font_ = io.Fonts->AddFontFromFileTTF(label_font_file, label_font_pixels);
-  }
-  if (label_font_ == nullptr) {
-    label_font_ = io.Fonts->AddFontDefault();
-  }
+  label_font_ = load_game_font(*io.Fonts);
   imgui_sdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_);
   imgui_gl_ = ImGui_ImplOpenGL3_Init("#version 330 core");
 }
