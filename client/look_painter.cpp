@@ -206,8 +206,9 @@ void bar(ImDrawList& d, const LookPaint& p, const Box& b, Painted& out) {
 
 void gauge(ImDrawList& d, ImFont* font, const LookPaint& p, const Box& b, Painted& out) {
   d.AddRectFilled(b.min(), b.max(), rgba(content::theme_colour(ColourRole::dark)), rounding * b.s);
-  const float r = std::min(b.w() / 2, b.h()) * 0.78F;
-  const ImVec2 hub(b.centre().x, b.y0 + b.h() * 0.5F + r * 0.45F);
+  // E and F sit beside the dial's ends, so the dial takes the height.
+  const float r = std::min(b.w() * 0.32F, b.h() * 0.62F);
+  const ImVec2 hub(b.centre().x, b.y0 + b.h() * 0.8F);
   const float thick = r * 0.22F;
   d.PathArcTo(hub, r, pi, 2 * pi, 32);
   d.PathStroke(rgba(track), 0, thick);
@@ -220,14 +221,14 @@ void gauge(ImDrawList& d, ImFont* font, const LookPaint& p, const Box& b, Painte
   d.AddLine(hub, ImVec2(hub.x + std::cos(a) * r * 0.9F, hub.y + std::sin(a) * r * 0.9F),
             rgba({1.0F, 0.3F, 0.2F, 1.0F}), std::max(2.0F, r * 0.08F));
   d.AddCircleFilled(hub, r * 0.12F, rgba({1, 1, 1, 1}), 16);
-  const float size = std::max(r * 0.45F, least_text_size * b.s);
+  const float size = std::max(r * 0.5F, least_text_size * b.s);
+  const float mid = hub.y - size * 0.5F;
+  Painted unused;
   const Line empty = fit_line(font, {}, "E", size, r, size, 1.0F);
   const Line full = fit_line(font, {}, "F", size, r, size, 1.0F);
-  Painted unused;
-  draw_line(d, font, empty, hub.x - r - empty.width() / 2, hub.y + size * 0.45F, {1, 1, 1, 1}, {1, 1, 1, 1},
-            true, unused);
-  draw_line(d, font, full, hub.x + r - full.width() / 2, hub.y + size * 0.45F, {1, 1, 1, 1}, {1, 1, 1, 1},
-            true, unused);
+  draw_line(d, font, empty, hub.x - r - thick - empty.width() - size * 0.2F, mid, {1, 1, 1, 1}, {1, 1, 1, 1}, true,
+            unused);
+  draw_line(d, font, full, hub.x + r + thick + size * 0.2F, mid, {1, 1, 1, 1}, {1, 1, 1, 1}, true, unused);
   if (const std::string_view glyph = icon_glyph(p.look->icon); !glyph.empty()) {
     const Line g = fit_line(font, glyph, {}, r * 0.6F, r, r * 0.6F, 1.0F);
     centred(d, font, g, b, hub.y - r * 0.5F, {1, 1, 1, 0.9F}, {1, 1, 1, 0.9F}, true, unused);

@@ -193,8 +193,16 @@ void paint_object(const World& world, const Object& object, const CanvasFit& fit
 void paint_widgets(const World& world, const CanvasFit& fit, ImDrawList& draw, ImFont* font,
                    WidgetOrder& order, PaintRecord* record) {
   order_widgets(world, order);
-  for (const Object* object : order.drawn) {
-    paint_object(world, *object, fit, draw, font, record);
+  for (std::size_t i = 0; i < order.drawn.size(); ++i) {
+    const Object& object = *order.drawn[i];
+    // A popup that waits for an answer dims everything beneath it.
+    if (i == order.modal_from) {
+      if (const auto* look = shown<Look>(object); look != nullptr && look->look.kind == LookKind::popup) {
+        const SpriteBox all = sprite_box({0.0F, 0.0F, canvas_width, canvas_height}, fit);
+        draw.AddRectFilled(ImVec2(all.x0, all.y0), ImVec2(all.x1, all.y1), IM_COL32(0, 0, 0, 110));
+      }
+    }
+    paint_object(world, object, fit, draw, font, record);
   }
 }
 

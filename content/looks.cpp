@@ -56,8 +56,8 @@ constexpr std::array sprite_looks{
     SpriteLook{"face_5", LookKind::icon, Icon::sad, ColourRole::bad, {}, 1.0F},
     SpriteLook{"star_lit", LookKind::icon, Icon::star, ColourRole::gold, {}, 1.0F},
     SpriteLook{"lock", LookKind::icon, Icon::lock, ColourRole::gold, {}, 1.0F},
-    SpriteLook{"locked", LookKind::banner, Icon::lock, ColourRole::bad, "Locked", 1.0F},
-    SpriteLook{"purchased", LookKind::banner, Icon::check, ColourRole::good, "Yours", 1.0F},
+    SpriteLook{"status_locked", LookKind::banner, Icon::lock, ColourRole::bad, "Locked", 1.0F},
+    SpriteLook{"purchase_stamp", LookKind::banner, Icon::check, ColourRole::good, "Yours", 1.0F},
     SpriteLook{"loading_screen", LookKind::image, Icon::none, ColourRole::sky, "TAVLOMIR", 1.0F},
     SpriteLook{"loading_bar", LookKind::bar, Icon::none, ColourRole::good, {}, 1.0F},
     SpriteLook{"loader", LookKind::panel, Icon::none, ColourRole::dark, {}, 1.0F},
@@ -89,13 +89,13 @@ Color theme_ink(ColourRole role) { return theme.at(static_cast<std::size_t>(role
 
 bool has_sprite_look(std::string_view name) { return listed(name) != nullptr; }
 
-SpriteRef sprite(std::string_view name) {
+SpriteRef sprite(std::string_view name, Color tint) {
   const SpriteLook* row = listed(name);
   if (row == nullptr) {
-    return make_sprite(std::string(name), Appearance{});
+    return make_sprite(std::string(name), Appearance{}, tint);
   }
   return make_sprite(std::string(name),
-                     Appearance{row->kind, std::string(row->text), row->icon, row->role, row->amount});
+                     Appearance{row->kind, std::string(row->text), row->icon, row->role, row->amount}, tint);
 }
 
 Look& set_look(Object& object, Appearance appearance, Layer layer, bool modal) {

@@ -22,7 +22,7 @@ namespace tav::content {
 
 /// The sprite `name` of the table with its look and tint; a name the table
 /// lacks gets a look that draws nothing, which the walk over the screens reports.
-[[nodiscard]] SpriteRef sprite(std::string_view name);
+[[nodiscard]] SpriteRef sprite(std::string_view name, Color tint = white);
 /// Whether the table lists `name`.
 [[nodiscard]] bool has_sprite_look(std::string_view name);
 

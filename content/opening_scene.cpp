@@ -5,14 +5,16 @@
 
 namespace tav::content {
 
-void build_loading_bar(World& world, Object& parent); // content/menu/loading_overlay.cpp
+// content/menu/loading_overlay.cpp
+void build_loading_bar(World& world, Object& parent);
+Appearance loading_picture();
 
 // The first loading screen of a run, the timed hand-off to the menu, and the
 // place where the ad networks' start-up component will sit.
 void build_opening(Process& process) {
   World& world = process.world();
-  Object& screen = make_panel(world, nullptr, "loading_screen", {0.0F, 0.0F, canvas_width, canvas_height},
-                              "loading_screen")
+  Object& screen = make_board(world, nullptr, "loading_screen", {0.0F, 0.0F, canvas_width, canvas_height},
+                              "loading_screen", loading_picture(), Layer::loading, true)
                        .object();
   build_loading_bar(world, screen);
   world.create("onnextleveldone").add<game::onnextleveldone>();
