@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ namespace {
 // Behind by more than this many frames, the loop drops the rest instead of
 // running ever longer catch-ups.
 constexpr int most_catch_up_frames = 4;
+// How long a loop that ran no frame sleeps.
+constexpr Uint32 idle_wait_ms = 1;
 
 /// Runs the script's lines until it ends or says quit; returns the session's exit code.
 int run_script(std::istream& script, sim::Session& session, const Process& process,
@@ -60,7 +63,7 @@ void play(Process& process, ClientFrames& frames) {
     frames.draw(process);
     frames.present();
     if (ran == 0) {
-      SDL_Delay(1); // without vsync, nothing else would slow the loop down
+      SDL_Delay(idle_wait_ms); // without vsync, nothing else would slow the loop down
     }
   }
 }
@@ -79,46 +82,125 @@ int bench(Process& process, ClientFrames& frames, int count, std::ostream& out) 
 }
 } // namespace
 
-int run_client(const ClientOptions& options, std::ostream& out, std::ostream& err) {
+namespace {
+/// Why the client could not go on, said once on `err`; the status to return.
+int refuse(std::ostream& err, const std::string& why, int status) {
+  err << "tavlomir: " << why << '\n';
+  return status;
+}
+
+/// The options are sound and the script (if any) is open, before anything starts.
+std::optional<int> check_options(const ClientOptions& options, std::ifstream& script, std::ostream& err) {
   if (const auto problem = host::check_options(options.host)) {
-    err << "tavlomir: " << *problem << '\n';
-    return host::exit_usage;
+    return refuse(err, *problem, host::exit_usage);
   }
-  std::ifstream script;
   if (options.script) {
     script.open(*options.script);
     if (!script) {
-      err << "tavlomir: cannot read " << options.script->string() << '\n';
-      return host::exit_usage;
+      return refuse(err, "cannot read " + options.script->string(), host::exit_usage);
     }
   }
+  return std::nullopt;
+}
+
+std::unique_ptr<Window> open_window(const ClientOptions& options, std::ostream& err) {
+  // Pictures and timings take the whole screen and run as fast as they can.
   const bool unattended = options.screenshot || options.bench_frames;
+  try {
+    return std::make_unique<Window>(WindowOptions{options.fullscreen, unattended, !unattended});
+  } catch (const std::exception& error) {
+    refuse(err, error.what(), host::exit_no_start);
+    return nullptr;
+  }
+}
+
+std::unique_ptr<Process> start_process(const ClientOptions& options, SdlAudioOutput& audio, std::ostream& err) {
+  std::unique_ptr<Process> process;
+  try {
+    process = host::start_game(options.host);
+  } catch (const std::exception& error) {
+    refuse(err, std::string("cannot start: ") + error.what(), host::exit_no_start);
+    return nullptr;
+  }
+  process->audio().set_output(audio);
+  if (!audio.heard()) {
+    process->log().line("client: " + audio.silence_reason());
+  }
+  return process;
+}
+
+/// The level asked for, or the opening scene; a script chooses its own.
+void enter_first_scene(const ClientOptions& options, Process& process) {
+  if (options.level) {
+    choose_level(process, *options.level);
+  } else if (!options.script) {
+    process.scenes().load(content::opening_scene);
+  }
+}
+
+int take_screenshot(const ClientOptions& options, Process& process, ClientFrames& frames, const Window& window,
+                    std::ostream& err) {
+  for (int i = 0; i < options.after_frames; ++i) {
+    frames.run_frame(process);
+  }
+  frames.draw(process);
+  if (const auto problem = write_screenshot(*options.screenshot, window.pixel_width(), window.pixel_height())) {
+    return refuse(err, *problem, host::exit_no_start);
+  }
+  return host::exit_passed;
+}
+
+/// The script, then a screenshot, a timing or play; returns the run's status.
+int run_frames(const ClientOptions& options, std::ifstream& script, Process& process, ClientFrames& frames,
+               const Window& window, std::ostream& out, std::ostream& err) {
+  int status = host::exit_passed;
+  bool script_quit = false;
+  if (options.script) {
+    sim::Session session(process, frames);
+    status = run_script(script, session, process, frames, out);
+    script_quit = session.quit_requested();
+  }
+  if (options.screenshot) {
+    status = std::max(status, take_screenshot(options, process, frames, window, err));
+  } else if (options.bench_frames) {
+    status = std::max(status, bench(process, frames, *options.bench_frames, out));
+  } else if (!script_quit && !process.quit_requested()) {
+    play(process, frames);
+  }
+  return status;
+}
+
+/// The store committed once more on the way out.
+int commit_last(Process& process, int status, std::ostream& err) {
+  try {
+    process.store().commit();
+  } catch (const std::exception& error) {
+    return refuse(err, std::string("the last changes were not saved: ") + error.what(), host::exit_no_start);
+  }
+  return status;
+}
+} // namespace
+
+int run_client(const ClientOptions& options, std::ostream& out, std::ostream& err) {
+  std::ifstream script;
+  if (const auto refused = check_options(options, script, err)) {
+    return *refused;
+  }
   // The window and the sound outlive the game, so nothing of the game ever
   // reaches a closed device.
-  std::unique_ptr<Window> window;
-  try {
-    window = std::make_unique<Window>(WindowOptions{1280, 720, options.fullscreen, !unattended});
-  } catch (const std::exception& error) {
-    err << "tavlomir: " << error.what() << '\n';
+  const std::unique_ptr<Window> window = open_window(options, err);
+  if (window == nullptr) {
     return host::exit_no_start;
   }
   SdlAudioOutput audio;
   // The process holds the services by reference: declared before it, they
   // outlive it, though they need its log to be made.
   std::unique_ptr<DesktopServices> services;
-  std::unique_ptr<Process> process;
-  try {
-    process = host::start_game(options.host);
-  } catch (const std::exception& error) {
-    err << "tavlomir: cannot start: " << error.what() << '\n';
+  std::unique_ptr<Process> process = start_process(options, audio, err);
+  if (process == nullptr) {
     return host::exit_no_start;
   }
-  process->audio().set_output(audio);
   services = std::make_unique<DesktopServices>(*process);
-  if (!audio.heard()) {
-    process->log().line("client: " + audio.silence_reason());
-  }
-
   int status = host::exit_passed;
   {
     std::unique_ptr<ClientFrames> frames;
@@ -126,41 +208,11 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
       frames = std::make_unique<ClientFrames>(*window, audio);
       frames->show_notices_of(*services);
     } catch (const std::exception& error) {
-      err << "tavlomir: " << error.what() << '\n';
-      return host::exit_no_start;
+      return refuse(err, error.what(), host::exit_no_start);
     }
-    if (options.level) {
-      choose_level(*process, *options.level);
-    } else if (!options.script) {
-      process->scenes().load(content::opening_scene);
-    }
-    bool script_quit = false;
-    if (options.script) {
-      sim::Session session(*process, *frames);
-      status = run_script(script, session, *process, *frames, out);
-      script_quit = session.quit_requested();
-    }
-    if (options.screenshot) {
-      for (int i = 0; i < options.after_frames; ++i) {
-        frames->run_frame(*process);
-      }
-      frames->draw(*process);
-      if (const auto problem =
-              write_screenshot(*options.screenshot, window->pixel_width(), window->pixel_height())) {
-        err << "tavlomir: " << *problem << '\n';
-        status = host::exit_no_start;
-      }
-    } else if (options.bench_frames) {
-      status = std::max(status, bench(*process, *frames, *options.bench_frames, out));
-    } else if (!script_quit && !process->quit_requested()) {
-      play(*process, *frames);
-    }
-    try {
-      process->store().commit();
-    } catch (const std::exception& error) {
-      err << "tavlomir: the last changes were not saved: " << error.what() << '\n';
-      status = host::exit_no_start;
-    }
+    enter_first_scene(options, *process);
+    status = run_frames(options, script, *process, *frames, *window, out, err);
+    status = commit_last(*process, status, err);
   }
   process.reset();
   return status;

@@ -73,7 +73,7 @@ void ClientFrames::draw(Process& process) {
   window_.begin_ui_frame();
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   paint_widgets(process.world(), fit_canvas(display.x, display.y), *ImGui::GetBackgroundDrawList(),
-                window_.label_font(), order_);
+                window_.label_font(), order_, nullptr, &input_.keys());
   if (help_) {
     paint_help();
   }

@@ -26,7 +26,9 @@ const UiRect* reachable_rect(Object& object) {
     return &toggle->rect;
   }
   if (const auto* slider = reachable<Slider>(object)) {
-    return &slider->rect;
+    // A slider drawn as a gauge is a read-out (the fuel): the player does not set it.
+    const auto* look = reachable<Look>(object);
+    return look != nullptr && look->look.kind == LookKind::gauge ? nullptr : &slider->rect;
   }
   return nullptr;
 }

@@ -129,14 +129,15 @@ void note(PaintRecord* record, const Object& owner, std::string_view text, const
 }
 
 void paint_object(const World& world, const Object& object, const CanvasFit& fit, ImDrawList& draw,
-                  ImFont* font, PaintRecord* record) {
+                  ImFont* font, PaintRecord* record, const HeldKeys* keys) {
   if (const auto* minimap = shown<Minimap>(object)) {
     MinimapLayout map;
     lay_out_minimap(world, *minimap, map);
     paint_minimap(draw, font, map, fit);
   }
   if (const auto* hold = shown<HoldButton>(object)) {
-    paint_hold_button(draw, control_part(world, *hold), *hold, sprite_box(hold->rect, fit));
+    const ControlPart part = control_part(world, *hold);
+    paint_hold_button(draw, part, *hold, sprite_box(hold->rect, fit), keys != nullptr ? keys->holds(part) : 0.0F);
   }
   if (const auto* wheel = shown<SteeringWheel>(object)) {
     paint_steering_wheel(draw, *wheel, sprite_box(wheel->rect, fit));
@@ -191,7 +192,7 @@ void paint_object(const World& world, const Object& object, const CanvasFit& fit
 } // namespace
 
 void paint_widgets(const World& world, const CanvasFit& fit, ImDrawList& draw, ImFont* font,
-                   WidgetOrder& order, PaintRecord* record) {
+                   WidgetOrder& order, PaintRecord* record, const HeldKeys* keys) {
   order_widgets(world, order);
   for (std::size_t i = 0; i < order.drawn.size(); ++i) {
     const Object& object = *order.drawn[i];
@@ -202,7 +203,7 @@ void paint_widgets(const World& world, const CanvasFit& fit, ImDrawList& draw, I
         draw.AddRectFilled(ImVec2(all.x0, all.y0), ImVec2(all.x1, all.y1), IM_COL32(0, 0, 0, 110));
       }
     }
-    paint_object(world, object, fit, draw, font, record);
+    paint_object(world, object, fit, draw, font, record, keys);
   }
 }
 

@@ -9,6 +9,7 @@
 // have painters of their own.
 
 #include "client/canvas.hpp"
+#include "client/held_keys.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 
@@ -40,7 +41,8 @@ struct PaintRecord {
   std::vector<Bar> bars;
 };
 
+/// `keys`, when given, lights the on-screen controls the keyboard holds.
 void paint_widgets(const World& world, const CanvasFit& fit, ImDrawList& draw, ImFont* font,
-                   WidgetOrder& order, PaintRecord* record = nullptr);
+                   WidgetOrder& order, PaintRecord* record = nullptr, const HeldKeys* keys = nullptr);
 
 } // namespace tav::client

@@ -8,13 +8,35 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tav::client {
 
 namespace {
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+
+constexpr int aspect_w = 16;
+constexpr int aspect_h = 9;
+
+WindowSize desktop_size() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
+    return {};
+  }
+  return {mode.w, mode.h};
+}
 } // namespace
+
+WindowSize window_size_within(WindowSize desktop, float share) {
+  if (desktop.width <= 0 || desktop.height <= 0) {
+    return reference_window;
+  }
+  const auto room_w = static_cast<int>(static_cast<float>(desktop.width) * share);
+  const auto room_h = static_cast<int>(static_cast<float>(desktop.height) * share);
+  const int unit = std::min(room_w / aspect_w, room_h / aspect_h);
+  return unit > 0 ? WindowSize{unit * aspect_w, unit * aspect_h} : WindowSize{room_w, room_h};
+}
 
 Window::Window(const WindowOptions& options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -26,11 +48,18 @@ Window::Window(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  const WindowSize desktop = desktop_size();
+  WindowSize size = window_size_within(desktop, options.fill_screen ? 1.0F : desktop_share);
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Without a window manager the window keeps the size it was made with:
+    // made at the desktop's, it draws for the size it has.
+    if (desktop.width > 0) {
+      size = desktop;
+    }
   }
-  window_ = SDL_CreateWindow("Tavlomir", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                             options.height, flags);
+  window_ = SDL_CreateWindow("Tavlomir", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                             flags);
   if (window_ == nullptr) {
     SDL_Quit();
     fail("cannot open a window");
