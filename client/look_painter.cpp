@@ -136,7 +136,8 @@ void button(ImDrawList& d, ImFont* font, const LookPaint& p, const Box& b, Paint
 }
 
 void panel(ImDrawList& d, ImFont* font, const LookPaint& p, const Box& b, bool popup, Painted& out) {
-  board(d, b, board_of(*p.look, p.tint, ColourRole::plain));
+  // A popup's role colours its title band; its body stays the plain board its words are read on.
+  board(d, b, popup ? times(content::theme_colour(ColourRole::plain), p.tint) : board_of(*p.look, p.tint, ColourRole::plain));
   const std::string_view glyph = icon_glyph(p.look->icon);
   const float least = least_text_size * b.s;
   if (p.words.empty()) {
@@ -150,9 +151,9 @@ void panel(ImDrawList& d, ImFont* font, const LookPaint& p, const Box& b, bool p
   }
   const float band = std::min(title_size * 1.6F * b.s, b.h() * 0.25F);
   const Box top{b.x0, b.y0, b.x1, b.y0 + band, b.s};
-  const Color band_colour = popup ? content::theme_colour(ColourRole::accent) : Color{0.0F, 0.0F, 0.0F, 0.25F};
+  const Color band_colour = popup ? board_of(*p.look, {1, 1, 1, 1}, ColourRole::accent) : Color{0.0F, 0.0F, 0.0F, 0.25F};
   d.AddRectFilled(top.min(), top.max(), rgba(band_colour), rounding * b.s, ImDrawFlags_RoundCornersTop);
-  const Color ink = popup ? content::theme_ink(ColourRole::accent) : Color{1, 1, 1, 1};
+  const Color ink = popup ? ink_of(*p.look, ColourRole::accent) : Color{1, 1, 1, 1};
   const Line title =
       fit_line(font, glyph, p.words, title_size * b.s, b.w() - 2 * padding * b.s, band * 0.8F, least);
   centred(d, font, title, b, b.y0 + band / 2, ink, ink, !popup, out);

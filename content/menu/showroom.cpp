@@ -73,10 +73,13 @@ void build_panel(World& world, Object& screen, game::ui_manager& menu,
   shop.status = ref_of(make_panel(world, &screen, "status", {300.0F, 90.0F, 120.0F, 40.0F}, "status_locked"));
   shop.engr = ref_of(make_panel(world, &screen, "engr", {900.0F, 90.0F, 320.0F, 200.0F}, "engine_1"));
 
+  // The figures are read on a board of their own, whatever the sky behind.
+  make_board(world, &screen, "figures_board", {790.0F, 320.0F, 466.0F, 226.0F}, "figures_board",
+             look(LookKind::panel, {}, Icon::none, ColourRole::dark));
   // Each characteristic beside its gauge's row.
   const auto beside = [&](const char* name, int row) {
     return ref_of(make_label(world, &screen, name,
-                             {800.0F, 330.0F + 44.0F * static_cast<float>(row), 96.0F, 32.0F}, {}, 22.0F));
+                             {800.0F, 330.0F + 44.0F * static_cast<float>(row), 94.0F, 32.0F}, {}, 20.0F));
   };
   shop.sp_txt = beside("sp_txt", 0);
   shop.pow_txt = beside("pow_txt", 1);
