@@ -83,8 +83,21 @@ struct GlyphTexts {
 };
 constexpr GlyphTexts glyph_texts;
 
-// ImGui keeps the pointer to the ranges until the atlas is built.
-constexpr ImWchar icon_ranges[] = {0xe000, 0xf8ff, 0};
+// Only the icons the game draws go into the atlas, each a range of one, so
+// the atlas stays small; ImGui keeps the pointer until the atlas is built.
+struct IconRanges {
+  std::array<ImWchar, 2 * icon_count + 1> ranges{};
+  constexpr IconRanges() {
+    std::size_t at = 0;
+    for (const ImWchar c : glyphs) {
+      if (c != 0) {
+        ranges[at++] = c;
+        ranges[at++] = c;
+      }
+    }
+  }
+};
+constexpr IconRanges icon_ranges;
 } // namespace
 
 std::string_view icon_glyph(Icon icon) {
@@ -107,7 +120,7 @@ ImFont* load_game_font(ImFontAtlas& atlas) {
     merge.MergeMode = true;
     merge.GlyphOffset = ImVec2(0.0F, icon_drop);
     merge.GlyphMinAdvanceX = font_pixels;
-    atlas.AddFontFromFileTTF(icon_font_file, font_pixels, &merge, icon_ranges);
+    atlas.AddFontFromFileTTF(icon_font_file, font_pixels, &merge, icon_ranges.ranges.data());
   }
   return font;
 }
