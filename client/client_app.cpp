@@ -30,6 +30,8 @@ namespace {
 // Behind by more than this many frames, the loop drops the rest instead of
 // running ever longer catch-ups.
 constexpr int most_catch_up_frames = 4;
+// How long a loop that ran no frame sleeps.
+constexpr Uint32 idle_wait_ms = 1;
 
 /// Runs the script's lines until it ends or says quit; returns the session's exit code.
 int run_script(std::istream& script, sim::Session& session, const Process& process,
@@ -69,7 +71,7 @@ void play(Process& process, ClientFrames& frames, host::StopSignals& signals) {
     frames.draw(process);
     frames.present();
     if (ran == 0) {
-      SDL_Delay(1); // without vsync, nothing else would slow the loop down
+      SDL_Delay(idle_wait_ms); // without vsync, nothing else would slow the loop down
     }
   }
 }
@@ -106,46 +108,45 @@ std::optional<std::string> read_script(const std::filesystem::path& file) {
 }
 } // namespace
 
-int run_client(const ClientOptions& options, std::ostream& out, std::ostream& err) {
+namespace {
+/// Why the client could not go on, said once on `err`; the status to return.
+int refuse(std::ostream& err, const std::string& why, int status) {
+  err << "tavlomir: " << why << '\n';
+  return status;
+}
+
+/// The options are sound and the script (if any) is open, before anything starts.
+std::optional<int> check_options(const ClientOptions& options, std::istringstream& script, std::ostream& err) {
   if (const auto problem = host::check_options(options.host)) {
-    err << "tavlomir: " << *problem << '\n';
-    return host::exit_usage;
+    return refuse(err, *problem, host::exit_usage);
   }
-  std::istringstream script;
   if (options.script) {
     const auto text = read_script(*options.script);
     if (!text) {
-      err << "tavlomir: cannot read " << options.script->string() << '\n';
-      return host::exit_usage;
+      return refuse(err, "cannot read " + options.script->string(), host::exit_usage);
     }
     script.str(*text);
   }
-  // Before the window: SDL's threads then leave the stop signals to us, and
-  // a stop saves and ends with the signal's status as the simulator does.
-  std::unique_ptr<host::StopSignals> signals;
-  try {
-    signals = std::make_unique<host::StopSignals>();
-  } catch (const std::system_error& error) {
-    err << "tavlomir: " << error.what() << '\n';
-    return host::exit_no_start;
-  }
+  return std::nullopt;
+}
+
+std::unique_ptr<Window> open_window(const ClientOptions& options, std::ostream& err) {
+  // Pictures and timings take the whole screen and run as fast as they can.
   const bool unattended = options.screenshot || options.bench_frames;
-  // The window and the sound outlive the game, so nothing of the game ever
-  // reaches a closed device.
-  std::unique_ptr<Window> window;
   try {
-    window = std::make_unique<Window>(WindowOptions{1280, 720, options.fullscreen, !unattended});
+    return std::make_unique<Window>(WindowOptions{options.fullscreen, unattended, !unattended});
   } catch (const std::exception& error) {
-    err << "tavlomir: " << error.what() << '\n';
-    return host::exit_no_start;
+    refuse(err, error.what(), host::exit_no_start);
+    return nullptr;
   }
-  SdlAudioOutput audio;
-  // The process holds the services by reference: declared before it, they
-  // outlive it, though they need its log to be made.
-  std::unique_ptr<DesktopServices> services;
-  // Warnings go to the terminal and over the window; one from the opening of
-  // the store (progress moved aside) comes before the window can show it.
-  std::string first_notice;
+}
+
+/// The game with its warnings going to the terminal and over the window; one
+/// from the opening of the store (progress moved aside) comes before the
+/// window's services exist and waits in `first_notice`.
+std::unique_ptr<Process> start_process(const ClientOptions& options, SdlAudioOutput& audio,
+                                       std::unique_ptr<DesktopServices>& services, std::string& first_notice,
+                                       std::ostream& err) {
   host::HostOptions host_options = options.host;
   host_options.warnings = [&err, &services, &first_notice](const std::string& line) {
     err << "tavlomir: " << line << '\n' << std::flush;
@@ -159,18 +160,104 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
   try {
     process = host::start_game(host_options);
   } catch (const std::exception& error) {
-    err << "tavlomir: cannot start: " << error.what() << '\n';
-    return host::exit_no_start;
+    refuse(err, std::string("cannot start: ") + error.what(), host::exit_no_start);
+    return nullptr;
   }
   process->audio().set_output(audio);
+  if (!audio.heard()) {
+    process->log().line("client: " + audio.silence_reason());
+  }
+  return process;
+}
+
+/// The level asked for, or the opening scene; a script chooses its own.
+void enter_first_scene(const ClientOptions& options, Process& process) {
+  if (options.level) {
+    host::start_level(process, *options.level);
+  } else if (!options.script) {
+    process.scenes().load(content::opening_scene);
+  }
+}
+
+int take_screenshot(const ClientOptions& options, Process& process, ClientFrames& frames, const Window& window,
+                    std::ostream& err) {
+  for (int i = 0; i < options.after_frames; ++i) {
+    frames.run_frame(process);
+  }
+  frames.draw(process);
+  if (const auto problem = write_screenshot(*options.screenshot, window.pixel_width(), window.pixel_height())) {
+    return refuse(err, *problem, host::exit_no_start);
+  }
+  return host::exit_passed;
+}
+
+/// The script, then a screenshot, a timing or play; returns the run's status.
+int run_frames(const ClientOptions& options, std::istringstream& script, Process& process, ClientFrames& frames,
+               const Window& window, host::StopSignals& signals, std::ostream& out, std::ostream& err) {
+  int status = host::exit_passed;
+  bool script_quit = false;
+  if (options.script) {
+    sim::GameSession session(process, frames);
+    status = run_script(script, session, process, frames, signals, out);
+    script_quit = session.quit_requested();
+  }
+  if (options.screenshot) {
+    status = std::max(status, take_screenshot(options, process, frames, window, err));
+  } else if (options.bench_frames) {
+    status = std::max(status, bench(process, frames, *options.bench_frames, signals, out));
+  } else if (!script_quit && !process.quit_requested() && signals.arrived() == 0) {
+    play(process, frames, signals);
+  }
+  if (const int signal = signals.arrived(); signal != 0) {
+    err << "tavlomir: stopped by " << host::stop_signal_name(signal) << "; saving\n";
+    status = host::exit_by_signal + signal;
+  }
+  return status;
+}
+
+/// The store committed once more on the way out.
+int commit_last(Process& process, int status, std::ostream& err) {
+  try {
+    process.store().commit();
+  } catch (const std::exception& error) {
+    return refuse(err, std::string("the last changes were not saved: ") + error.what(), host::exit_no_start);
+  }
+  return status;
+}
+} // namespace
+
+int run_client(const ClientOptions& options, std::ostream& out, std::ostream& err) {
+  std::istringstream script;
+  if (const auto refused = check_options(options, script, err)) {
+    return *refused;
+  }
+  // Before the window: SDL's threads then leave the stop signals to us, and
+  // a stop saves and ends with the signal's status as the simulator does.
+  std::unique_ptr<host::StopSignals> signals;
+  try {
+    signals = std::make_unique<host::StopSignals>();
+  } catch (const std::system_error& error) {
+    return refuse(err, error.what(), host::exit_no_start);
+  }
+  // The window and the sound outlive the game, so nothing of the game ever
+  // reaches a closed device.
+  const std::unique_ptr<Window> window = open_window(options, err);
+  if (window == nullptr) {
+    return host::exit_no_start;
+  }
+  SdlAudioOutput audio;
+  // The process holds the services by reference: declared before it, they
+  // outlive it, though they need its log to be made.
+  std::unique_ptr<DesktopServices> services;
+  std::string first_notice;
+  std::unique_ptr<Process> process = start_process(options, audio, services, first_notice, err);
+  if (process == nullptr) {
+    return host::exit_no_start;
+  }
   services = std::make_unique<DesktopServices>(*process);
   if (!first_notice.empty()) {
     services->show_notice(first_notice);
   }
-  if (!audio.heard()) {
-    process->log().line("client: " + audio.silence_reason());
-  }
-
   int status = host::exit_passed;
   {
     std::unique_ptr<ClientFrames> frames;
@@ -178,45 +265,11 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
       frames = std::make_unique<ClientFrames>(*window, audio);
       frames->show_notices_of(*services);
     } catch (const std::exception& error) {
-      err << "tavlomir: " << error.what() << '\n';
-      return host::exit_no_start;
+      return refuse(err, error.what(), host::exit_no_start);
     }
-    if (options.level) {
-      host::start_level(*process, *options.level);
-    } else if (!options.script) {
-      process->scenes().load(content::opening_scene);
-    }
-    bool script_quit = false;
-    if (options.script) {
-      sim::GameSession session(*process, *frames);
-      status = run_script(script, session, *process, *frames, *signals, out);
-      script_quit = session.quit_requested();
-    }
-    if (options.screenshot) {
-      for (int i = 0; i < options.after_frames; ++i) {
-        frames->run_frame(*process);
-      }
-      frames->draw(*process);
-      if (const auto problem =
-              write_screenshot(*options.screenshot, window->pixel_width(), window->pixel_height())) {
-        err << "tavlomir: " << *problem << '\n';
-        status = host::exit_no_start;
-      }
-    } else if (options.bench_frames) {
-      status = std::max(status, bench(*process, *frames, *options.bench_frames, *signals, out));
-    } else if (!script_quit && !process->quit_requested() && signals->arrived() == 0) {
-      play(*process, *frames, *signals);
-    }
-    if (const int signal = signals->arrived(); signal != 0) {
-      err << "tavlomir: stopped by " << host::stop_signal_name(signal) << "; saving\n";
-      status = host::exit_by_signal + signal;
-    }
-    try {
-      process->store().commit();
-    } catch (const std::exception& error) {
-      err << "tavlomir: the last changes were not saved: " << error.what() << '\n';
-      status = host::exit_no_start;
-    }
+    enter_first_scene(options, *process);
+    status = run_frames(options, script, *process, *frames, *window, *signals, out, err);
+    status = commit_last(*process, status, err);
   }
   process.reset();
   return status;

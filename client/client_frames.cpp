@@ -100,7 +100,7 @@ void ClientFrames::draw(Process& process) {
   window_.begin_ui_frame();
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   paint_widgets(process.world(), fit_canvas(display.x, display.y), *ImGui::GetBackgroundDrawList(),
-                window_.label_font());
+                window_.label_font(), order_, nullptr, &input_.keys());
   ads_.paint(process, fit_canvas(display.x, display.y), *ImGui::GetForegroundDrawList(),
              window_.label_font());
   if (help_) {

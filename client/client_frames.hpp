@@ -10,6 +10,7 @@
 #include "client/scene_renderer.hpp"
 #include "client/sdl_audio.hpp"
 #include "client/window.hpp"
+#include "platform/ui.hpp"
 #include "sim/frame_driver.hpp"
 
 namespace tav::client {
@@ -42,6 +43,7 @@ private:
   SceneRenderer renderer_;
   PointerInput input_;
   AdCards ads_;
+  WidgetOrder order_;
   DesktopServices* services_ = nullptr;
   bool help_ = false;
   bool quit_ = false;

@@ -93,8 +93,9 @@ ControlPart control_part(const World& world, const HoldButton& button) {
   return ControlPart::other;
 }
 
-void paint_hold_button(ImDrawList& draw, ControlPart part, const HoldButton& button, const SpriteBox& box) {
-  const float held = std::clamp(button.amount(), 0.0F, 1.0F);
+void paint_hold_button(ImDrawList& draw, ControlPart part, const HoldButton& button, const SpriteBox& box,
+                       float by_keys) {
+  const float held = std::clamp(std::max(button.amount(), by_keys), 0.0F, 1.0F);
   const SpriteBox b = held > 0.0F ? inset(box, pressed_in * held) : box;
   switch (part) {
   case ControlPart::gas:

@@ -20,7 +20,9 @@ enum class ControlPart : std::uint8_t { gas, brake, left, right, other };
 /// The part `button` plays on the controls of `world`.
 [[nodiscard]] ControlPart control_part(const World& world, const HoldButton& button);
 
-void paint_hold_button(ImDrawList& draw, ControlPart part, const HoldButton& button, const SpriteBox& box);
+/// `by_keys` (0 to 1) is how far the keyboard holds the same part: drawn as held as the finger's.
+void paint_hold_button(ImDrawList& draw, ControlPart part, const HoldButton& button, const SpriteBox& box,
+                       float by_keys = 0.0F);
 void paint_steering_wheel(ImDrawList& draw, const SteeringWheel& wheel, const SpriteBox& box);
 
 } // namespace tav::client

@@ -32,6 +32,22 @@ bool HeldKeys::set(int keycode, bool held) {
   }
 }
 
+float HeldKeys::holds(ControlPart part) const {
+  switch (part) {
+  case ControlPart::gas:
+    return up ? 1.0F : 0.0F;
+  case ControlPart::brake:
+    return down || brake ? 1.0F : 0.0F;
+  case ControlPart::left:
+    return left ? 1.0F : 0.0F;
+  case ControlPart::right:
+    return right ? 1.0F : 0.0F;
+  case ControlPart::other:
+    return 0.0F;
+  }
+  return 0.0F;
+}
+
 void HeldKeys::apply(Input& input) const {
   const auto axis = [](bool minus, bool plus) { return (plus ? 1.0F : 0.0F) - (minus ? 1.0F : 0.0F); };
   input.set_axis(std::string(axis_names::horizontal), axis(left, right));

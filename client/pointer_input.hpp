@@ -26,6 +26,7 @@ public:
   WindowRequest handle(const SDL_Event& event, Process& process, const CanvasFit& fit, Vec2 window_size);
   /// Sets what is held for the coming frame: the key axes and the mouse movement.
   void before_frame(Process& process);
+  [[nodiscard]] const HeldKeys& keys() const { return keys_; }
 
 private:
   void pointer(Process& process, PointerPhase phase, Vec2 canvas);

@@ -1,11 +1,7 @@
 #pragma once
-// Sprites drawn from their names: the game names a sprite and the client
-// draws a picture for it, so no image files ship. Names are matched by the
-// word they contain: star, lock, face (happy, sad, angry), home, indicator
-// or pin, on/off, arrow (left, right, up, down), tilt, gauge (fuel, speed),
-// bar or fill, clock or timer, pause; a menu's whole-canvas screen (a name
-// ending in _screen) and an overlay's shade let the 3D scene show through; a panel (complete, failed,
-// loading, menu and any other name) is a rounded board with its name as a caption.
+// Where a canvas rect falls in the window, and the one picture still drawn
+// for a sprite rather than a look: the minimap's marker, a pin, or a house
+// for the "home" sprite. Widgets are drawn from their looks (look_painter.hpp).
 
 #include "client/canvas.hpp"
 #include "platform/assets.hpp"
@@ -14,7 +10,6 @@
 
 struct ImDrawList;
 struct ImFont;
-struct ImVec2;
 
 namespace tav::client {
 
@@ -26,7 +21,7 @@ struct SpriteBox {
 /// Where a canvas rect falls in the window.
 [[nodiscard]] SpriteBox sprite_box(const UiRect& rect, const CanvasFit& fit);
 
-/// Draws sprite `name` tinted `color`, `fill` (0 to 1) of it for bars and gauges.
+/// Draws a map marker tinted `color`: a house for the sprite named "home", a pin for any other.
 void paint_sprite(ImDrawList& draw, ImFont* font, std::string_view name, const SpriteBox& box, Color color,
                   float fill);
 

@@ -8,16 +8,6 @@
 namespace tav::client {
 
 namespace {
-void visit_shown(Object& object, const std::function<void(Object&)>& visit) {
-  if (!object.active_in_hierarchy() || object.is_pending_destroy()) {
-    return;
-  }
-  visit(object);
-  for (Object* child : object.children()) {
-    visit_shown(*child, visit);
-  }
-}
-
 bool inside(const UiRect& r, Vec2 p) {
   return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
 }
@@ -36,7 +26,9 @@ const UiRect* reachable_rect(Object& object) {
     return &toggle->rect;
   }
   if (const auto* slider = reachable<Slider>(object)) {
-    return &slider->rect;
+    // A slider drawn as a gauge is a read-out (the fuel): the player does not set it.
+    const auto* look = reachable<Look>(object);
+    return look != nullptr && look->look.kind == LookKind::gauge ? nullptr : &slider->rect;
   }
   return nullptr;
 }
@@ -50,25 +42,27 @@ void slide_to(Slider& slider, Vec2 point) {
 }
 } // namespace
 
-void for_each_shown(const World& world, const std::function<void(Object&)>& visit) {
-  for (Object* root : world.roots()) {
-    visit_shown(*root, visit);
+Object* widget_at(const World& world, Vec2 point, WidgetOrder& order) {
+  order_widgets(world, order);
+  // Under a modal only the modal's own widgets are in reach.
+  const std::size_t from = order.modal_shown() ? order.modal_from : 0;
+  for (std::size_t i = order.drawn.size(); i-- > from;) {
+    Object& object = *order.drawn[i];
+    const UiRect* rect = reachable_rect(object);
+    if (rect != nullptr && inside(*rect, point)) {
+      return &object;
+    }
   }
+  return nullptr;
 }
 
 Object* widget_at(const World& world, Vec2 point) {
-  Object* top = nullptr;
-  for_each_shown(world, [&](Object& object) {
-    const UiRect* rect = reachable_rect(object);
-    if (rect != nullptr && inside(*rect, point)) {
-      top = &object;
-    }
-  });
-  return top;
+  WidgetOrder order;
+  return widget_at(world, point, order);
 }
 
 void WidgetPointer::down(const World& world, Vec2 point) {
-  Object* hit = widget_at(world, point);
+  Object* hit = widget_at(world, point, order_);
   held_ = hit != nullptr ? hit->ref() : Ref<Object>{};
   drag(point);
 }
@@ -85,7 +79,7 @@ void WidgetPointer::up(const World& world, Vec2 point) {
   Object* held = held_.get();
   held_ = {};
   // A press dragged off its widget is taken back, as on a phone.
-  if (held == nullptr || widget_at(world, point) != held) {
+  if (held == nullptr || widget_at(world, point, order_) != held) {
     return;
   }
   if (auto* button = reachable<Button>(*held)) {

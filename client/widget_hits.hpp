@@ -7,17 +7,17 @@
 
 #include "platform/handle.hpp"
 #include "platform/math.hpp"
+#include "platform/ui.hpp"
 #include "platform/world.hpp"
 
-#include <functional>
 
 namespace tav::client {
 
-/// Visits every object shown in the hierarchy, parents before children, in
-/// creation order: the order widgets are drawn, so a later one is on top.
-void for_each_shown(const World& world, const std::function<void(Object&)>& visit);
-
-/// The object of the topmost reachable button, toggle or slider at `point`, or nullptr.
+/// The object of the topmost reachable button, toggle or slider at `point`,
+/// in the order widgets are drawn (order_widgets), or nullptr. While a modal
+/// shows, only its own widgets can be reached: a press beneath it does nothing.
+[[nodiscard]] Object* widget_at(const World& world, Vec2 point, WidgetOrder& order);
+/// The same with an order of its own, for a one-off question.
 [[nodiscard]] Object* widget_at(const World& world, Vec2 point);
 
 class WidgetPointer {
@@ -28,6 +28,7 @@ public:
 
 private:
   Ref<Object> held_;
+  WidgetOrder order_;
 };
 
 } // namespace tav::client

@@ -1,12 +1,10 @@
 #include "client/widget_painter.hpp"
 
 #include "client/control_painter.hpp"
+#include "client/look_painter.hpp"
 #include "client/minimap_painter.hpp"
-#include "client/sprite_painter.hpp"
-#include "client/widget_hits.hpp"
 #include "platform/minimap.hpp"
 #include "platform/object.hpp"
-#include "platform/ui.hpp"
 #include "platform/vehicle.hpp"
 
 #include <imgui.h>
@@ -16,96 +14,197 @@
 namespace tav::client {
 
 namespace {
-ImU32 rgba(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
-
-SpriteBox box_of(const UiRect& r, const CanvasFit& fit) { return sprite_box(r, fit); }
+constexpr Appearance plain_button{LookKind::button, {}, Icon::none, ColourRole::primary, 1.0F};
+constexpr Appearance plain_label{LookKind::label, {}, Icon::none, ColourRole::plain, 1.0F};
+constexpr Appearance plain_slider{LookKind::slider, {}, Icon::none, ColourRole::primary, 1.0F};
+constexpr Appearance plain_toggle{LookKind::toggle, {}, Icon::none, ColourRole::plain, 1.0F};
 
 template <class T> const T* shown(const Object& object) {
   const T* widget = object.get<T>();
   return widget != nullptr && widget->enabled() ? widget : nullptr;
 }
 
-void paint_button_board(ImDrawList& d, const SpriteBox& b) {
-  d.AddRectFilled(ImVec2(b.x0, b.y0), ImVec2(b.x1, b.y1), rgba({0.15F, 0.35F, 0.7F, 0.9F}), 12 * b.scale);
-  d.AddRect(ImVec2(b.x0, b.y0), ImVec2(b.x1, b.y1), rgba({1, 1, 1, 0.7F}), 12 * b.scale, 0, 2 * b.scale);
+bool shows_words(LookKind kind) {
+  switch (kind) {
+  case LookKind::button:
+  case LookKind::label:
+  case LookKind::banner:
+  case LookKind::sign:
+  case LookKind::toggle:
+  case LookKind::panel:
+  case LookKind::popup:
+    return true;
+  default:
+    return false;
+  }
 }
 
-void paint_disabled(ImDrawList& d, const SpriteBox& b) {
-  d.AddRectFilled(ImVec2(b.x0, b.y0), ImVec2(b.x1, b.y1), rgba({0.3F, 0.3F, 0.3F, 0.6F}), 12 * b.scale);
-}
-
-void paint_slider(ImDrawList& d, const Slider& slider, const SpriteBox& b) {
-  const float mid = (b.y0 + b.y1) / 2;
-  const float h = (b.y1 - b.y0) * 0.25F;
-  d.AddRectFilled(ImVec2(b.x0, mid - h / 2), ImVec2(b.x1, mid + h / 2), rgba({0.2F, 0.2F, 0.25F, 0.9F}),
-                  h / 2);
+float slider_share(const Slider& slider) {
   const float range = slider.max_value - slider.min_value;
-  const float t = range != 0.0F ? std::clamp((slider.value() - slider.min_value) / range, 0.0F, 1.0F) : 0.0F;
-  const float x = b.x0 + (b.x1 - b.x0) * t;
-  d.AddRectFilled(ImVec2(b.x0, mid - h / 2), ImVec2(x, mid + h / 2), rgba({0.3F, 0.7F, 1.0F, 1.0F}), h / 2);
-  d.AddCircleFilled(ImVec2(x, mid), (b.y1 - b.y0) * 0.4F, rgba(white), 24);
+  return range != 0.0F ? (slider.value() - slider.min_value) / range : 0.0F;
 }
 
-void paint_toggle(ImDrawList& d, ImFont* font, const Toggle& toggle, const SpriteBox& b) {
-  paint_sprite(d, font, toggle.is_on() ? "on" : "off", b, white, 1.0F);
+/// The widgets of one object, found once.
+struct Parts {
+  const Look* look = nullptr;
+  const Image* image = nullptr;
+  const Button* button = nullptr;
+  const Text* text = nullptr;
+  const Slider* slider = nullptr;
+  const Toggle* toggle = nullptr;
+
+  explicit Parts(const Object& o)
+      : look(shown<Look>(o)), image(shown<Image>(o)), button(shown<Button>(o)), text(shown<Text>(o)),
+        slider(shown<Slider>(o)), toggle(shown<Toggle>(o)) {}
+
+  [[nodiscard]] const UiRect* rect() const {
+    if (button != nullptr) {
+      return &button->rect;
+    }
+    if (image != nullptr) {
+      return &image->rect;
+    }
+    if (slider != nullptr) {
+      return &slider->rect;
+    }
+    if (toggle != nullptr) {
+      return &toggle->rect;
+    }
+    return text != nullptr ? &text->rect : nullptr;
+  }
+
+  /// The look of the object's main widget.
+  [[nodiscard]] const Appearance* main_look() const {
+    if (look != nullptr) {
+      return &look->look;
+    }
+    if (button != nullptr) {
+      return &plain_button;
+    }
+    if (image != nullptr) {
+      return image->sprite ? &image->sprite->look : nullptr;
+    }
+    if (slider != nullptr) {
+      return &plain_slider;
+    }
+    if (toggle != nullptr) {
+      return &plain_toggle;
+    }
+    return text != nullptr ? &plain_label : nullptr;
+  }
+
+  /// 0 to 1: how far a bar is filled (its fill amount times its horizontal
+  /// scale, as the game sets either), a slider's value, a switch's state.
+  [[nodiscard]] float progress(const Object& o, const Appearance& shown_look) const {
+    if (slider != nullptr) {
+      return slider_share(*slider);
+    }
+    if (toggle != nullptr) {
+      return toggle->is_on() ? 1.0F : 0.0F;
+    }
+    if (image != nullptr) {
+      return image->fill_amount * o.transform().scale.x;
+    }
+    return shown_look.amount;
+  }
+};
+
+Color tint_of(const Image& image) {
+  const Color t = image.sprite ? image.sprite->tint : white;
+  return {image.color.r * t.r, image.color.g * t.g, image.color.b * t.b, image.color.a * t.a};
 }
 
-void paint_text(ImDrawList& d, ImFont* font, const Text& text, const SpriteBox& b) {
-  if (text.text.empty()) {
+void note(PaintRecord* record, const Object& owner, std::string_view text, const Painted& painted,
+          const SpriteBox& box, float given) {
+  if (record == nullptr) {
     return;
   }
-  const float size = std::max(text.font_size, 1.0F) * b.scale;
-  const float width = b.x1 - b.x0;
-  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, width, text.text.c_str());
-  // Centred on the rect's height, as a label's text usually sits.
-  const float y = b.y0 + std::max((b.y1 - b.y0 - extent.y) / 2, 0.0F);
-  // A thin dark edge keeps white text readable on a bright sky.
-  const Color edge{0.0F, 0.0F, 0.0F, 0.6F * text.color.a};
-  d.AddText(font, size, ImVec2(b.x0 + b.scale * 1.5F, y + b.scale * 1.5F), rgba(edge), text.text.c_str(),
-            nullptr, width);
-  d.AddText(font, size, ImVec2(b.x0, y), rgba(text.color), text.text.c_str(), nullptr, width);
+  if (painted.words) {
+    record->words.push_back({&owner, text, painted.text_x0, painted.text_y0, painted.text_x1, painted.text_y1,
+                             box.x0, box.y0, box.x1, box.y1, painted.text_size});
+  }
+  if (painted.bar) {
+    record->bars.push_back({&owner, std::clamp(given, 0.0F, 1.0F), painted.shown});
+  }
+}
+
+void paint_object(const World& world, const Object& object, const CanvasFit& fit, ImDrawList& draw,
+                  ImFont* font, PaintRecord* record, const HeldKeys* keys) {
+  if (const auto* minimap = shown<Minimap>(object)) {
+    MinimapLayout map;
+    lay_out_minimap(world, *minimap, map);
+    paint_minimap(draw, font, map, fit);
+  }
+  if (const auto* hold = shown<HoldButton>(object)) {
+    const ControlPart part = control_part(world, *hold);
+    paint_hold_button(draw, part, *hold, sprite_box(hold->rect, fit), keys != nullptr ? keys->holds(part) : 0.0F);
+  }
+  if (const auto* wheel = shown<SteeringWheel>(object)) {
+    paint_steering_wheel(draw, *wheel, sprite_box(wheel->rect, fit));
+  }
+  const Parts parts(object);
+  const UiRect* rect = parts.rect();
+  const Appearance* look = parts.main_look();
+  if (rect == nullptr || look == nullptr) {
+    return;
+  }
+  LookPaint paint;
+  paint.look = look;
+  const bool words_here = shows_words(look->kind);
+  if (parts.text != nullptr && words_here) {
+    paint.words = parts.text->text;
+    paint.text_size = parts.text->font_size;
+    paint.text_color = parts.text->color;
+  } else {
+    paint.words = look->text;
+  }
+  paint.progress = parts.progress(object, *look);
+  if (parts.image != nullptr && parts.button == nullptr) {
+    paint.tint = tint_of(*parts.image);
+  }
+  paint.disabled = parts.button != nullptr && !parts.button->interactable;
+  const SpriteBox box = sprite_box(*rect, fit);
+  note(record, object, paint.words, paint_look(draw, font, paint, box), box, paint.progress);
+
+  // A picture on a button (a switch, the steering choice) shows over its board.
+  if (parts.image != nullptr && parts.image->sprite && (parts.look != nullptr || parts.button != nullptr) &&
+      look != &parts.image->sprite->look && parts.image->sprite->look.kind != LookKind::none) {
+    LookPaint picture;
+    picture.look = &parts.image->sprite->look;
+    picture.words = picture.look->text;
+    picture.progress = picture.look->amount;
+    picture.tint = tint_of(*parts.image);
+    picture.text_size = 22.0F;
+    const SpriteBox at = sprite_box(parts.image->rect, fit);
+    note(record, object, picture.words, paint_look(draw, font, picture, at), at, picture.progress);
+  }
+  // Words the look does not show are a label of their own.
+  if (parts.text != nullptr && !words_here && !parts.text->text.empty()) {
+    LookPaint words;
+    words.look = &plain_label;
+    words.words = parts.text->text;
+    words.text_size = parts.text->font_size;
+    words.text_color = parts.text->color;
+    const SpriteBox at = sprite_box(parts.text->rect, fit);
+    note(record, object, words.words, paint_look(draw, font, words, at), at, 1.0F);
+  }
 }
 } // namespace
 
-void paint_widgets(const World& world, const CanvasFit& fit, ImDrawList& draw, ImFont* font) {
-  MinimapLayout map;
-  for_each_shown(world, [&](Object& object) {
-    if (const auto* minimap = shown<Minimap>(object)) {
-      lay_out_minimap(world, *minimap, map);
-      paint_minimap(draw, font, map, fit);
+void paint_widgets(const World& world, const CanvasFit& fit, ImDrawList& draw, ImFont* font,
+                   WidgetOrder& order, PaintRecord* record, const HeldKeys* keys) {
+  order_widgets(world, order);
+  for (std::size_t i = 0; i < order.drawn.size(); ++i) {
+    const Object& object = *order.drawn[i];
+    // A popup that waits for an answer dims everything beneath it.
+    if (i == order.modal_from) {
+      if (const auto* look = shown<Look>(object); look != nullptr && look->look.kind == LookKind::popup) {
+        const SpriteBox all = sprite_box({0.0F, 0.0F, canvas_width, canvas_height}, fit);
+        draw.AddRectFilled(ImVec2(all.x0, all.y0), ImVec2(all.x1, all.y1), IM_COL32(0, 0, 0, 110));
+      }
     }
-    if (const auto* hold = shown<HoldButton>(object)) {
-      paint_hold_button(draw, control_part(world, *hold), *hold, box_of(hold->rect, fit));
-    }
-    if (const auto* wheel = shown<SteeringWheel>(object)) {
-      paint_steering_wheel(draw, *wheel, box_of(wheel->rect, fit));
-    }
-    const Image* image = shown<Image>(object);
-    const Button* button = shown<Button>(object);
-    if (button != nullptr && image == nullptr) {
-      paint_button_board(draw, box_of(button->rect, fit));
-    }
-    if (image != nullptr) {
-      const std::string_view name =
-          image->sprite ? std::string_view(image->sprite->name) : std::string_view();
-      const Color tint = image->sprite ? image->sprite->tint : white;
-      const Color c{image->color.r * tint.r, image->color.g * tint.g, image->color.b * tint.b,
-                    image->color.a * tint.a};
-      paint_sprite(draw, font, name, box_of(image->rect, fit), c, image->fill_amount);
-    }
-    if (button != nullptr && !button->interactable) {
-      paint_disabled(draw, box_of(button->rect, fit));
-    }
-    if (const auto* slider = shown<Slider>(object)) {
-      paint_slider(draw, *slider, box_of(slider->rect, fit));
-    }
-    if (const auto* toggle = shown<Toggle>(object)) {
-      paint_toggle(draw, font, *toggle, box_of(toggle->rect, fit));
-    }
-    if (const auto* text = shown<Text>(object)) {
-      paint_text(draw, font, *text, box_of(text->rect, fit));
-    }
-  });
+    paint_object(world, object, fit, draw, font, record, keys);
+  }
 }
 
 } // namespace tav::client

@@ -1,18 +1,48 @@
 #pragma once
-// Every shown widget model drawn with Dear ImGui at its rect on the canvas,
-// in the order widget_hits.hpp walks them (a later one on top): buttons as
-// boards (greyed while not interactable), images as their sprite, sliders,
-// toggles, then labels in their colour and size; the minimap, and the
-// on-screen driving controls (control_painter.hpp).
+// Every shown widget drawn with Dear ImGui at its rect on the canvas, in the
+// order of order_widgets (platform/ui.hpp): top-level objects by layer,
+// modals above all. Each widget is drawn from its look: the object's Look
+// where it has one, else its image's sprite look, else the plain look of its
+// kind of widget (a blank board for a button that has none, which the walk
+// over the screens reports). A widget's own Text supplies the words of a
+// look that shows words. The minimap and the on-screen driving controls
+// have painters of their own.
 
 #include "client/canvas.hpp"
+#include "client/held_keys.hpp"
+#include "platform/ui.hpp"
 #include "platform/world.hpp"
+
+#include <string_view>
+#include <vector>
 
 struct ImDrawList;
 struct ImFont;
 
 namespace tav::client {
 
-void paint_widgets(const World& world, const CanvasFit& fit, ImDrawList& draw, ImFont* font);
+/// What one frame drew, for the checks of the screen walk: words with the
+/// window rect they cover and the rect they belong to, and bars with the
+/// progress they were given against what they showed.
+struct PaintRecord {
+  struct Words {
+    const Object* owner;
+    std::string_view text;
+    float x0, y0, x1, y1; ///< where the words were drawn
+    float rect_x0, rect_y0, rect_x1, rect_y1; ///< the widget's rect
+    float size;
+  };
+  struct Bar {
+    const Object* owner;
+    float given;
+    float shown;
+  };
+  std::vector<Words> words;
+  std::vector<Bar> bars;
+};
+
+/// `keys`, when given, lights the on-screen controls the keyboard holds.
+void paint_widgets(const World& world, const CanvasFit& fit, ImDrawList& draw, ImFont* font,
+                   WidgetOrder& order, PaintRecord* record = nullptr, const HeldKeys* keys = nullptr);
 
 } // namespace tav::client

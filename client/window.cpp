@@ -1,23 +1,42 @@
 #include "client/window.hpp"
 
+#include "client/fonts.hpp"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <stdexcept>
 
 namespace tav::client {
 
 namespace {
-// Debian's fonts-dejavu-core; the client installs it with its other packages.
-constexpr const char* label_font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr float label_font_pixels = 64.0F;
-
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+
+constexpr int aspect_w = 16;
+constexpr int aspect_h = 9;
+
+WindowSize desktop_size() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
+    return {};
+  }
+  return {mode.w, mode.h};
+}
 } // namespace
+
+WindowSize window_size_within(WindowSize desktop, float share) {
+  if (desktop.width <= 0 || desktop.height <= 0) {
+    return reference_window;
+  }
+  const auto room_w = static_cast<int>(static_cast<float>(desktop.width) * share);
+  const auto room_h = static_cast<int>(static_cast<float>(desktop.height) * share);
+  const int unit = std::min(room_w / aspect_w, room_h / aspect_h);
+  return unit > 0 ? WindowSize{unit * aspect_w, unit * aspect_h} : WindowSize{room_w, room_h};
+}
 
 Window::Window(const WindowOptions& options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -29,11 +48,18 @@ Window::Window(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  const WindowSize desktop = desktop_size();
+  WindowSize size = window_size_within(desktop, options.fill_screen ? 1.0F : desktop_share);
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Without a window manager the window keeps the size it was made with:
+    // made at the desktop's, it draws for the size it has.
+    if (desktop.width > 0) {
+      size = desktop;
+    }
   }
-  window_ = SDL_CreateWindow("Tavlomir", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                             options.height, flags);
+  window_ = SDL_CreateWindow("Tavlomir", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                             flags);
   if (window_ == nullptr) {
     SDL_Quit();
     fail("cannot open a window");
@@ -52,12 +78,7 @@ Window::Window(const WindowOptions& options) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr; // nothing of the window layout is worth a file
   ImGui::StyleColorsDark();
-  if (std::filesystem::exists(label_font_file)) {
-    label_font_ = io.Fonts->AddFontFromFileTTF(label_font_file, label_font_pixels);
-  }
-  if (label_font_ == nullptr) {
-    label_font_ = io.Fonts->AddFontDefault();
-  }
+  label_font_ = load_game_font(*io.Fonts);
   imgui_sdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_);
   imgui_gl_ = ImGui_ImplOpenGL3_Init("#version 330 core");
 }

@@ -11,11 +11,27 @@ struct ImFont;
 namespace tav::client {
 
 struct WindowOptions {
-  int width = 1280;
-  int height = 720;
-  bool fullscreen = false;
+  bool fullscreen = false; ///< the desktop's own mode
+  /// The whole screen, 16:9, for pictures and timings; else 16:9 within a
+  /// share of it, so the window and its controls fit on any desktop.
+  bool fill_screen = false;
   bool vsync = true;
 };
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+/// The share of the desktop a window opens on.
+inline constexpr float desktop_share = 0.8F;
+/// Used where the desktop's size cannot be read.
+inline constexpr WindowSize reference_window{1280, 720};
+
+/// The largest 16:9 size within `share` of a desktop of `desktop` pixels;
+/// the reference size for a desktop of no size.
+[[nodiscard]] WindowSize window_size_within(WindowSize desktop, float share);
 
 class Window {
 public:

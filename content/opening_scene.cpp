@@ -7,7 +7,9 @@
 
 namespace tav::content {
 
-void build_loading_bar(World& world, Object& parent); // content/menu/loading_overlay.cpp
+// content/menu/loading_overlay.cpp
+void build_loading_bar(World& world, Object& parent);
+Appearance loading_picture();
 
 // The first loading screen of a run, the timed hand-off to the menu, the ad
 // manager the whole run keeps and the ad networks' start-up. The start-up
@@ -15,8 +17,8 @@ void build_loading_bar(World& world, Object& parent); // content/menu/loading_ov
 // of the data directory, and the simulated networks need none.
 void build_opening(Process& process) {
   World& world = process.world();
-  Object& screen = make_panel(world, nullptr, "loading_screen", {0.0F, 0.0F, canvas_width, canvas_height},
-                              "loading_screen")
+  Object& screen = make_board(world, nullptr, "loading_screen", {0.0F, 0.0F, canvas_width, canvas_height},
+                              "loading_screen", loading_picture(), Layer::loading, true)
                        .object();
   build_loading_bar(world, screen);
   world.create("onnextleveldone").add<game::onnextleveldone>();

@@ -3,6 +3,7 @@
 // and sprites (compared by identity; a renderer draws them by name and
 // colour) and the rects of widgets on the 1280x720 reference canvas.
 
+#include "platform/look.hpp"
 #include "platform/math.hpp"
 
 #include <memory>
@@ -23,11 +24,16 @@ inline MaterialRef make_material(std::string name, Color color) {
 struct Sprite {
   std::string name;
   Color tint;
+  Appearance look; ///< what the client draws; the name is only for people reading a scene
 };
 using SpriteRef = std::shared_ptr<const Sprite>;
 
 inline SpriteRef make_sprite(std::string name, Color tint = white) {
-  return std::make_shared<const Sprite>(Sprite{std::move(name), tint});
+  return std::make_shared<const Sprite>(Sprite{std::move(name), tint, {}});
+}
+
+inline SpriteRef make_sprite(std::string name, Appearance look, Color tint = white) {
+  return std::make_shared<const Sprite>(Sprite{std::move(name), tint, std::move(look)});
 }
 
 inline constexpr float canvas_width = 1280.0F;

@@ -8,8 +8,10 @@
 #include "platform/handle.hpp"
 #include "platform/math.hpp"
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tav {
@@ -31,6 +33,68 @@ Binding bind(Component& target, std::string operation, OperationArg argument = {
 /// is gone, or has no operation of that name taking what the widget passes
 /// (a slider passes its value, a toggle 1 or 0). One line each.
 [[nodiscard]] std::vector<std::string> broken_bindings(const World& world);
+
+// [SECTION] looks
+
+template <> struct EnumNames<LookKind> {
+  static constexpr std::array<std::string_view, look_kind_count> names{
+      "none", "button", "panel", "label", "icon",   "image",  "gauge",  "bar",
+      "toggle", "slider", "popup", "screen", "shade", "banner", "sign"};
+};
+template <> struct EnumNames<Icon> {
+  static constexpr std::array<std::string_view, icon_count> names{
+      "none",  "play",  "pause",   "restart", "next",  "menu",   "close",      "settings", "share", "rate",
+      "quit",  "help",  "back",    "left",    "right", "star",   "clock",      "fuel",     "money", "fine",
+      "seat",  "deliveries", "rank", "lock",  "warning", "speed", "video",     "web",      "sound", "music",
+      "arrows", "tilt", "happy",   "content", "sad",   "check",  "mail",       "car",      "engine", "road",
+      "sun",   "moon",  "evening", "rain",    "snow",  "fog",    "trophy"};
+};
+template <> struct EnumNames<ColourRole> {
+  static constexpr std::array<std::string_view, colour_role_count> names{
+      "plain", "primary", "accent", "good", "bad", "warning", "muted", "dark", "gold", "sky"};
+};
+template <> struct EnumNames<Layer> {
+  static constexpr std::array<std::string_view, layer_count> names{"screen",  "hud",     "controls", "overlay",
+                                                                   "popup",   "loading", "notice"};
+};
+
+constexpr auto Appearance::fields() {
+  return std::tuple{field("kind", &Appearance::kind), field("text", &Appearance::text),
+                    field("icon", &Appearance::icon), field("role", &Appearance::role),
+                    field("amount", &Appearance::amount)};
+}
+
+/// A widget's look as the scene declares it. On a top-level object its layer
+/// says where it is drawn among the others; a modal one, while shown, is drawn
+/// above everything and takes every press beneath it.
+class Look final : public ComponentOf<Look> {
+public:
+  Appearance look;
+  Layer layer = Layer::screen;
+  bool modal = false;
+
+  static constexpr auto fields() {
+    return std::tuple{field("look", &Look::look), field("layer", &Look::layer), field("modal", &Look::modal)};
+  }
+};
+
+/// The shown objects in the order they are drawn, the last on top: the
+/// top-level objects by layer (scene order within a layer), each followed by
+/// its shown descendants, and every shown modal subtree moved after the rest.
+/// Kept between frames so a steady frame allocates nothing.
+struct WidgetOrder {
+  std::vector<Object*> drawn;
+  std::vector<Object*> modals; ///< the shown modals, set aside while the rest is ordered
+  /// Where the topmost shown modal's subtree starts in `drawn`, or drawn.size() when none shows.
+  std::size_t modal_from = 0;
+
+  [[nodiscard]] bool modal_shown() const { return modal_from < drawn.size(); }
+};
+
+void order_widgets(const World& world, WidgetOrder& order);
+
+/// Whether a shown modal, other than one `object` is in, covers it: a press there does nothing.
+[[nodiscard]] bool beneath_modal(const World& world, const Object& object);
 
 class Widget {
 public:

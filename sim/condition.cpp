@@ -59,6 +59,7 @@ Condition parse_condition(std::span<const Word> words, std::span<const QueryForm
     std::string kinds;
     for (const auto list : {std::span<const QueryForm>(forms), more}) {
       for (const QueryForm& form : list) {
+        // Appended in two steps: GCC 12 at -O3 sees an overlap in the temporary.
         kinds += ' ';
         kinds += form.kind;
       }

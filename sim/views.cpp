@@ -86,14 +86,17 @@ bool is_widget(const Component& component) { return dynamic_cast<const Widget*>(
 // The flat shortcuts: what a tester means by "the text" or "the value" of an
 // object that carries one widget of each kind at most.
 void add_widget_shortcuts(json& view, const Object& object) {
-  const json* first_widget = nullptr;
+  // A copy, not a pointer: the view grows below and may move its members.
+  json first_enabled;
+  bool has_widget = false;
   for (const auto& component : object.components()) {
     if (is_widget(*component)) {
-      first_widget = &view[component->type_name()];
+      first_enabled = view[component->type_name()]["enabled"];
+      has_widget = true;
       break;
     }
   }
-  if (first_widget == nullptr) {
+  if (!has_widget) {
     return;
   }
   const auto copy = [&view](const char* section, const char* field, const char* as) {
@@ -108,7 +111,7 @@ void add_widget_shortcuts(json& view, const Object& object) {
   copy("Image", "fill", "fill");
   copy("Image", "enabled", "enabled");
   if (!view.contains("enabled")) {
-    view["enabled"] = (*first_widget)["enabled"];
+    view["enabled"] = first_enabled;
   }
   copy("Button", "interactable", "interactable");
   if (view.contains("Button")) {

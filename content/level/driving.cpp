@@ -1,7 +1,9 @@
 // Vehicles, steering and the follow camera of a level.
 
 #include "content/level/level_parts.hpp"
+#include "content/looks.hpp"
 #include "content/vehicle_model.hpp"
+#include "platform/ui.hpp"
 #include "game/common/refs.hpp"
 #include "game/level/vehicle_spawner.hpp"
 #include "game/passengers/vehicle_markers.hpp"
@@ -119,6 +121,7 @@ Ref<HoldButton> hold_button(World& world, Object& parent, std::string name, UiRe
 // the left thumb, pedals on the right.
 void build_controls(World& world) {
   Object& root = world.create("driving_controls");
+  set_look(root, look(LookKind::none), Layer::controls);
   auto& controls = root.add<DrivingControls>();
   controls.left = hold_button(world, root, "left", {40.0F, 560.0F, 120.0F, 120.0F});
   controls.right = hold_button(world, root, "right", {180.0F, 560.0F, 120.0F, 120.0F});

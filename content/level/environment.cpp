@@ -1,6 +1,7 @@
 // Sun, sky, weather and scenery of a level.
 
 #include "content/level/level_parts.hpp"
+#include "content/looks.hpp"
 #include "game/common/refs.hpp"
 #include "game/level/game_manager.hpp"
 #include "game/level/scenery_markers.hpp"
@@ -101,8 +102,8 @@ void build_environment(Process& process, game::game_manager& parts, const TownPl
 
   parts.weather = build_weather(world);
   build_scenery(world, plan);
-  parts.home = make_sprite("home", {0.1F, 0.8F, 0.2F, 1.0F});
-  parts.indicator = make_sprite("indicator", {0.9F, 0.15F, 0.1F, 1.0F});
+  parts.home = sprite("home", {0.1F, 0.8F, 0.2F, 1.0F});
+  parts.indicator = sprite("indicator", {0.9F, 0.15F, 0.1F, 1.0F});
 }
 
 } // namespace tav::content

@@ -21,113 +21,169 @@ using game::ref_of;
 
 constexpr UiRect middle_panel{340.0F, 140.0F, 600.0F, 440.0F};
 constexpr float left = 24.0F;
-constexpr float right = 1280.0F - 24.0F - 220.0F;
+// Clear of the pause and options buttons in the top right corner.
+constexpr float right = 1280.0F - 24.0F - 90.0F - 230.0F;
 constexpr float row = 48.0F;
 
-UiRect left_row(int i) { return {left, 24.0F + row * static_cast<float>(i), 220.0F, 40.0F}; }
-UiRect right_row(int i) { return {right, 24.0F + row * static_cast<float>(i), 220.0F, 40.0F}; }
+UiRect left_row(int i) { return {left, 24.0F + row * static_cast<float>(i), 240.0F, 40.0F}; }
+UiRect right_row(int i) { return {right, 24.0F + row * static_cast<float>(i), 230.0F, 40.0F}; }
+UiRect warning_row(int i) { return {380.0F, 150.0F + 54.0F * static_cast<float>(i), 520.0F, 46.0F}; }
 
 Object& hidden(Object& object) {
   object.set_active(false);
   return object;
 }
 
-Button& button(World& world, Object& parent, std::string name, UiRect rect) {
-  auto& b = world.create(std::move(name), &parent).add<Button>();
-  b.rect = rect;
-  return b;
-}
+struct PanelButton {
+  const char* name;
+  const char* words;
+  Icon icon;
+  ColourRole role = ColourRole::primary;
+};
 
-/// Buttons side by side along the bottom of a middle panel.
-void panel_buttons(World& world, Object& panel, std::initializer_list<const char*> names) {
+/// Buttons side by side along the bottom of a middle panel; the level's
+/// managers bind them.
+void panel_buttons(World& world, Object& panel, std::initializer_list<PanelButton> buttons) {
   float x = middle_panel.x + 40.0F;
-  for (const char* name : names) {
-    button(world, panel, name, {x, middle_panel.y + middle_panel.h - 100.0F, 160.0F, 70.0F});
+  for (const PanelButton& b : buttons) {
+    make_button(world, &panel, b.name, {x, middle_panel.y + middle_panel.h - 100.0F, 160.0F, 70.0F}, Binding{},
+                b.words, b.icon, b.role);
     x += 180.0F;
   }
 }
+
+/// A popup in the middle of the screen that takes every press until it is answered.
+Object& popup(World& world, Object& parent, const char* name, const char* sprite_name, const char* title,
+              Icon icon, ColourRole role = ColourRole::plain) {
+  return make_board(world, &parent, name, middle_panel, sprite_name, look(LookKind::popup, title, icon, role),
+                    Layer::popup, true)
+      .object();
+}
+
+/// A line of words in a popup, under its title.
+void say(World& world, Object& parent, const char* name, int line, const char* words) {
+  make_label(world, &parent, name, {middle_panel.x + 40.0F, middle_panel.y + 100.0F + 56.0F * line, 520.0F, 44.0F},
+             words, 28.0F);
+}
+
+constexpr PanelButton restart_button{"restart", "Restart", Icon::restart};
+constexpr PanelButton menu_button{"menu", "Menu", Icon::menu, ColourRole::muted};
 
 // The ride's head-up display: warnings, charge popups, the second pause
 // panel, the low-fuel notice, the dashboard, the map, the no-seat notice and
 // the countdown widget. What shows them comes with the ride.
 void build_ride_hud(World& world, Object& hud) {
+  // The warnings show exactly while the game shows their objects; the
+  // speeding one's words count down to the fine (game/level/warning_words).
   Object& warn = world.create("warn", &hud);
-  const char* warnings[] = {"speeding", "low_fuel", "low_time"};
-  for (int i = 0; i < 3; ++i) {
-    auto& label = make_label(world, &warn, warnings[i],
-                             {490.0F, 150.0F + 44.0F * static_cast<float>(i), 300.0F, 40.0F});
-    label.color = Color{1.0F, 0.6F, 0.1F, 1.0F};
-    hidden(label.object());
-  }
-  Object& fine_pop = hidden(make_panel(world, &hud, "fine_pop", middle_panel, "fine_popup").object());
-  panel_buttons(world, fine_pop, {"pay"});
-  Object& fuel_pop = hidden(make_panel(world, &hud, "fuel_pop", middle_panel, "fuel_popup").object());
-  panel_buttons(world, fuel_pop, {"buy", "close"});
-  hidden(button(world, hud, "fl_btn", {1100.0F, 400.0F, 120.0F, 90.0F}).object());
+  hidden(make_banner(world, &warn, "speeding", warning_row(0), "Slow down!", Icon::speed, ColourRole::bad).object());
+  hidden(make_banner(world, &warn, "low_fuel", warning_row(1), "Low fuel: tap to refuel", Icon::fuel).object());
+  hidden(make_banner(world, &warn, "low_time", warning_row(2), "Time is running out", Icon::clock).object());
 
-  Object& panel = hidden(make_panel(world, &hud, "panel", middle_panel, "pause_book").object());
+  Object& fine_pop = hidden(popup(world, hud, "fine_pop", "fine_popup", "Speeding fine", Icon::fine, ColourRole::bad));
+  say(world, fine_pop, "why", 0, "You drove too fast for too long.");
+  say(world, fine_pop, "what", 1, "Pay the fine to drive on.");
+  panel_buttons(world, fine_pop, {{"pay", "Pay", Icon::money, ColourRole::good}});
+  // The button's words carry the fine, a little wider than the others.
+  fine_pop.find_child("pay")->get<Button>()->rect.w = 260.0F;
+  fine_pop.find_child("pay")->get<Text>()->rect.w = 260.0F;
+  Object& fuel_pop = hidden(popup(world, hud, "fuel_pop", "fuel_popup", "Low fuel", Icon::fuel, ColourRole::warning));
+  say(world, fuel_pop, "why", 0, "The tank is nearly empty.");
+  say(world, fuel_pop, "what", 1, "Fill it up to drive on.");
+  panel_buttons(world, fuel_pop, {{"buy", "Refuel", Icon::fuel, ColourRole::good}, {"close", "Close", Icon::close}});
+  fuel_pop.find_child("buy")->get<Button>()->rect.w = 200.0F;
+  fuel_pop.find_child("buy")->get<Text>()->rect.w = 200.0F;
+  for (const char* at : {"close"}) {
+    Object& b = *fuel_pop.find_child(at);
+    b.get<Button>()->rect.x += 40.0F;
+    b.get<Text>()->rect.x += 40.0F;
+  }
+  hidden(make_button(world, &hud, "fl_btn", {900.0F, 452.0F, 140.0F, 64.0F}, Binding{}, "Refuel", Icon::fuel,
+                     ColourRole::accent)
+             .object());
+
+  // The paged pause panel: the book carries the title, its pages the buttons.
+  Object& panel = hidden(popup(world, hud, "panel", "pause_book", "Paused", Icon::pause));
   for (int page = 0; page < 3; ++page) {
     Object& p = hidden(
-        make_panel(world, &panel, "page_" + std::to_string(page), middle_panel, "pause_page").object());
+        make_board(world, &panel, "page_" + std::to_string(page), middle_panel, "pause_page", look(LookKind::none))
+            .object());
     if (page == 1) {
-      panel_buttons(world, p, {"resume", "restart", "menu"});
+      panel_buttons(world, p, {{"resume", "Resume", Icon::play, ColourRole::good}, restart_button, menu_button});
     }
   }
-  hidden(make_label(world, &hud, "low_fuel", {440.0F, 100.0F, 400.0F, 40.0F}, "Low fuel").object());
-  hidden(make_panel(world, &hud, "low_fuel_panel", middle_panel, "low_fuel_panel").object());
+  hidden(make_banner(world, &hud, "low_fuel", warning_row(3), "Low fuel", Icon::fuel).object());
+  // Nothing of the game opens it, and it has no button: it may not hold the player.
+  Object& low_fuel_panel = hidden(make_board(world, &hud, "low_fuel_panel", middle_panel, "low_fuel_panel",
+                                             look(LookKind::popup, "Low fuel", Icon::fuel, ColourRole::warning),
+                                             Layer::popup, false)
+                                      .object());
+  say(world, low_fuel_panel, "what", 0, "Refuel at the fuel button.");
 
+  // A read-out of the tank, not a control: the gauge look leaves it out of reach.
   auto& fuel = world.create("fuel", &hud).add<Slider>();
-  fuel.rect = {760.0F, 660.0F, 180.0F, 30.0F};
+  fuel.rect = {1056.0F, 452.0F, 200.0F, 72.0F};
   fuel.set_value(1.0F);
-  make_panel(world, &hud, "people_status", {960.0F, 440.0F, 72.0F, 72.0F}, "face_0");
-  make_label(world, &hud, "speed", {1040.0F, 450.0F, 200.0F, 50.0F}, "0  Km/h", 32.0F);
+  set_look(fuel.object(), look(LookKind::gauge, {}, Icon::fuel));
+  make_panel(world, &hud, "people_status", {960.0F, 300.0F, 72.0F, 72.0F}, "face_0");
+  make_figure(world, &hud, "speed", {1056.0F, 404.0F, 200.0F, 44.0F}, Icon::speed, 30.0F).text = "0  Km/h";
   auto& map = world.create("minimap", &hud).add<Minimap>();
-  map.rect = {1056.0F, 220.0F, 200.0F, 200.0F};
+  map.rect = {1056.0F, 196.0F, 200.0F, 200.0F};
   map.extent = {160.0F, 0.0F, 160.0F};
-  hidden(make_label(world, &hud, "no_seat", {440.0F, 250.0F, 400.0F, 50.0F}, "No seat free").object());
+  hidden(make_banner(world, &hud, "no_seat", warning_row(4), "No seat free", Icon::seat).object());
 
   // The countdown widget is only its children: the number and the ring show
   // while a countdown stop counts, and nothing shows between countdowns.
   Object& waiter = world.create("waiter", &hud);
   waiter.set_tag("waiter");
-  hidden(make_label(world, &waiter, "Text", {610.0F, 270.0F, 60.0F, 60.0F}, {}, 48.0F).object());
-  hidden(make_panel(world, &waiter, "load", {580.0F, 240.0F, 120.0F, 120.0F}, "loading_ring").object());
+  hidden(make_label(world, &waiter, "Text", {610.0F, 420.0F, 60.0F, 60.0F}, {}, 48.0F).object());
+  hidden(make_panel(world, &waiter, "load", {580.0F, 390.0F, 120.0F, 120.0F}, "loading_ring").object());
 }
 } // namespace
 
 void build_hud(World& world, game::game_manager& parts, const TownPlan& /*plan*/) {
   Object& hud = world.create("hud");
+  set_look(hud, look(LookKind::none), Layer::hud);
 
-  parts.seats = ref_of(make_label(world, &hud, "seats", left_row(0)));
-  parts.drops = ref_of(make_label(world, &hud, "drops", left_row(1)));
-  parts.earns = ref_of(make_label(world, &hud, "earns", left_row(2)));
+  parts.seats = ref_of(make_figure(world, &hud, "seats", left_row(0), Icon::seat));
+  parts.drops = ref_of(make_figure(world, &hud, "drops", left_row(1), Icon::deliveries));
+  parts.earns = ref_of(make_figure(world, &hud, "earns", left_row(2), Icon::money));
 
-  parts.lic = ref_of(make_label(world, &hud, "lic", right_row(0)));
-  parts.cost = ref_of(make_label(world, &hud, "cost", right_row(1)));
-  parts.f_cost = ref_of(make_label(world, &hud, "f_cost", right_row(2)));
-  parts.s_limit = ref_of(make_label(world, &hud, "s_limit", right_row(3)));
+  parts.lic = ref_of(make_figure(world, &hud, "lic", right_row(0), Icon::rank));
+  parts.cost = ref_of(make_figure(world, &hud, "cost", right_row(1), Icon::fine));
+  parts.f_cost = ref_of(make_figure(world, &hud, "f_cost", right_row(2), Icon::fuel));
+  // The limit as a round road sign beside the map.
+  Text& limit = make_label(world, &hud, "s_limit", {960.0F, 196.0F, 80.0F, 80.0F});
+  set_look(limit.object(), look(LookKind::sign));
+  parts.s_limit = ref_of(limit);
 
-  Image& stars = make_panel(world, &hud, "stars", {530.0F, 16.0F, 220.0F, 56.0F}, "star_counter");
+  Image& stars = make_board(world, &hud, "stars", {530.0F, 16.0F, 220.0F, 56.0F}, "star_counter",
+                            look(LookKind::panel, {}, Icon::star, ColourRole::dark));
   parts.stars = ref_of(stars.object());
-  parts.m_stars = ref_of(make_label(world, &stars.object(), "m_stars", {580.0F, 24.0F, 160.0F, 40.0F}));
-  Image& timer = make_panel(world, &hud, "timer", {530.0F, 80.0F, 220.0F, 56.0F}, "clock");
+  parts.m_stars = ref_of(make_label(world, &stars.object(), "m_stars", {590.0F, 24.0F, 150.0F, 40.0F}));
+  Image& timer = make_board(world, &hud, "timer", {530.0F, 80.0F, 220.0F, 56.0F}, "clock",
+                            look(LookKind::panel, {}, Icon::clock, ColourRole::dark));
   parts.timer = ref_of(timer.object());
-  parts.m_time = ref_of(make_label(world, &timer.object(), "m_time", {580.0F, 88.0F, 160.0F, 40.0F}));
+  parts.m_time = ref_of(make_label(world, &timer.object(), "m_time", {590.0F, 88.0F, 150.0F, 40.0F}));
 
-  parts.score = ref_of(make_label(world, &hud, "score", {490.0F, 300.0F, 300.0F, 60.0F}, {}, 40.0F).object());
-  parts.staar = ref_of(make_label(world, &hud, "staar", {490.0F, 370.0F, 300.0F, 50.0F}, {}, 32.0F).object());
+  parts.score = ref_of(make_label(world, &hud, "score", {490.0F, 430.0F, 300.0F, 60.0F}, {}, 40.0F).object());
+  parts.staar = ref_of(make_label(world, &hud, "staar", {490.0F, 494.0F, 300.0F, 50.0F}, {}, 32.0F).object());
 
-  Object& complete = make_panel(world, &hud, "game_com", middle_panel, "level_complete").object();
-  panel_buttons(world, complete, {"menu", "restart", "next"});
+  Object& complete = popup(world, hud, "game_com", "complete_board", "Level complete", Icon::trophy, ColourRole::good);
+  say(world, complete, "well_done", 0, "Well driven!");
+  panel_buttons(world, complete, {menu_button, restart_button, {"next", "Next", Icon::next, ColourRole::good}});
   parts.game_com = ref_of(complete);
-  Object& failed = make_panel(world, &hud, "game_fail", middle_panel, "level_failed").object();
-  panel_buttons(world, failed, {"menu", "restart"});
+  Object& failed = popup(world, hud, "game_fail", "failed_board", "Level failed", Icon::sad, ColourRole::bad);
+  say(world, failed, "try_again", 0, "Try the level again.");
+  panel_buttons(world, failed, {menu_button, restart_button});
   parts.game_fail = ref_of(failed);
 
   Object& handler_object = world.create("panel_handler", &hud);
   auto& handler = handler_object.add<game::panel_handler>();
-  handler.game_paused =
-      ref_of(make_panel(world, &handler_object, "game_paused", middle_panel, "pause").object());
+  Object& paused = popup(world, handler_object, "game_paused", "pause", "Paused", Icon::pause);
+  say(world, paused, "waiting", 1, "The ride waits for you.");
+  panel_buttons(world, paused, {{"resume", "Resume", Icon::play, ColourRole::good}, restart_button, menu_button});
+  handler.game_paused = ref_of(paused);
   build_ride_hud(world, hud);
   make_saving_notice(world, &hud, hud);
 }

@@ -8,6 +8,7 @@
 // where it has none.
 
 #include "content/level/level_parts.hpp"
+#include "content/widgets.hpp"
 #include "game/common/operation_names.hpp"
 #include "game/common/refs.hpp"
 #include "game/level/game_manager.hpp"
@@ -15,6 +16,7 @@
 #include "game/level/panel_manager.hpp"
 #include "game/level/setup.hpp"
 #include "game/level/warning_manager.hpp"
+#include "game/level/warning_words.hpp"
 #include "game/vehicle/dashboard_inputs.hpp"
 #include "platform/world.hpp"
 
@@ -56,7 +58,7 @@ void build_dashboard(World& world, Object& hud) {
   dash.earns = widget_at<Text>(world, "hud/earns");
   dash.people_status = widget_at<Image>(world, "hud/people_status");
   for (int face = 0; face < 6; ++face) {
-    dash.emoji.push_back(make_sprite("face_" + std::to_string(face)));
+    dash.emoji.push_back(sprite("face_" + std::to_string(face)));
   }
   dash.speed = widget_at<Text>(world, "hud/speed");
 }
@@ -82,21 +84,33 @@ void build_warnings(World& world, Object& hud) {
   bind_button(world, "hud/fuel_pop/buy", game::bind_operation<&game::warning_manager::get_fuel>(warnings));
   bind_button(world, "hud/fuel_pop/close",
               game::bind_operation<&game::warning_manager::cancel_fuel>(warnings));
+  auto& words = world.create("warning_words", &hud).add<game::warning_words>();
+  words.speeding = widget_at<Text>(world, "hud/warn/speeding");
+  words.pay = widget_at<Text>(world, "hud/fine_pop/pay");
+  words.refuel = widget_at<Text>(world, "hud/fuel_pop/buy");
 }
 
 /// Without a pause button the player could not pause, and without buttons on
 /// the pause panel the pause the background brings could not be left.
 void add_missing_pause_buttons(World& world, Object& hud, const game::panel_handler& handler) {
   if (hud.find_child("pause") == nullptr) {
-    world.create("pause", &hud).add<Button>().rect = {1180.0F, 24.0F, 76.0F, 76.0F};
+    make_button(world, &hud, "pause", {1180.0F, 24.0F, 76.0F, 76.0F}, Binding{}, {}, Icon::pause);
   }
   Object* panel = handler.game_paused.get();
   if (panel == nullptr || panel->child_count() > 0) {
     return;
   }
+  struct Choice {
+    const char* name;
+    const char* words;
+    Icon icon;
+    ColourRole role;
+  };
   float x = 380.0F;
-  for (const char* name : {"resume", "restart", "menu"}) {
-    world.create(name, panel).add<Button>().rect = {x, 480.0F, 160.0F, 70.0F};
+  for (const Choice& c : {Choice{"resume", "Resume", Icon::play, ColourRole::good},
+                          Choice{"restart", "Restart", Icon::restart, ColourRole::primary},
+                          Choice{"menu", "Menu", Icon::menu, ColourRole::muted}}) {
+    make_button(world, panel, c.name, {x, 480.0F, 160.0F, 70.0F}, Binding{}, c.words, c.icon, c.role);
     x += 180.0F;
   }
 }
@@ -113,9 +127,8 @@ void build_panels(World& world, Object& hud) {
   bind_button(world, "hud/panel/page_1/menu", game::bind_operation<&game::panel_manager::game_menu>(pages));
   // The paged pause panel gets its own button beside the plain pause, so a
   // player can reach it too.
-  auto& options = world.create("options", &hud).add<Button>();
-  options.rect = {1180.0F, 110.0F, 76.0F, 76.0F};
-  options.on_click = game::bind_operation<&game::panel_manager::game_paused>(pages);
+  make_button(world, &hud, "options", {1180.0F, 110.0F, 76.0F, 76.0F},
+              game::bind_operation<&game::panel_manager::game_paused>(pages), {}, Icon::menu);
 
   auto* handler = world.find_first<game::panel_handler>(true);
   if (handler == nullptr) {

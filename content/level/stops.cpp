@@ -3,6 +3,7 @@
 // their home points; and the figures that ride in a vehicle's seats.
 
 #include "content/level/level_parts.hpp"
+#include "content/widgets.hpp"
 #include "game/common/refs.hpp"
 #include "game/level/game_manager.hpp"
 #include "game/passengers/detector.hpp"
@@ -17,6 +18,7 @@
 #include "platform/world.hpp"
 
 #include <cmath>
+#include <tuple>
 #include <string>
 #include <string_view>
 
@@ -85,6 +87,8 @@ void build_stop(World& world, Object& root, std::int32_t number, Vec3 at, Vec3 d
     auto& text = stop.add<Text>();
     text.text = "picker";
     text.rect = {0.0F, 0.0F, 120.0F, 30.0F};
+    // The stand's state, kept in a text for the game: nothing a player reads.
+    set_look(stop, look(LookKind::none));
   }
 
   // The stop stands on the pavement; its volume covers the lane beside it.
@@ -95,11 +99,11 @@ void build_stop(World& world, Object& root, std::int32_t number, Vec3 at, Vec3 d
   volume.is_trigger = true;
   auto& loader = world.create("loader", &detector).add<Image>();
   loader.rect = {440.0F, 600.0F, 400.0F, 36.0F};
-  loader.sprite = make_sprite("loader");
+  loader.sprite = sprite("loader");
   loader.object().set_active(false);
   auto& bar = world.create("bar", &loader.object()).add<Image>();
   bar.rect = {446.0F, 606.0F, 388.0F, 24.0F};
-  bar.sprite = make_sprite("loader_bar", {0.2F, 0.8F, 0.3F, 1.0F});
+  bar.sprite = sprite("loader_bar");
   bar.object().transform().scale = {0.0F, 1.0F, 1.0F};
   if (countdown) {
     detector.add<game::sense>();
@@ -147,10 +151,9 @@ void build_passengers(World& world) {
 void build_stop_manager(World& world) {
   Object* hud = world.find("hud");
   Object& manager = world.create("stop_manager", hud);
-  for (const auto& [name, row] : {std::pair{"seats", 0}, {"pick_ups", 1}, {"cash", 2}}) {
-    auto& label = world.create(name, &manager).add<Text>();
-    label.rect = {24.0F, 200.0F + 48.0F * static_cast<float>(row), 260.0F, 40.0F};
-    label.font_size = 28.0F;
+  for (const auto& [name, row, icon] :
+       {std::tuple{"seats", 0, Icon::seat}, {"pick_ups", 1, Icon::deliveries}, {"cash", 2, Icon::money}}) {
+    make_figure(world, &manager, name, {24.0F, 200.0F + 48.0F * static_cast<float>(row), 260.0F, 40.0F}, icon);
   }
 }
 

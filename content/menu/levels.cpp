@@ -20,12 +20,13 @@ using game::ui_manager;
 
 // One more than the driver ranks would never open.
 constexpr int challenge_levels = 14;
-constexpr UiRect close_rect{880.0F, 116.0F, 140.0F, 56.0F};
+constexpr UiRect close_rect{860.0F, 548.0F, 150.0F, 56.0F};
 
 Ref<Toggle> make_choice(World& world, Object& parent, game::toggle_group& group, const char* name, int i,
-                        float y, bool on) {
+                        float y, bool on, const char* words, Icon icon) {
   Toggle& toggle = world.create(name, &parent).add<Toggle>();
   toggle.rect = {300.0F + 170.0F * static_cast<float>(i), y, 150.0F, 60.0F};
+  set_look(toggle.object(), look(LookKind::toggle, words, icon));
   toggle.set_on(on);
   toggle.on_change = bind_operation<&game::toggle_group::choose>(group, std::int32_t{i});
   Ref<Toggle> ref = ref_of(toggle);
@@ -34,19 +35,22 @@ Ref<Toggle> make_choice(World& world, Object& parent, game::toggle_group& group,
 }
 
 void build_free_ride(World& world, Object& overlay, ui_manager& menu) {
-  Object& sub = make_sub_panel(world, overlay, "free_ride");
+  Object& sub = make_sub_panel(world, overlay, "free_ride", "Free ride", Icon::car);
+  make_label(world, &sub, "time_words", {300.0F, 168.0F, 400.0F, 30.0F}, "Time of day", 22.0F);
   Object& times = world.create("time_of_day", &sub);
   auto& time_group = times.add<game::toggle_group>();
-  menu.is_day = make_choice(world, times, time_group, "is_day", 0, 200.0F, true);
-  menu.is_evening = make_choice(world, times, time_group, "is_evening", 1, 200.0F, false);
-  menu.is_night = make_choice(world, times, time_group, "is_night", 2, 200.0F, false);
+  menu.is_day = make_choice(world, times, time_group, "is_day", 0, 200.0F, true, "Day", Icon::sun);
+  menu.is_evening = make_choice(world, times, time_group, "is_evening", 1, 200.0F, false, "Evening", Icon::none);
+  menu.is_night = make_choice(world, times, time_group, "is_night", 2, 200.0F, false, "Night", Icon::moon);
+  make_label(world, &sub, "weather_words", {300.0F, 286.0F, 400.0F, 30.0F}, "Weather", 22.0F);
   Object& weathers = world.create("weather", &sub);
   auto& weather_group = weathers.add<game::toggle_group>();
-  menu.is_normal = make_choice(world, weathers, weather_group, "is_normal", 0, 320.0F, true);
-  menu.is_rain = make_choice(world, weathers, weather_group, "is_rain", 1, 320.0F, false);
-  menu.is_snow = make_choice(world, weathers, weather_group, "is_snow", 2, 320.0F, false);
-  menu.is_fog = make_choice(world, weathers, weather_group, "is_fog", 3, 320.0F, false);
+  menu.is_normal = make_choice(world, weathers, weather_group, "is_normal", 0, 320.0F, true, "Clear", Icon::sun);
+  menu.is_rain = make_choice(world, weathers, weather_group, "is_rain", 1, 320.0F, false, "Rain", Icon::rain);
+  menu.is_snow = make_choice(world, weathers, weather_group, "is_snow", 2, 320.0F, false, "Snow", Icon::snow);
+  menu.is_fog = make_choice(world, weathers, weather_group, "is_fog", 3, 320.0F, false, "Fog", Icon::fog);
 
+  make_label(world, &sub, "traffic_words", {300.0F, 396.0F, 400.0F, 30.0F}, "Traffic", 22.0F);
   Slider& traffic = world.create("traffic_intensity", &sub).add<Slider>();
   traffic.rect = {300.0F, 430.0F, 680.0F, 40.0F};
   traffic.set_value(0.5F);
@@ -54,8 +58,9 @@ void build_free_ride(World& world, Object& overlay, ui_manager& menu) {
   menu.traffic_intensity = ref_of(traffic);
 
   make_button(world, &sub, "start", {490.0F, 520.0F, 300.0F, 70.0F},
-              bind_operation<&ui_manager::play_free>(menu), "Drive");
-  make_button(world, &sub, "close", close_rect, bind_operation<&ui_manager::free_m_close>(menu), "Close");
+              bind_operation<&ui_manager::play_free>(menu), "Drive", Icon::play, ColourRole::good);
+  make_button(world, &sub, "close", close_rect, bind_operation<&ui_manager::free_m_close>(menu), "Close",
+              Icon::close);
 }
 
 // The button at position i starts level i + 1; its first child is the lock.
@@ -65,26 +70,32 @@ Button& level_button(World& world, Object& sub, const std::string& name, int i, 
   const float y = 200.0F + 150.0F * static_cast<float>(i / per_row);
   Button& button =
       make_button(world, &sub, name, {x, y, 120.0F, 120.0F}, std::move(binding), std::to_string(i + 1));
-  make_panel(world, &button.object(), "lock", {x + 40.0F, y + 40.0F, 40.0F, 40.0F}, "lock");
+  // In the corner, clear of the level's number.
+  make_panel(world, &button.object(), "lock", {x + 4.0F, y + 4.0F, 32.0F, 32.0F}, "lock");
   return button;
 }
 
 void build_challenge(World& world, Object& overlay, ui_manager& menu, game::locking& locks) {
-  Object& sub = make_sub_panel(world, overlay, "challenge");
+  Object& sub = make_sub_panel(world, overlay, "challenge", "Challenge: choose a level", Icon::clock);
   for (int i = 0; i < challenge_levels; ++i) {
     Button& button = level_button(world, sub, "ch_level_" + std::to_string(i + 1), i, 5,
                                   bind_operation<&ui_manager::ch_play>(menu, std::int32_t{i + 1}));
-    // Five to a row in a 800 wide panel; the third row is shorter.
+    // Five to a row in a 800 wide panel; the third row is shorter. Its
+    // number and its lock move with it.
     button.rect.w = 110.0F;
     button.rect.h = 110.0F;
-    button.rect.y = 190.0F + 120.0F * static_cast<float>(i / 5);
+    button.rect.y = 180.0F + 120.0F * static_cast<float>(i / 5);
+    button.object().get<Text>()->rect = button.rect;
+    button.object().find_child("lock")->get<Image>()->rect = {button.rect.x + 4.0F, button.rect.y + 4.0F, 32.0F,
+                                                              32.0F};
     locks.ch_level.push_back(ref_of(button));
   }
-  make_button(world, &sub, "close", close_rect, bind_operation<&ui_manager::cha_close>(menu), "Close");
+  make_button(world, &sub, "close", close_rect, bind_operation<&ui_manager::cha_close>(menu), "Close",
+              Icon::close);
 }
 
 void build_career(World& world, Object& overlay, ui_manager& menu, game::locking& locks) {
-  Object& sub = make_sub_panel(world, overlay, "career");
+  Object& sub = make_sub_panel(world, overlay, "career", "Career: choose a level", Icon::trophy);
   for (int i = 0; i < static_cast<int>(game::career_star_targets.size()); ++i) {
     Button& button = level_button(world, sub, "caeer_level_" + std::to_string(i + 1), i, 5,
                                   bind_operation<&ui_manager::ca_play>(menu, std::int32_t{i + 1}));
@@ -96,7 +107,8 @@ void build_career(World& world, Object& overlay, ui_manager& menu, game::locking
             .object();
     locks.pro.push_back(ref_of(bar));
   }
-  make_button(world, &sub, "close", close_rect, bind_operation<&ui_manager::carrer_close>(menu), "Close");
+  make_button(world, &sub, "close", close_rect, bind_operation<&ui_manager::carrer_close>(menu), "Close",
+              Icon::close);
 }
 } // namespace
 

@@ -9,6 +9,8 @@
 
 namespace tav::content {
 
+Appearance loading_picture() { return sprite("loading_screen")->look; }
+
 /// A bar, its percent label and the caption, under `parent`.
 void build_loading_bar(World& world, Object& parent) {
   auto& bar = parent.add<game::loading>();
@@ -17,12 +19,15 @@ void build_loading_bar(World& world, Object& parent) {
   bar.loading_text =
       game::ref_of(make_label(world, &parent, "loading_text", {1060.0F, 560.0F, 120.0F, 36.0F}));
   Text& caption = make_label(world, &parent, "caption", {240.0F, 500.0F, 400.0F, 48.0F}, "Loading", 36.0F);
+  set_look(caption.object(), look(LookKind::label, {}, Icon::deliveries));
   caption.object().add<game::animatme>();
 }
 
 void build_loading_overlay(World& world, game::ui_manager& menu) {
-  Object& overlay =
-      make_panel(world, nullptr, "gms", {0.0F, 0.0F, canvas_width, canvas_height}, "loading_screen").object();
+  // Over everything while the level loads: no press reaches the menu beneath it.
+  Object& overlay = make_board(world, nullptr, "gms", {0.0F, 0.0F, canvas_width, canvas_height}, "loading_screen",
+                               loading_picture(), Layer::loading, true)
+                        .object();
   overlay.set_active(false);
   build_loading_bar(world, overlay);
   menu.gms = game::ref_of(overlay);

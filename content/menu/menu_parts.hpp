@@ -21,25 +21,12 @@ class RatingBar;
 
 namespace tav::content {
 
-/// A button with its caption on the same object.
-inline Button& make_button(World& world, Object* parent, std::string name, UiRect rect, Binding binding,
-                           std::string caption = {}) {
-  Object& object = world.create(std::move(name), parent);
-  Button& button = object.add<Button>();
-  button.rect = rect;
-  button.on_click = std::move(binding);
-  if (!caption.empty()) {
-    Text& label = object.add<Text>();
-    label.rect = rect;
-    label.text = std::move(caption);
-  }
-  return button;
-}
-
-/// An overlay sub-panel in the middle of the canvas, hidden until opened.
-inline Object& make_sub_panel(World& world, Object& overlay, std::string name) {
-  Object& sub =
-      make_panel(world, &overlay, std::move(name), {240.0F, 100.0F, 800.0F, 520.0F}, "sub_panel").object();
+/// An overlay sub-panel in the middle of the canvas under its title, hidden until opened.
+inline Object& make_sub_panel(World& world, Object& overlay, std::string name, std::string title,
+                              Icon icon = Icon::none) {
+  Object& sub = make_board(world, &overlay, std::move(name), {240.0F, 100.0F, 800.0F, 520.0F}, "sub_panel",
+                           look(LookKind::popup, std::move(title), icon))
+                    .object();
   sub.set_active(false);
   return sub;
 }

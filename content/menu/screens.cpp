@@ -23,81 +23,103 @@ UiRect panel_row(int i, float x = 300.0F, float w = 680.0F) {
   return {x, 140.0F + 70.0F * static_cast<float>(i), w, 56.0F};
 }
 constexpr UiRect yes_rect{340.0F, 520.0F, 240.0F, 64.0F};
+// The title screen's column of buttons on the right.
+constexpr UiRect side_button(int i) { return {1076.0F, 24.0F + 80.0F * static_cast<float>(i), 180.0F, 64.0F}; }
 constexpr UiRect no_rect{700.0F, 520.0F, 240.0F, 64.0F};
 
 void build_title(World& world, ui_manager& menu) {
-  Object& title = make_panel(world, nullptr, "main_ui", full, "title_screen").object();
+  Object& title =
+      make_board(world, nullptr, "main_ui", full, "title_screen", look(LookKind::screen, "TAVLOMIR", Icon::deliveries))
+          .object();
   menu.main_ui = ref_of(title);
-  menu.cash = ref_of(make_label(world, &title, "cash", {24.0F, 24.0F, 220.0F, 40.0F}));
-  menu.licence = ref_of(make_label(world, &title, "licence", {24.0F, 72.0F, 220.0F, 40.0F}));
-  menu.stars = ref_of(make_label(world, &title, "stars", {24.0F, 120.0F, 220.0F, 40.0F}));
+  menu.cash = ref_of(make_figure(world, &title, "cash", {24.0F, 24.0F, 260.0F, 40.0F}, Icon::money));
+  menu.licence = ref_of(make_figure(world, &title, "licence", {24.0F, 72.0F, 260.0F, 40.0F}, Icon::rank));
+  menu.stars = ref_of(make_figure(world, &title, "stars", {24.0F, 120.0F, 260.0F, 40.0F}, Icon::star));
   make_button(world, &title, "play", {490.0F, 420.0F, 300.0F, 90.0F},
-              bind_operation<&ui_manager::play_main>(menu), "Play");
-  make_button(world, &title, "settings", {1180.0F, 24.0F, 76.0F, 76.0F},
-              bind_operation<&ui_manager::settings>(menu));
-  make_button(world, &title, "share", {1180.0F, 112.0F, 76.0F, 76.0F},
-              bind_operation<&ui_manager::share>(menu));
-  make_button(world, &title, "more_games", {1180.0F, 200.0F, 76.0F, 76.0F},
-              bind_operation<&ui_manager::more_games>(menu));
-  make_button(world, &title, "quit", {1180.0F, 620.0F, 76.0F, 76.0F},
-              bind_operation<&ui_manager::quit>(menu));
-  Button& help = make_button(world, &title, "helped", {24.0F, 620.0F, 76.0F, 76.0F},
-                             bind_operation<&ui_manager::help>(menu), "?");
+              bind_operation<&ui_manager::play_main>(menu), "Play", Icon::play, ColourRole::good);
+  make_button(world, &title, "settings", side_button(0), bind_operation<&ui_manager::settings>(menu), "Settings",
+              Icon::settings);
+  make_button(world, &title, "share", side_button(1), bind_operation<&ui_manager::share>(menu), "Share",
+              Icon::share);
+  make_button(world, &title, "more_games", side_button(3), bind_operation<&ui_manager::more_games>(menu),
+              "More", Icon::web);
+  make_button(world, &title, "quit", {1076.0F, 632.0F, 180.0F, 64.0F}, bind_operation<&ui_manager::quit>(menu),
+              "Quit", Icon::quit, ColourRole::bad);
+  Button& help = make_button(world, &title, "helped", {24.0F, 632.0F, 160.0F, 64.0F},
+                             bind_operation<&ui_manager::help>(menu), "Help", Icon::help);
   auto& help_animator = help.object().add<Animator>();
   help_animator.add_bool("help");
   menu.helped = ref_of(help_animator);
 
   // The reward offers and their stand-bys.
-  const auto offer = [&](const char* name, UiRect rect, bool shown, Binding binding = {}) -> Object& {
-    Object& object = make_button(world, &title, name, rect, std::move(binding)).object();
+  // While an offer cools down its stand-by shows the seconds left, which the game writes.
+  const auto offer = [&](const char* name, UiRect rect, bool shown, const char* pays,
+                          Binding binding = {}) -> Object& {
+    Object& object = make_button(world, &title, name, rect, std::move(binding), pays, Icon::video,
+                                 shown ? ColourRole::accent : ColourRole::muted)
+                         .object();
     object.set_active(shown);
     return object;
   };
-  menu.videooriginalbtn = ref_of(offer("videooriginalbtn", {880.0F, 620.0F, 130.0F, 76.0F}, true,
-                                       bind_operation<&ui_manager::Rewardedvideomaimmenu>(menu)));
-  Object& video_wait = offer("videoextrabtn", {880.0F, 620.0F, 130.0F, 76.0F}, false);
+  constexpr UiRect video_at{736.0F, 632.0F, 150.0F, 64.0F};
+  constexpr UiRect inter_at{906.0F, 632.0F, 150.0F, 64.0F};
+  constexpr UiRect wait_words_at{790.0F, 632.0F, 90.0F, 64.0F};
+  constexpr UiRect inter_words_at{960.0F, 632.0F, 90.0F, 64.0F};
+  menu.videooriginalbtn = ref_of(
+      offer("videooriginalbtn", video_at, true, "+100", bind_operation<&ui_manager::Rewardedvideomaimmenu>(menu)));
+  Object& video_wait = offer("videoextrabtn", video_at, false, "");
+  set_look(video_wait, look(LookKind::button, {}, Icon::clock, ColourRole::muted));
   menu.videoextrabtn = ref_of(video_wait);
-  menu.videotext = ref_of(make_label(world, &video_wait, "videotext", {880.0F, 620.0F, 130.0F, 76.0F}));
-  menu.Admoboriginalbtn = ref_of(offer("Admoboriginalbtn", {1030.0F, 620.0F, 130.0F, 76.0F}, true,
-                                       bind_operation<&ui_manager::get_50uimanager>(menu)));
-  Object& inter_wait = offer("Admobextrabtn", {1030.0F, 620.0F, 130.0F, 76.0F}, false);
+  menu.videotext = ref_of(make_label(world, &video_wait, "videotext", wait_words_at));
+  menu.Admoboriginalbtn =
+      ref_of(offer("Admoboriginalbtn", inter_at, true, "+50", bind_operation<&ui_manager::get_50uimanager>(menu)));
+  Object& inter_wait = offer("Admobextrabtn", inter_at, false, "");
+  set_look(inter_wait, look(LookKind::button, {}, Icon::clock, ColourRole::muted));
   menu.Admobextrabtn = ref_of(inter_wait);
-  menu.intertext = ref_of(make_label(world, &inter_wait, "intertext", {1030.0F, 620.0F, 130.0F, 76.0F}));
+  menu.intertext = ref_of(make_label(world, &inter_wait, "intertext", inter_words_at));
 }
 
 void build_mode_screen(World& world, ui_manager& menu) {
-  Object& screen = make_panel(world, nullptr, "mode_ui", full, "mode_screen").object();
+  Object& screen =
+      make_board(world, nullptr, "mode_ui", full, "mode_screen", look(LookKind::screen, "Choose a mode")).object();
   menu.mode_ui = ref_of(screen);
   make_button(world, &screen, "free", {140.0F, 260.0F, 300.0F, 200.0F},
-              bind_operation<&ui_manager::free_m>(menu), "Free ride");
+              bind_operation<&ui_manager::free_m>(menu), "Free ride", Icon::car, ColourRole::primary);
   make_button(world, &screen, "career", {490.0F, 260.0F, 300.0F, 200.0F},
-              bind_operation<&ui_manager::career_m>(menu), "Career");
+              bind_operation<&ui_manager::career_m>(menu), "Career", Icon::trophy, ColourRole::good);
   make_button(world, &screen, "challenge", {840.0F, 260.0F, 300.0F, 200.0F},
-              bind_operation<&ui_manager::challenge_m>(menu), "Challenge");
-  make_button(world, &screen, "back", {24.0F, 620.0F, 160.0F, 76.0F},
-              bind_operation<&ui_manager::back_mode>(menu), "Back");
+              bind_operation<&ui_manager::challenge_m>(menu), "Challenge", Icon::clock, ColourRole::accent);
+  make_button(world, &screen, "back", {24.0F, 632.0F, 160.0F, 64.0F},
+              bind_operation<&ui_manager::back_mode>(menu), "Back", Icon::back);
 }
 
 template <auto Yes, auto No>
-void confirmation(World& world, Object& overlay, const char* name, const char* question, ui_manager& menu) {
-  Object& sub = make_sub_panel(world, overlay, name);
-  make_label(world, &sub, "question", panel_row(1), question, 32.0F);
-  make_button(world, &sub, "yes", yes_rect, bind_operation<Yes>(menu), "Yes");
-  make_button(world, &sub, "no", no_rect, bind_operation<No>(menu), "No");
+Object& confirmation(World& world, Object& overlay, const char* name, const char* title, const char* question,
+                     Icon icon, ui_manager& menu) {
+  Object& sub = make_sub_panel(world, overlay, name, title, icon);
+  make_label(world, &sub, "question", panel_row(2), question, 32.0F);
+  make_button(world, &sub, "yes", yes_rect, bind_operation<Yes>(menu), "Yes", Icon::check, ColourRole::good);
+  make_button(world, &sub, "no", no_rect, bind_operation<No>(menu), "No", Icon::close, ColourRole::bad);
+  return sub;
 }
 
 void build_settings(World& world, Object& overlay, ui_manager& menu) {
-  Object& sub = make_sub_panel(world, overlay, "settings");
-  menu.on_off = {make_sprite("switch_off"), make_sprite("switch_on")};
-  menu.controls = {make_sprite("arrows_off"), make_sprite("tilt_off"), make_sprite("arrows_on"),
-                   make_sprite("tilt_on")};
-  const auto image_button = [&](const char* name, UiRect rect, Binding binding, const SpriteRef& sprite) {
+  Object& sub = make_sub_panel(world, overlay, "settings", "Settings", Icon::settings);
+  menu.on_off = {sprite("switch_off"), sprite("switch_on")};
+  menu.controls = {sprite("arrows_off"), sprite("tilt_off"), sprite("arrows_on"), sprite("tilt_on")};
+  // The button is only where the picture (a switch, a steering choice) is pressed.
+  const auto image_button = [&](const char* name, UiRect rect, Binding binding, const SpriteRef& picture,
+                                LookKind under) {
     Object& object = make_button(world, &sub, name, rect, std::move(binding)).object();
+    set_look(object, look(under, {}, Icon::none, ColourRole::dark));
     Image& image = object.add<Image>();
     image.rect = rect;
-    image.sprite = sprite;
+    image.sprite = picture;
     return ref_of(image);
   };
+  make_figure(world, &sub, "sound_words", {300.0F, 192.0F, 240.0F, 48.0F}, Icon::sound).text = "Sound";
+  make_figure(world, &sub, "music_words", {300.0F, 262.0F, 240.0F, 48.0F}, Icon::music).text = "Music";
+  make_figure(world, &sub, "steering_words", {300.0F, 370.0F, 240.0F, 48.0F}, Icon::car).text = "Steering";
   // The creation step stores what the sound and music sprites say, so they
   // show the stored setting (on for a fresh install) and it survives every
   // menu visit. Arrow steering shows chosen; the creation step turns it to
@@ -106,45 +128,56 @@ void build_settings(World& world, Object& overlay, ui_manager& menu) {
   const auto switch_sprite = [&](const game::Setting<game::Switch>& key) {
     return menu.on_off[game::read(store, key) == game::Switch::off ? 0 : 1];
   };
-  menu.snd = image_button("snd", {340.0F, 160.0F, 120.0F, 120.0F},
-                          bind_operation<&ui_manager::on_sound>(menu), switch_sprite(game::keys::sound));
-  menu.mus = image_button("mus", {520.0F, 160.0F, 120.0F, 120.0F},
-                          bind_operation<&ui_manager::on_music>(menu), switch_sprite(game::keys::music));
-  menu.arrow = image_button("arrow", {340.0F, 320.0F, 120.0F, 120.0F},
-                            bind_operation<&ui_manager::on_arrow>(menu), menu.controls[2]);
-  menu.tilt = image_button("tilt", {520.0F, 320.0F, 120.0F, 120.0F},
-                           bind_operation<&ui_manager::on_tilt>(menu), menu.controls[1]);
-  make_button(world, &sub, "close", no_rect, bind_operation<&ui_manager::setting_close>(menu), "Close");
+  menu.snd = image_button("snd", {600.0F, 188.0F, 140.0F, 56.0F}, bind_operation<&ui_manager::on_sound>(menu),
+                          switch_sprite(game::keys::sound), LookKind::none);
+  menu.mus = image_button("mus", {600.0F, 258.0F, 140.0F, 56.0F}, bind_operation<&ui_manager::on_music>(menu),
+                          switch_sprite(game::keys::music), LookKind::none);
+  menu.arrow = image_button("arrow", {600.0F, 336.0F, 140.0F, 120.0F},
+                            bind_operation<&ui_manager::on_arrow>(menu), menu.controls[2], LookKind::panel);
+  menu.tilt = image_button("tilt", {760.0F, 336.0F, 140.0F, 120.0F},
+                           bind_operation<&ui_manager::on_tilt>(menu), menu.controls[1], LookKind::panel);
+  make_button(world, &sub, "close", no_rect, bind_operation<&ui_manager::setting_close>(menu), "Close",
+              Icon::close);
 }
 } // namespace
 
 void build_screens(World& world, ui_manager& menu) {
   build_title(world, menu);
-  Object& showroom = make_panel(world, nullptr, "auto_ui", full, "showroom_screen").object();
+  Object& showroom =
+      make_board(world, nullptr, "auto_ui", full, "showroom_screen", look(LookKind::screen)).object();
   menu.auto_ui = ref_of(showroom);
   build_mode_screen(world, menu);
 
-  Object& overlay = make_panel(world, nullptr, "panel", full, "overlay_shade").object();
+  // The overlay darkens the screens and, while open, takes every press beneath it.
+  Object& overlay =
+      make_board(world, nullptr, "panel", full, "overlay_shade", look(LookKind::shade), Layer::overlay, true)
+          .object();
   menu.panel = ref_of(overlay);
-  confirmation<&ui_manager::ShareGame, &ui_manager::share_no>(world, overlay, "share", "Share Tavlomir?",
-                                                              menu);
-  confirmation<&ui_manager::MoreGame, &ui_manager::more_no>(world, overlay, "more_games", "More games?",
-                                                            menu);
-  make_button(world, overlay.find_child("more_games"), "web", panel_row(3, 490.0F, 300.0F),
-              bind_operation<&ui_manager::RateGame>(menu), "Our web page");
+  confirmation<&ui_manager::ShareGame, &ui_manager::share_no>(world, overlay, "share", "Share",
+                                                              "Share Tavlomir?", Icon::share, menu);
+  Object& more = confirmation<&ui_manager::MoreGame, &ui_manager::more_no>(
+      world, overlay, "more_games", "More games", "More games?", Icon::web, menu);
+  make_button(world, &more, "web", panel_row(4, 440.0F, 400.0F), bind_operation<&ui_manager::RateGame>(menu),
+              "Our web page", Icon::web);
   build_settings(world, overlay, menu);
-  confirmation<&ui_manager::QuitGame, &ui_manager::quit_no>(world, overlay, "quit", "Leave the game?", menu);
-  make_sub_panel(world, overlay, "spare_4");
+  confirmation<&ui_manager::QuitGame, &ui_manager::quit_no>(world, overlay, "quit", "Quit", "Leave the game?",
+                                                            Icon::quit, menu);
+  make_sub_panel(world, overlay, "spare_4", {});
   // Positions 5, 6 and 7 follow from build_level_choices, then these two.
 }
 
 /// The overlay's last two positions, after the level choices.
 void build_help(World& world, Object& overlay, ui_manager& menu) {
-  make_sub_panel(world, overlay, "spare_8");
-  Object& help = make_sub_panel(world, overlay, "help");
-  make_label(world, &help, "how_to_play", panel_row(0),
-             "Drive to a stop, wait for the passenger, take them where the map shows.");
-  make_button(world, &help, "close", no_rect, bind_operation<&ui_manager::help_close>(menu), "Close");
+  make_sub_panel(world, overlay, "spare_8", {});
+  Object& help = make_sub_panel(world, overlay, "help", "Help", Icon::help);
+  const char* lines[] = {"Drive to a stop and wait for the passenger.", "Take them where the map shows.",
+                         "Keep to the speed limit and watch the fuel."};
+  for (int i = 0; i < 3; ++i) {
+    make_label(world, &help, "how_to_play_" + std::to_string(i + 1), panel_row(i + 1, 290.0F, 700.0F), lines[i],
+               26.0F);
+  }
+  make_button(world, &help, "close", no_rect, bind_operation<&ui_manager::help_close>(menu), "Close",
+              Icon::close);
 }
 
 } // namespace tav::content

@@ -25,10 +25,10 @@ using game::ref_of;
 
 constexpr int gauge_segments = 10;
 
-std::vector<Ref<Object>> make_gauge(World& world, Object& screen, const char* name, int row) {
+std::vector<Ref<Object>> make_gauge(World& world, Object& screen, const char* name, const char* caption, int row) {
   Object& gauge = world.create(name, &screen);
   const float y = 330.0F + 44.0F * static_cast<float>(row);
-  make_label(world, &gauge, "caption", {900.0F, y, 120.0F, 32.0F}, name, 22.0F);
+  make_label(world, &gauge, "caption", {900.0F, y, 120.0F, 32.0F}, caption, 22.0F);
   std::vector<Ref<Object>> segments;
   for (int s = 0; s < gauge_segments; ++s) {
     Object& segment =
@@ -44,17 +44,19 @@ std::vector<Ref<Object>> make_gauge(World& world, Object& screen, const char* na
 void build_panel(World& world, Object& screen, game::ui_manager& menu,
                  game::ShowroomPlatformRotate& turntable, auto_manager& shop) {
   shop.left = ref_of(make_button(world, &screen, "left", {40.0F, 300.0F, 90.0F, 120.0F},
-                                 bind_operation<&game::ShowroomPlatformRotate::pre>(turntable), "<"));
+                                 bind_operation<&game::ShowroomPlatformRotate::pre>(turntable), {}, Icon::left));
   shop.right = ref_of(make_button(world, &screen, "right", {700.0F, 300.0F, 90.0F, 120.0F},
-                                  bind_operation<&game::ShowroomPlatformRotate::nxt>(turntable), ">"));
-  shop.play = ref_of(make_button(world, &screen, "play", {1040.0F, 620.0F, 216.0F, 76.0F},
-                                 bind_operation<&game::ui_manager::play_auto>(menu), "Drive"));
-  make_button(world, &screen, "back", {24.0F, 620.0F, 160.0F, 76.0F},
-              bind_operation<&game::ui_manager::back_auto>(menu), "Back");
+                                  bind_operation<&game::ShowroomPlatformRotate::nxt>(turntable), {},
+                                  Icon::right));
+  shop.play = ref_of(make_button(world, &screen, "play", {1040.0F, 632.0F, 216.0F, 64.0F},
+                                 bind_operation<&game::ui_manager::play_auto>(menu), "Drive", Icon::play,
+                                 ColourRole::good));
+  make_button(world, &screen, "back", {24.0F, 632.0F, 160.0F, 64.0F},
+              bind_operation<&game::ui_manager::back_auto>(menu), "Back", Icon::back);
 
-  shop.cash = ref_of(make_label(world, &screen, "cash", {24.0F, 24.0F, 220.0F, 40.0F}));
-  shop.licence = ref_of(make_label(world, &screen, "licence", {24.0F, 72.0F, 220.0F, 40.0F}));
-  shop.stars = ref_of(make_label(world, &screen, "stars", {24.0F, 120.0F, 220.0F, 40.0F}));
+  shop.cash = ref_of(make_figure(world, &screen, "cash", {24.0F, 24.0F, 260.0F, 40.0F}, Icon::money));
+  shop.licence = ref_of(make_figure(world, &screen, "licence", {24.0F, 72.0F, 260.0F, 40.0F}, Icon::rank));
+  shop.stars = ref_of(make_figure(world, &screen, "stars", {24.0F, 120.0F, 260.0F, 40.0F}, Icon::star));
 
   Object& names = world.create("auto_names", &screen);
   // Element 0 of the lists by vehicle number is never used.
@@ -66,31 +68,35 @@ void build_panel(World& world, Object& screen, game::ui_manager& menu,
         make_label(world, &names, number, {300.0F, 24.0F, 680.0F, 56.0F}, "Taxi " + number, 40.0F).object();
     plate.set_active(false);
     shop.auto_names.push_back(ref_of(plate));
-    shop.engr_img.push_back(make_sprite("engine_" + number));
+    shop.engr_img.push_back(sprite("engine_" + number));
   }
 
-  shop.status = ref_of(make_panel(world, &screen, "status", {300.0F, 90.0F, 120.0F, 40.0F}, "locked"));
+  shop.status = ref_of(make_panel(world, &screen, "status", {300.0F, 90.0F, 120.0F, 40.0F}, "status_locked"));
   shop.engr = ref_of(make_panel(world, &screen, "engr", {900.0F, 90.0F, 320.0F, 200.0F}, "engine_1"));
 
+  // The figures are read on a board of their own, whatever the sky behind.
+  make_board(world, &screen, "figures_board", {790.0F, 320.0F, 466.0F, 226.0F}, "figures_board",
+             look(LookKind::panel, {}, Icon::none, ColourRole::dark));
   // Each characteristic beside its gauge's row.
   const auto beside = [&](const char* name, int row) {
     return ref_of(make_label(world, &screen, name,
-                             {800.0F, 330.0F + 44.0F * static_cast<float>(row), 96.0F, 32.0F}, {}, 22.0F));
+                             {800.0F, 330.0F + 44.0F * static_cast<float>(row), 94.0F, 32.0F}, {}, 20.0F));
   };
   shop.sp_txt = beside("sp_txt", 0);
   shop.pow_txt = beside("pow_txt", 1);
   shop.str_txt = beside("str_txt", 2);
   shop.mas_txt = beside("mas_txt", 3);
   shop.cap_txt = beside("cap_txt", 4);
-  shop.speed = make_gauge(world, screen, "speed", 0);
-  shop.power = make_gauge(world, screen, "power", 1);
-  shop.steer = make_gauge(world, screen, "steer", 2);
-  shop.mass = make_gauge(world, screen, "mass", 3);
-  shop.capacity = make_gauge(world, screen, "capacity", 4);
+  shop.speed = make_gauge(world, screen, "speed", "Speed", 0);
+  shop.power = make_gauge(world, screen, "power", "Power", 1);
+  shop.steer = make_gauge(world, screen, "steer", "Steering", 2);
+  shop.mass = make_gauge(world, screen, "mass", "Weight", 3);
+  shop.capacity = make_gauge(world, screen, "capacity", "Seats", 4);
 
   // Shown only for a locked vehicle: what it asks for, and the purchase.
   Button& buy = make_button(world, &screen, "buy", {300.0F, 500.0F, 680.0F, 40.0F},
-                            bind_operation<&game::ui_manager::click_btn>(menu), "For sale");
+                            bind_operation<&game::ui_manager::click_btn>(menu), "For sale", Icon::lock,
+                            ColourRole::accent);
   shop.buy = ref_of(buy);
   Object& offer = buy.object();
   shop.p_req = ref_of(make_label(world, &offer, "p_req", {300.0F, 545.0F, 200.0F, 32.0F}));
@@ -98,11 +104,12 @@ void build_panel(World& world, Object& screen, game::ui_manager& menu,
   shop.s_req = ref_of(make_label(world, &offer, "s_req", {780.0F, 545.0F, 200.0F, 32.0F}));
   shop.msg = ref_of(make_label(world, &offer, "msg", {300.0F, 585.0F, 560.0F, 32.0F}, {}, 20.0F));
   shop.buy_m = ref_of(make_button(world, &offer, "buy_m", {870.0F, 580.0F, 110.0F, 44.0F},
-                                  bind_operation<&auto_manager::buy_auto>(shop), "Buy"));
+                                  bind_operation<&auto_manager::buy_auto>(shop), "Buy", Icon::money,
+                                  ColourRole::good));
   Object& notice =
-      make_panel(world, &screen, "pur_img", {440.0F, 260.0F, 400.0F, 200.0F}, "purchased").object();
+      make_panel(world, &screen, "pur_img", {440.0F, 260.0F, 400.0F, 200.0F}, "purchase_stamp").object();
   make_button(world, &notice, "ok", {560.0F, 390.0F, 160.0F, 56.0F},
-              bind_operation<&auto_manager::close_notice>(shop), "OK");
+              bind_operation<&auto_manager::close_notice>(shop), "OK", Icon::check, ColourRole::good);
   shop.pur_img = ref_of(notice);
 }
 

@@ -6,6 +6,7 @@
 #include "client/frame_times.hpp"
 #include "client/held_keys.hpp"
 #include "client/widget_hits.hpp"
+#include "client/window.hpp"
 #include "content/game_content.hpp"
 #include "content/scenes.hpp"
 #include "game/menu/ui_manager_record.hpp"
@@ -15,6 +16,7 @@
 #include "tests/engine/probe.hpp"
 
 #include <SDL_keycode.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tav::client {
@@ -69,6 +71,37 @@ TEST(HeldKeys, BecomeTheDrivingAxes) {
   EXPECT_EQ(input.axis(axis_names::horizontal), 0.0F);
   EXPECT_EQ(input.axis(axis_names::vertical), 0.0F);
   EXPECT_EQ(input.axis(axis_names::brake), 0.0F);
+}
+
+TEST(HeldKeys, LightTheOnScreenControlsTheyStandFor) {
+  HeldKeys keys;
+  keys.set(SDLK_a, true);
+  keys.set(SDLK_UP, true);
+  EXPECT_EQ(keys.holds(ControlPart::left), 1.0F);
+  EXPECT_EQ(keys.holds(ControlPart::gas), 1.0F);
+  EXPECT_EQ(keys.holds(ControlPart::right), 0.0F);
+  EXPECT_EQ(keys.holds(ControlPart::brake), 0.0F);
+  keys.set(SDLK_SPACE, true);
+  EXPECT_EQ(keys.holds(ControlPart::brake), 1.0F);
+  keys.set(SDLK_SPACE, false);
+  keys.set(SDLK_s, true);
+  EXPECT_EQ(keys.holds(ControlPart::brake), 1.0F);
+  EXPECT_EQ(keys.holds(ControlPart::other), 0.0F);
+}
+
+TEST(WindowSize, SixteenByNineWithinTheShareOfTheDesktop) {
+  struct Case {
+    WindowSize desktop;
+    float share;
+    WindowSize expected;
+  };
+  for (const Case& c : {Case{{1920, 1080}, 0.8F, {1536, 864}}, Case{{1024, 768}, 0.8F, {816, 459}},
+                        Case{{1024, 768}, 1.0F, {1024, 576}}, Case{{1280, 720}, 1.0F, {1280, 720}},
+                        Case{{0, 0}, 0.8F, reference_window}, Case{{3440, 1440}, 0.8F, {2048, 1152}}}) {
+    const WindowSize got = window_size_within(c.desktop, c.share);
+    EXPECT_EQ(got, c.expected) << c.desktop.width << "x" << c.desktop.height << " at " << c.share;
+    EXPECT_LE(got.width, c.desktop.width > 0 ? c.desktop.width : got.width);
+  }
 }
 
 class WidgetPointerTest : public ::testing::Test {
@@ -140,11 +173,73 @@ TEST_F(WidgetPointerTest, ASliderFollowsThePointerWithinItsRange) {
   EXPECT_FLOAT_EQ(slider->value(), 10.0F);
 }
 
+TEST_F(WidgetPointerTest, TopLevelObjectsAreOrderedByLayerAndAModalTakesEveryPressBeneathIt) {
+  World& world = process->world();
+  // Made first, but on a higher layer: drawn and hit above the button.
+  Object& cover = world.create("cover");
+  cover.add<Look>().layer = Layer::popup;
+  Button& on_cover = world.create("on_cover", &cover).add<Button>();
+  on_cover.rect = {120, 100, 50, 50};
+  WidgetOrder order;
+  order_widgets(world, order);
+  EXPECT_EQ(order.drawn.back(), &on_cover.object());
+  EXPECT_FALSE(order.modal_shown());
+  EXPECT_EQ(widget_at(world, {130, 120}), &on_cover.object());
+
+  // Modal: nothing beneath it is in reach, its own button still is.
+  cover.get<Look>()->modal = true;
+  world.create("later").add<Button>().rect = {0, 0, 1280, 720};
+  order_widgets(world, order);
+  ASSERT_TRUE(order.modal_shown());
+  EXPECT_EQ(order.drawn[order.modal_from], &cover);
+  EXPECT_EQ(widget_at(world, {200, 120}), nullptr);
+  EXPECT_EQ(widget_at(world, {130, 120}), &on_cover.object());
+  EXPECT_TRUE(beneath_modal(world, button->object()));
+  EXPECT_FALSE(beneath_modal(world, on_cover.object()));
+  click({200, 120}, {200, 120});
+  EXPECT_EQ(pings(), 0U);
+
+  cover.set_active(false);
+  EXPECT_FALSE(beneath_modal(world, button->object()));
+  EXPECT_EQ(widget_at(world, {200, 120}), world.find("later"));
+}
+
 } // namespace
 } // namespace tav::client
 
 namespace tav::client {
 namespace {
+
+TEST(MenuPresses, DriveTakesOnePressWhileTheLoadingOverlayShowsAndTheLoadingPlacementIsCalledOnce) {
+  const auto process = testing::fresh_process();
+  content::install(*process);
+  process->scenes().load(content::menu_scene);
+  process->frame();
+  World& world = process->world();
+  for (const char* path : {"main_ui/play", "auto_ui/play", "mode_ui/free"}) {
+    ASSERT_TRUE(world.find(path)->get<Button>()->press()) << path;
+    process->frame();
+  }
+  const UiRect drive = world.find("panel/free_ride/start")->get<Button>()->rect;
+  const Vec2 at{drive.x + drive.w / 2, drive.y + drive.h / 2};
+  WidgetPointer pointer;
+  const auto press_drive = [&] {
+    pointer.down(process->world(), at);
+    pointer.up(process->world(), at);
+  };
+  press_drive();
+  ASSERT_TRUE(world.find("gms")->active_self());
+  process->frame();
+  // The player presses again during the wait: the overlay takes it.
+  EXPECT_EQ(widget_at(world, at), nullptr);
+  press_drive();
+  for (int i = 0; i < 600 && process->scenes().active_index() != content::level_scene; ++i) {
+    process->frame();
+  }
+  ASSERT_EQ(process->scenes().active_index(), content::level_scene);
+  const auto& calls = process->ads().calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "onloadinggame"), 1);
+}
 
 TEST(DesktopServices, ShareBecomesANoticeAndOnlyWebAndMailAddressesAreOpened) {
   const auto process = testing::fresh_process();

@@ -56,7 +56,8 @@ struct ClientRun {
 bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 /// Runs the client on `script` (simulator commands) and returns its answers and picture.
-ClientRun run_client(const std::string& name, const std::string& script) {
+ClientRun run_client(const std::string& name, const std::string& script,
+                     const std::string& screen = "1280x720x24") {
   const fs::path dir = fs::path(TAV_TEST_DIR) / "screenshots";
   fs::create_directories(dir);
   const fs::path script_file = dir / (name + ".tvs");
@@ -66,7 +67,7 @@ ClientRun run_client(const std::string& name, const std::string& script) {
   // Mesa and D-Bus keep allocations past exit that LeakSanitizer cannot
   // attribute; the client's own code is leak-checked by the unit tests.
   const std::string command =
-      "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+      "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " + screen + "' " +
       std::string(TAV_CLIENT_BINARY) + " --memory-store --seed 1 --script " + script_file.string() +
       " --screenshot " + picture.string() + " --after-frames 1 2>" + (dir / (name + ".err")).string();
   ClientRun run;
@@ -371,6 +372,139 @@ TEST_F(ClientScreenshot, APressedGasPedalDrivesTheTaxiAndShowsHeld) {
   EXPECT_GT(held[1] - not_held[1], 0.08) << "the held pedal looks as when it is not held";
   // Not held, it is still drawn: green over the grey road.
   EXPECT_GT(not_held[1] - not_held[0], 0.1);
+}
+
+
+bool have_tesseract() { return std::system("command -v tesseract >/dev/null 2>&1") == 0; }
+
+/// The words Debian's tesseract-ocr reads in `r` of the picture. Words are
+/// white on coloured boards or dark on bright ones, so it reads the picture
+/// twice, twice the size: once with only the white strokes kept, black on
+/// white, and once with only the dark ones.
+std::string read_words(const Picture& p, Rect r, const std::string& name) {
+  std::string words;
+  for (const bool dark_words : {false, true}) {
+    const fs::path grey =
+        fs::path(TAV_TEST_DIR) / "screenshots" / (name + (dark_words ? "_dark.pgm" : "_white.pgm"));
+    {
+      std::ofstream out(grey, std::ios::binary);
+      out << "P5\n" << r.w * 2 << ' ' << r.h * 2 << "\n255\n";
+      for (int y = 0; y < r.h * 2; ++y) {
+        for (int x = 0; x < r.w * 2; ++x) {
+          const unsigned char* px = p.at(r.x + x / 2, r.y + y / 2);
+          const int light = (px[0] * 3 + px[1] * 6 + px[2]) / 10;
+          const bool stroke = dark_words ? light < 70 : light > 215;
+          out.put(static_cast<char>(stroke ? 0 : 255));
+        }
+      }
+    }
+    // One thread: the default team of threads only fights over the cores.
+    const std::string command = "OMP_THREAD_LIMIT=1 tesseract " + grey.string() + " stdout --psm 11 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+      continue;
+    }
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+      words += buffer;
+    }
+    pclose(pipe);
+  }
+  return words;
+}
+
+/// A free ride from the menu, after the menu's first run.
+std::string ride_from_menu(const std::string& after) {
+  return "start\nload menu\nstore set string main_mode free\nstore set int mode 1\nstore set int weather 1\n"
+         "load level\nframes 2\n" +
+         after;
+}
+
+TEST_F(ClientScreenshot, ThePanelsAndTheFinePopupAreReadableWords) {
+  if (!have_tesseract()) {
+    GTEST_SKIP() << "tesseract is not installed (scripts/deps test installs it)";
+  }
+  struct Case {
+    std::string name;
+    std::string script;
+    std::vector<std::string> words;
+  };
+  const std::vector<Case> cases{
+      {"ocr_pause", ride_from_menu("press hud/pause\nframes 2\n"), {"Paused", "Resume", "Restart", "Menu"}},
+      {"ocr_complete",
+       "start\nload menu\nstore set string main_mode challenge\nstore set int p_lvl_ch 1\n"
+       "global set ui_manager.ttv 260\nload level\nstats set total_drops 1\n"
+       "call game_manager game_manager get_rew\nframes 2\n",
+       {"Level complete", "Next", "Restart", "Menu"}},
+      {"ocr_fine", ride_from_menu("stats set speed_limit -1\nframes 2\nglobal set warning_manager.time_left 0.05\nframes 4\n"),
+       {"Speeding fine", "Pay"}},
+  };
+  for (const Case& c : cases) {
+    const ClientRun run = run_client(c.name, c.script);
+    ASSERT_EQ(run.status, 0) << c.name << run.answers;
+    // The popup in the middle of the screen.
+    const std::string read = read_words(run.picture, on_picture(run.picture, 340, 140, 600, 440), c.name);
+    for (const std::string& word : c.words) {
+      EXPECT_NE(read.find(word), std::string::npos) << c.name << ": \"" << word << "\" not read in:\n" << read;
+    }
+  }
+}
+
+TEST_F(ClientScreenshot, TheLoadingBarFillsAsTheLevelLoads) {
+  // The bar counts five hundred frames; the menu's own routine may load the
+  // level before it is full, so the count is set where the picture is wanted.
+  const auto loading_at = [](int count) {
+    return "start\nload menu\nframes 2\npress main_ui/play\npress auto_ui/play\npress mode_ui/free\n"
+           "press panel/free_ride/start\nframes 1\nglobal set loading.count " +
+           std::to_string(count - 2) + "\nframes 1\n";
+  };
+  const ClientRun early = run_client("loading_4", loading_at(20));
+  const ClientRun later = run_client("loading_40", loading_at(200));
+  ASSERT_EQ(early.status, 0) << early.answers;
+  ASSERT_EQ(later.status, 0) << later.answers;
+  const auto filled = [](const Picture& p) {
+    // Along the bar's middle line: the theme's green fill against the dark track.
+    const Rect bar = on_picture(p, 240, 576, 800, 4);
+    int green = 0;
+    for (int x = bar.x; x < bar.x + bar.w; ++x) {
+      const unsigned char* px = p.at(x, bar.y);
+      green += px[1] > px[0] + 40 && px[1] > px[2] + 20 ? 1 : 0;
+    }
+    return static_cast<double>(green) / bar.w;
+  };
+  EXPECT_NEAR(filled(early.picture), 0.04, 0.03);
+  EXPECT_NEAR(filled(later.picture), 0.40, 0.05);
+}
+
+TEST_F(ClientScreenshot, OnAScreenOf1024By768EveryControlIsInTheWindow) {
+  const ClientRun run = run_client("small_screen", ride_from_menu("object driving_controls/left\n"
+                                                                  "object driving_controls/gas\n"
+                                                                  "object hud/minimap\n"),
+                                   "1024x768x24");
+  ASSERT_EQ(run.status, 0) << run.answers;
+  // 16:9 within the screen.
+  EXPECT_EQ(run.picture.width, 1024);
+  EXPECT_EQ(run.picture.height, 576);
+  const double scale = run.picture.width / 1280.0;
+  for (const auto& answer : answers_of(run, "object")) {
+    const auto& widget = answer.contains("HoldButton") ? answer["HoldButton"] : answer["Minimap"];
+    const auto& r = widget["rect"];
+    const int x1 = static_cast<int>((r["x"].get<double>() + r["w"].get<double>()) * scale);
+    const int y1 = static_cast<int>((r["y"].get<double>() + r["h"].get<double>()) * scale);
+    EXPECT_LE(x1, run.picture.width) << answer["path"];
+    EXPECT_LE(y1, run.picture.height) << answer["path"];
+    // Drawn, not only placed: the control differs from a flat fill.
+    const Rect inside{static_cast<int>(r["x"].get<double>() * scale), static_cast<int>(r["y"].get<double>() * scale),
+                      static_cast<int>(r["w"].get<double>() * scale), static_cast<int>(r["h"].get<double>() * scale)};
+    std::map<int, int> colours;
+    for (int y = inside.y; y < inside.y + inside.h; y += 2) {
+      for (int x = inside.x; x < inside.x + inside.w; x += 2) {
+        const unsigned char* px = run.picture.at(x, y);
+        ++colours[(px[0] / 32) * 64 + (px[1] / 32) * 8 + px[2] / 32];
+      }
+    }
+    EXPECT_GE(colours.size(), 3U) << answer["path"];
+  }
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// Looks as data: the theme's colours by role, the one table of the sprites
+// the game switches and how each looks, and the helpers that give a widget
+// its look. A client paints what these say; it never reads a name.
+
+#include "platform/assets.hpp"
+#include "platform/look.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace tav {
+class Object;
+class Look;
+} // namespace tav
+
+namespace tav::content {
+
+/// The theme: a role's colour, and the colour of words and icons drawn on it.
+[[nodiscard]] Color theme_colour(ColourRole role);
+[[nodiscard]] Color theme_ink(ColourRole role);
+
+/// The sprite `name` of the table with its look and tint; a name the table
+/// lacks gets a look that draws nothing, which the walk over the screens reports.
+[[nodiscard]] SpriteRef sprite(std::string_view name, Color tint = white);
+/// Whether the table lists `name`.
+[[nodiscard]] bool has_sprite_look(std::string_view name);
+
+[[nodiscard]] inline Appearance look(LookKind kind, std::string text = {}, Icon icon = Icon::none,
+                                     ColourRole role = ColourRole::plain) {
+  return Appearance{kind, std::move(text), icon, role, 1.0F};
+}
+
+/// Gives `object` its look (replacing one it had); `layer` counts only for a top-level object.
+Look& set_look(Object& object, Appearance appearance, Layer layer = Layer::screen, bool modal = false);
+
+} // namespace tav::content
