@@ -159,7 +159,7 @@ private:
   FrameDriver& frames_;
   SessionLimits limits_;
   std::size_t line_ = 0;
-  std::size_t log_read_ = 0;      ///< log lines already shown by `log`
+  std::uint64_t log_read_ = 0;    ///< number of the first log line `log` has not shown
   std::vector<json> event_lines_; ///< lines answered before the command's own
   int passed_ = 0;
   int failed_ = 0;
