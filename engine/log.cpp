@@ -74,7 +74,8 @@ void Log::finish() {
     ++first_;
   }
   std::memcpy(storage_->text.data() + place, storage_->composing.data(), size);
-  storage_->kept[next_ % kept_lines] = Kept{static_cast<std::uint32_t>(place), static_cast<std::uint32_t>(size)};
+  storage_->kept[next_ % kept_lines] =
+      Kept{static_cast<std::uint32_t>(place), static_cast<std::uint32_t>(size)};
   ++next_;
   head_ = place + taken;
 

@@ -80,7 +80,9 @@ public:
   [[nodiscard]] iterator end() const { return {log_, end_}; }
   [[nodiscard]] std::size_t size() const { return static_cast<std::size_t>(end_ - first_); }
   [[nodiscard]] bool empty() const { return end_ == first_; }
-  [[nodiscard]] std::string_view operator[](std::size_t i) const { return begin()[static_cast<std::ptrdiff_t>(i)]; }
+  [[nodiscard]] std::string_view operator[](std::size_t i) const {
+    return begin()[static_cast<std::ptrdiff_t>(i)];
+  }
   [[nodiscard]] std::string_view front() const { return *begin(); }
   [[nodiscard]] std::string_view back() const { return *(end() - 1); }
   /// Copies, for answers that outlive the next line.
@@ -126,8 +128,8 @@ public:
   void line(std::string_view text);
   /// One line of several pieces, joined as they are written.
   template <class... Parts>
-    requires(sizeof...(Parts) > 1 && (std::convertible_to<const Parts&, std::string_view> && ...))
-  void line(const Parts&... parts) {
+  requires(sizeof...(Parts) > 1 &&
+           (std::convertible_to<const Parts&, std::string_view> && ...)) void line(const Parts&... parts) {
     Line l = compose();
     (l << ... << std::string_view(parts));
   }
@@ -146,8 +148,8 @@ public:
   void set_sink(Sink sink) { sink_ = std::move(sink); }
   /// A sink that takes a std::string gets a copy of each line (which allocates).
   template <class F>
-    requires(!std::is_invocable_v<F&, std::string_view> && std::is_invocable_v<F&, const std::string&>)
-  void set_sink(F sink) {
+  requires(!std::is_invocable_v<F&, std::string_view> &&
+           std::is_invocable_v<F&, const std::string&>) void set_sink(F sink) {
     sink_ = [sink = std::move(sink)](std::string_view text) mutable { sink(std::string(text)); };
   }
 

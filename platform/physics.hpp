@@ -166,7 +166,9 @@ struct Collision {
 /// Game code never needs it: it uses the components above.
 class PhysicsWorld {
 public:
-  PhysicsWorld();
+  /// `park_far_bodies`: held bodies far from anything that could touch them
+  /// are moved by the engine itself, outside the physics engine's world.
+  explicit PhysicsWorld(bool park_far_bodies = true);
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
   ~PhysicsWorld();
@@ -181,6 +183,9 @@ public:
   /// Registered bodies and colliders still alive (active or not).
   [[nodiscard]] std::size_t body_count() const;
   [[nodiscard]] std::size_t collider_count() const;
+  /// Held bodies out of Box2D's world for now, far from anything that could
+  /// touch them (the engine moves them itself; the game cannot tell).
+  [[nodiscard]] std::size_t parked_count() const;
   [[nodiscard]] bool empty() const { return body_count() == 0 && collider_count() == 0; }
 
 private:

@@ -70,9 +70,7 @@ json Session::cmd_audio(Words args) {
   return audio_view(process_);
 }
 
-std::vector<std::string> Session::unread_log() const {
-  return process_.log().since(log_read_).copy();
-}
+std::vector<std::string> Session::unread_log() const { return process_.log().since(log_read_).copy(); }
 
 json Session::cmd_log(Words args) {
   need_words(args, 0, 0, "log");

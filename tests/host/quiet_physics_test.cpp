@@ -13,8 +13,6 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <cinttypes>
-#include <cstdio>
 
 struct timeval;
 
@@ -53,11 +51,10 @@ TEST(QuietPhysics, AStepReadsNoClock) {
   EXPECT_EQ(clock_reads.load(), before);
 }
 
-std::uint64_t career_hash(std::uint64_t seed, int levels) {
-  HostOptions options;
-  options.memory_store = true;
-  options.seed = seed;
-  std::unique_ptr<Process> process = start_game(options);
+std::uint64_t career_hash(std::uint64_t seed, int levels, bool park_far_bodies) {
+  auto process = std::make_unique<Process>(std::make_unique<MemoryStore>(),
+                                           ProcessOptions{seed, 1.0 / 60.0, park_far_bodies});
+  content::install(*process, {});
   sim::HeadlessFrames frames;
   sim::json last;
   sim::Autopilot autopilot(*process, frames, sim::AutopilotPlan{sim::AutopilotMode::career, levels},
@@ -68,12 +65,14 @@ std::uint64_t career_hash(std::uint64_t seed, int levels) {
   return process->state_hash();
 }
 
-// Pinned from a run before the timers were replaced: the physics the career
-// plays through (the taxi, the traffic, the stops) still comes out bit for bit.
+// Pinned from a run before the timers were replaced, before the trigger
+// pass looked only at what moved and before far cars left Box2D's world:
+// the career (the taxi, the traffic, the stops) still comes out bit for bit,
+// with the far cars parked and with every car stepped by Box2D.
 TEST(QuietPhysics, ASeededCareerReplaysToThePinnedHash) {
-  const std::uint64_t hash = career_hash(3, 2);
-  std::printf("career hash %016" PRIx64 "\n", hash);
-  EXPECT_EQ(hash, 0x9a80ca150f87e332ULL);
+  for (const bool park : {true, false}) {
+    EXPECT_EQ(career_hash(3, 2, park), 0x9a80ca150f87e332ULL) << (park ? "parked" : "stepped");
+  }
 }
 
 } // namespace
