@@ -3,10 +3,10 @@
 // reached. The clock is watched by interposing gettimeofday, which Box2D's
 // timer called through the procedure linkage table like the engine's own.
 
+#include "adapter/autopilot.hpp"
 #include "host/startup.hpp"
 #include "platform/physics.hpp"
 #include "platform/process.hpp"
-#include "sim/autopilot.hpp"
 
 #include <gtest/gtest.h>
 
