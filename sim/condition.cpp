@@ -58,7 +58,8 @@ Condition parse_condition(std::span<const Word> words, std::span<const QueryForm
     std::string kinds;
     for (const auto list : {std::span<const QueryForm>(forms), more}) {
       for (const QueryForm& form : list) {
-        kinds += " " + std::string(form.kind);
+        kinds += ' '; // appended piece by piece: GCC 12 at -O3 sees a false overlap in " " + kind
+        kinds += form.kind;
       }
     }
     throw CommandError("usage: <query> <op> <value>; queries:" + kinds);

@@ -83,7 +83,8 @@ void TriggerPass::rebuild(const std::vector<std::unique_ptr<ColliderEntry>>& col
     cell_start_[c] += cell_start_[c - 1];
   }
   items_.resize(static_cast<std::size_t>(cell_start_.back()));
-  std::vector<std::int32_t> fill(cell_start_.begin(), cell_start_.end() - 1);
+  std::vector<std::int32_t>& fill = filling_;
+  fill.assign(cell_start_.begin(), cell_start_.end() - 1);
   for (std::size_t i = 0; i < fixed_.size(); ++i) {
     each_cell(fixed_[i].box, [&](std::size_t c) {
       items_[static_cast<std::size_t>(fill[c]++)] = static_cast<std::int32_t>(i);

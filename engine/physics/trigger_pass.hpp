@@ -46,7 +46,8 @@ private:
   std::vector<Placed> fixed_;
   std::vector<std::int32_t> cell_start_;
   std::vector<std::int32_t> items_;
-  std::vector<std::uint32_t> stamp_; ///< per fixed trigger: the last lookup that tested it
+  std::vector<std::int32_t> filling_; ///< where each cell's next item goes, while rebuilding
+  std::vector<std::uint32_t> stamp_;  ///< per fixed trigger: the last lookup that tested it
   std::uint32_t lookup_ = 0;
   b2Vec2 origin_{0.0F, 0.0F};
   float cell_ = 16.0F;

@@ -66,12 +66,14 @@ std::uint64_t career_hash(std::uint64_t seed, int levels, bool park_far_bodies) 
 }
 
 // Pinned from a run before the timers were replaced, before the trigger
-// pass looked only at what moved and before far cars left Box2D's world:
-// the career (the taxi, the traffic, the stops) still comes out bit for bit,
-// with the far cars parked and with every car stepped by Box2D.
+// pass looked only at what moved and before far cars left Box2D's world
+// (then 9a80ca150f87e332, by the byte-wise hash; the word-wise hash of that
+// same end state is the value below): the career (the taxi, the traffic,
+// the stops) still comes out bit for bit, with the far cars parked and with
+// every car stepped by Box2D.
 TEST(QuietPhysics, ASeededCareerReplaysToThePinnedHash) {
   for (const bool park : {true, false}) {
-    EXPECT_EQ(career_hash(3, 2, park), 0x9a80ca150f87e332ULL) << (park ? "parked" : "stepped");
+    EXPECT_EQ(career_hash(3, 2, park), 0x1beb02231cef958bULL) << (park ? "parked" : "stepped");
   }
 }
 
