@@ -37,6 +37,13 @@ void Log::line(std::string_view text) {
   l << text;
 }
 
+void Log::warning(std::string_view text) {
+  if (warning_sink_) {
+    warning_sink_(text);
+  }
+  line(text);
+}
+
 void Log::append(std::string_view text) {
   const std::size_t room = longest_line - composing_;
   if (text.size() > room) {

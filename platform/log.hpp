@@ -146,6 +146,12 @@ public:
   [[nodiscard]] std::string_view at(std::uint64_t number) const;
 
   void set_sink(Sink sink) { sink_ = std::move(sink); }
+
+  /// A line a player should see, not only a script: progress moved aside or
+  /// not saved, a scene that could not be built. Kept like any line, and also
+  /// handed to the warning sink (the hosts put it on standard error).
+  void warning(std::string_view text);
+  void set_warning_sink(Sink sink) { warning_sink_ = std::move(sink); }
   /// A sink that takes a std::string gets a copy of each line (which allocates).
   template <class F>
   requires(!std::is_invocable_v<F&, std::string_view> &&
@@ -171,6 +177,7 @@ private:
   std::size_t head_ = 0;      ///< where the next line's text goes
   bool in_sink_ = false;      ///< a line the sink writes is kept, not echoed again
   Sink sink_;
+  Sink warning_sink_;
 };
 
 inline std::string_view LogLines::iterator::operator*() const { return log_->at(number_); }
