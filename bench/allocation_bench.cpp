@@ -5,6 +5,7 @@
 
 #include "content/game_content.hpp"
 #include "content/scenes.hpp"
+#include "game/level/ride_driver.hpp"
 #include "game/state/game_stats.hpp"
 #include "game/state/settings_keys.hpp"
 #include "platform/process.hpp"
@@ -36,7 +37,7 @@ void BM_RideAllocations(benchmark::State& state) {
   options.max_cars = 30;
   tav::Process process(std::make_unique<tav::MemoryStore>());
   tav::content::install(process, options);
-  tav::RideDriver& driver = *process.ride_driver();
+  tav::game::ride_driver driver;
   const auto level = static_cast<std::int32_t>(state.range(0));
   if (const std::string why = driver.choose(process, level == 0 ? "free" : "career", level); !why.empty()) {
     state.SkipWithError(why.c_str());
