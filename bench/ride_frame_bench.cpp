@@ -2,7 +2,8 @@
 // the town with its stops, 30 AI cars, passengers boarding and leaving. Each
 // frame is timed and filed as driving, a passenger walk (the taxi held) or a
 // popup showing (the score popup up); the target for the standard town is
-// 80 µs a frame. Towns of 120 and 1,200 stops show how the cost grows.
+// 10 µs a frame while a passenger walks. Towns of 120 and 1,200 stops show
+// how the cost grows.
 
 #include "content/game_content.hpp"
 #include "game/level/ride_driver.hpp"
@@ -77,6 +78,9 @@ void BM_RideFrame(benchmark::State& state) {
   }
   state.counters["walk_frames"] = static_cast<double>(counted[1]);
   state.counters["popup_frames"] = static_cast<double>(counted[2]);
+  if (state.range(0) == 12) {
+    state.counters["target_us_walking"] = 10;
+  }
 }
 BENCHMARK(BM_RideFrame)->Arg(12)->Arg(120)->Arg(1200)->Iterations(30000)->Unit(benchmark::kMicrosecond);
 

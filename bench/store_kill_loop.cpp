@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
     }
     if (!log.lines().empty()) {
       ++damaged;
-      std::fprintf(stderr, "run %d: %s\n", run, log.lines().front().c_str());
+      const std::string_view first = log.lines().front();
+      std::fprintf(stderr, "run %d: %.*s\n", run, static_cast<int>(first.size()), first.data());
     }
   }
   std::printf("%d runs, %lld frames reported committed, %d runs killed before their first frame\n", runs,

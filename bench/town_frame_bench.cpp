@@ -1,13 +1,14 @@
 // A steady frame of the town with the taxi driving itself round it: with no
 // traffic, 30 and 300 AI cars, and towns grown to 120 and 1,200 stops. The
-// target for the game's own town (12 stops, 30 cars) is 80 µs a frame, 200
-// times faster than real time at 60 frames a second; the cost should grow
-// in step with the cars and the stops, and a steady frame allocates nothing.
+// targets: the game's own town (12 stops, 30 cars) 8 µs a frame, about 2,000
+// times faster than real time at 60 frames a second; 300 cars 60 µs; 1,200
+// stops 40 µs. A steady frame allocates nothing.
 
 #include "content/game_content.hpp"
 #include "content/scenes.hpp"
 #include "game/state/game_stats.hpp"
 #include "game/state/settings_keys.hpp"
+#include "platform/physics.hpp"
 #include "platform/process.hpp"
 #include "platform/traffic.hpp"
 #include "platform/vehicle.hpp"
@@ -61,6 +62,16 @@ void BM_TownFrame(benchmark::State& state) {
   state.counters["cars"] = static_cast<double>(traffic->cars.size());
   state.counters["components"] = static_cast<double>(process.world().component_count());
   state.counters["taxi_kmh"] = taxi->speed_kmh;
+  if (const tav::PhysicsWorld* physics = process.physics()) {
+    state.counters["parked"] = static_cast<double>(physics->parked_count());
+  }
+  if (stops == 12 && cars == 30) {
+    state.counters["target_us"] = 8;
+  } else if (cars == 300) {
+    state.counters["target_us"] = 60;
+  } else if (stops == 1200) {
+    state.counters["target_us"] = 40;
+  }
 }
 BENCHMARK(BM_TownFrame)
     ->Args({12, 0})

@@ -41,13 +41,15 @@ bool Component::call(std::string_view /*operation*/, const OperationArg& /*arg*/
 bool Component::accepts(std::string_view /*operation*/, const OperationArg& /*arg*/) const { return false; }
 
 void Component::invoke(std::string_view operation, double delay) {
-  process().scheduler().after(*this, std::string(operation), delay,
-                              [this, name = std::string(operation)] { call_or_log(name); });
+  process().scheduler().operation(*this, operation, delay);
 }
 
 void Component::invoke_repeating(std::string_view operation, double delay, double rate) {
-  process().scheduler().every(*this, std::string(operation), delay, rate,
-                              [this, name = std::string(operation)] { call_or_log(name); });
+  if (!(rate > 0.0)) {
+    process().log().line("repeating call '", operation, "' needs a rate above 0; not scheduled");
+    return;
+  }
+  process().scheduler().operation(*this, operation, delay, rate);
 }
 
 void Component::call_or_log(const std::string& operation) {

@@ -14,14 +14,14 @@ namespace tav {
 Process::Process(std::unique_ptr<Store> store, ProcessOptions options)
     : store_(std::move(store)), clock_(options.frame_time), random_(options.seed), world_(*this),
       vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_),
-      audio_(null_audio_) {
+      audio_(null_audio_), park_far_bodies_(options.park_far_bodies) {
   make_ad_networks(options);
 }
 
 Process::Process(const StoreOpener& open, ProcessOptions options)
     : store_(open(log_)), clock_(options.frame_time), random_(options.seed), world_(*this),
       vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_),
-      audio_(null_audio_) {
+      audio_(null_audio_), park_far_bodies_(options.park_far_bodies) {
   make_ad_networks(options);
 }
 
@@ -55,7 +55,7 @@ Process::~Process() {
 
 PhysicsWorld& Process::physics_world() {
   if (!physics_) {
-    physics_ = std::make_unique<PhysicsWorld>();
+    physics_ = std::make_unique<PhysicsWorld>(park_far_bodies_);
   }
   return *physics_;
 }

@@ -33,46 +33,89 @@ Scheduler::Owner Scheduler::owner_of(const Component& component) const {
   return Owner{component.object().id(), &component};
 }
 
-void Scheduler::push_timer(double deadline, std::uint64_t target, bool is_routine) {
-  heap_.push_back(Timer{deadline, next_seq_++, target, is_routine});
+void Scheduler::push_timer(double deadline, std::uint64_t target, bool is_routine, std::uint32_t place) {
+  heap_.push_back(Timer{deadline, next_seq_++, target, is_routine, place});
   std::push_heap(heap_.begin(), heap_.end(), [](const Timer& a, const Timer& b) { return later(a, b); });
 }
 
 // [SECTION] delayed and repeating calls
 
-void Scheduler::after(const Component& owner, std::string name, double delay, Callback callback) {
-  const std::uint64_t id = next_id_++;
-  calls_.emplace(id, Call{owner_of(owner), std::move(name), std::move(callback), -1.0});
-  push_timer(clock_->time() + not_before_now(delay), id, false);
+void Scheduler::add_call(const Component& owner, std::string_view name, double delay, double rate,
+                         Callback callback, bool operation) {
+  std::uint32_t place = 0;
+  if (free_calls_.empty()) {
+    place = static_cast<std::uint32_t>(calls_.size());
+    calls_.emplace_back();
+  } else {
+    place = free_calls_.back();
+    free_calls_.pop_back();
+  }
+  Call& call = calls_[place];
+  call.owner = owner_of(owner);
+  call.name.assign(name);
+  call.callback = std::move(callback);
+  call.rate = rate;
+  call.id = next_id_++;
+  call.live = true;
+  call.operation = operation;
+  ++live_calls_;
+  push_timer(clock_->time() + not_before_now(delay), call.id, false, place);
 }
 
-void Scheduler::every(const Component& owner, std::string name, double delay, double rate,
+void Scheduler::drop(Call& call) {
+  call.live = false;
+  call.callback = nullptr;
+  --live_calls_;
+  free_calls_.push_back(static_cast<std::uint32_t>(&call - calls_.data()));
+}
+
+Scheduler::Call* Scheduler::call_of(const Timer& timer) {
+  if (timer.place >= calls_.size()) {
+    return nullptr;
+  }
+  Call& call = calls_[timer.place];
+  return call.live && call.id == timer.target ? &call : nullptr;
+}
+
+void Scheduler::after(const Component& owner, std::string_view name, double delay, Callback callback) {
+  add_call(owner, name, delay, -1.0, std::move(callback), false);
+}
+
+void Scheduler::every(const Component& owner, std::string_view name, double delay, double rate,
                       Callback callback) {
   if (!(rate > 0.0)) {
-    log_->line("repeating call '" + name + "' needs a rate above 0; not scheduled");
+    log_->line("repeating call '", name, "' needs a rate above 0; not scheduled");
     return;
   }
-  const std::uint64_t id = next_id_++;
-  calls_.emplace(id, Call{owner_of(owner), std::move(name), std::move(callback), rate});
-  push_timer(clock_->time() + not_before_now(delay), id, false);
+  add_call(owner, name, delay, rate, std::move(callback), false);
+}
+
+void Scheduler::operation(const Component& owner, std::string_view name, double delay, double rate) {
+  add_call(owner, name, delay, rate, nullptr, true);
 }
 
 void Scheduler::cancel(const Component& owner, std::string_view name) {
   const Owner who = owner_of(owner);
-  std::erase_if(calls_,
-                [&](const auto& entry) { return entry.second.owner == who && entry.second.name == name; });
+  for (Call& call : calls_) {
+    if (call.live && call.owner == who && call.name == name) {
+      drop(call);
+    }
+  }
 }
 
 void Scheduler::cancel_all(const Component& owner) {
   const Owner who = owner_of(owner);
-  std::erase_if(calls_, [&](const auto& entry) { return entry.second.owner == who; });
+  for (Call& call : calls_) {
+    if (call.live && call.owner == who) {
+      drop(call);
+    }
+  }
 }
 
 bool Scheduler::pending(const Component& owner, std::string_view name) const {
   const Owner who = owner_of(owner);
-  return std::any_of(calls_.begin(), calls_.end(), [&](const auto& entry) {
-    return entry.second.owner == who && entry.second.name == name;
-  });
+  return std::any_of(calls_.begin(), calls_.end(),
+                     [&](const Call& call) { return call.live && call.owner == who && call.name == name; });
 }
 
 void Scheduler::fire_due() {
@@ -88,28 +131,42 @@ void Scheduler::fire_due() {
       resume(timer.target);
       continue;
     }
-    auto it = calls_.find(timer.target);
-    if (it == calls_.end()) {
+    Call* call = call_of(timer);
+    if (call == nullptr) {
       continue; // cancelled
     }
-    if (!world_->alive(it->second.owner.object)) {
-      calls_.erase(it);
+    if (!world_->alive(call->owner.object)) {
+      drop(*call);
       continue;
     }
-    if (!(it->second.rate > 0.0)) {
-      const Callback callback = std::move(it->second.callback);
-      calls_.erase(it);
+    const bool repeats = call->rate > 0.0;
+    if (repeats) {
+      push_timer(timer.deadline + call->rate, timer.target, false, timer.place);
+    }
+    if (call->operation) {
+      // The operation may schedule, cancel or end calls (and move calls_):
+      // its owner and name are taken out first.
+      auto* owner = const_cast<Component*>(call->owner.component); // NOLINT: the owner's own call
+      firing_.assign(call->name);
+      if (!repeats) {
+        drop(*call);
+      }
+      owner->call_or_log(firing_);
+      continue;
+    }
+    if (!repeats) {
+      const Callback callback = std::move(call->callback);
+      drop(*call);
       callback();
       continue;
     }
     // A repeating call lends its callable out for the call instead of
     // copying it every time; the callable may cancel its own call (or start
     // others, which may move the table), so it goes back by id afterwards.
-    push_timer(timer.deadline + it->second.rate, timer.target, false);
-    Callback callback = std::move(it->second.callback);
+    Callback callback = std::move(call->callback);
     callback();
-    if (auto back = calls_.find(timer.target); back != calls_.end()) {
-      back->second.callback = std::move(callback);
+    if (Call* back = call_of(timer)) {
+      back->callback = std::move(callback);
     }
   }
 }
@@ -185,7 +242,11 @@ void Scheduler::finish_routine(std::uint64_t routine) {
 }
 
 void Scheduler::drop_dead_owners() {
-  std::erase_if(calls_, [this](const auto& entry) { return !world_->alive(entry.second.owner.object); });
+  for (Call& call : calls_) {
+    if (call.live && !world_->alive(call.owner.object)) {
+      drop(call);
+    }
+  }
   std::vector<std::uint64_t> doomed;
   for (auto& [id, slot] : routines_) {
     if (!world_->alive(slot.owner.object)) {
@@ -196,9 +257,9 @@ void Scheduler::drop_dead_owners() {
     finish_routine(id);
   }
   // Cancelled calls leave their timers behind; rebuild once they dominate.
-  if (heap_.size() > 64 && heap_.size() > 2 * (calls_.size() + routines_.size())) {
+  if (heap_.size() > 64 && heap_.size() > 2 * (live_calls_ + routines_.size())) {
     std::erase_if(heap_, [this](const Timer& t) {
-      return t.is_routine ? !routines_.contains(t.target) : !calls_.contains(t.target);
+      return t.is_routine ? !routines_.contains(t.target) : call_of(t) == nullptr;
     });
     std::make_heap(heap_.begin(), heap_.end(), [](const Timer& a, const Timer& b) { return later(a, b); });
   }

@@ -110,6 +110,9 @@ void World::flush_destroyed() {
       ++dead_components_;
     }
   }
+  for (auto& [type, list] : by_type_) {
+    std::erase_if(list, [](const Component* c) { return c->object_->pending_destroy_; });
+  }
   const auto doomed = [](const auto& hooked) { return hooked.component->object_->pending_destroy_; };
   std::erase_if(physics_step_, doomed);
   std::erase_if(frame_, doomed);
@@ -205,6 +208,7 @@ std::size_t World::component_count() const { return components_.size() - dead_co
 
 void World::register_component(Component& component) {
   components_.push_back(&component);
+  by_type_[std::type_index(typeid(component))].push_back(&component);
   component.creation_order_ = next_creation_order_++;
   if (!building_ && component.object_->active_in_hierarchy_) {
     run_creation(component);

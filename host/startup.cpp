@@ -75,7 +75,7 @@ ProgramRun start_program_run(const HostOptions& options, std::ostream& err) {
   }
   HostOptions told = options;
   if (!told.warnings) {
-    told.warnings = [&err](const std::string& line) {
+    told.warnings = [&err](std::string_view line) {
       err << "tavlomir-sim: " << line << '\n' << std::flush;
     };
   }

@@ -117,6 +117,7 @@ protected:
 private:
   friend class World;
   friend class Object;
+  friend class Scheduler; // a delayed operation is called through call_or_log
   void call_or_log(const std::string& operation);
   /// Recomputes `runs_` after any of the flags it sums up changed.
   void refresh_runs();

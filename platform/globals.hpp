@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace tav {
@@ -57,7 +57,7 @@ private:
     }
   };
   struct Entry {
-    std::type_index type;
+    const std::type_info* type;
     std::unique_ptr<Record> record;
     void* value;
   };
@@ -65,15 +65,24 @@ private:
 };
 
 template <RecordType T> T& Globals::get() {
-  const std::type_index type(typeid(T));
+  // Found by the address of the type's description, as the game asks for
+  // records many times a frame; comparing the types themselves (by name,
+  // when the addresses differ) is left for the first use.
+  const std::type_info& type = typeid(T);
   for (auto& entry : entries_) {
-    if (entry.type == type) {
+    if (entry.type == &type) {
+      return *static_cast<T*>(entry.value);
+    }
+  }
+  for (auto& entry : entries_) {
+    if (*entry.type == type) {
+      entry.type = &type;
       return *static_cast<T*>(entry.value);
     }
   }
   auto holder = std::make_unique<Holder<T>>();
   T* value = &holder->value;
-  entries_.push_back(Entry{type, std::move(holder), value});
+  entries_.push_back(Entry{&type, std::move(holder), value});
   return *value;
 }
 

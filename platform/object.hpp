@@ -70,6 +70,14 @@ public:
   [[nodiscard]] Object* find(std::string_view path) const;
   /// Names from the root down, separated by '/'.
   [[nodiscard]] std::string path() const;
+  /// The same path written piece by piece (into a Log::Line, say), building no string.
+  template <class Out> void write_path(Out& out) const {
+    if (parent_ != nullptr) {
+      parent_->write_path(out);
+      out << std::string_view("/");
+    }
+    out << std::string_view(name_);
+  }
 
   // [SECTION] components
   template <class T, class... Args> T& add(Args&&... args);

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <tuple>
@@ -148,13 +149,41 @@ struct ContactPoint {
   Vec3 normal{0.0F, 0.0F, 1.0F};
 };
 
+/// The points of one contact: two at most on the ground plane, kept in
+/// place so reporting a collision allocates nothing.
+class ContactPoints {
+public:
+  static constexpr std::size_t most = 2;
+  ContactPoints() = default;
+  ContactPoints(std::initializer_list<ContactPoint> points) {
+    for (const ContactPoint& p : points) {
+      push_back(p);
+    }
+  }
+  void push_back(const ContactPoint& point) {
+    if (count_ < most) {
+      points_[count_++] = point;
+    }
+  }
+  [[nodiscard]] std::size_t size() const { return count_; }
+  [[nodiscard]] bool empty() const { return count_ == 0; }
+  [[nodiscard]] const ContactPoint& operator[](std::size_t i) const { return points_[i]; }
+  [[nodiscard]] const ContactPoint& front() const { return points_[0]; }
+  [[nodiscard]] const ContactPoint* begin() const { return points_.data(); }
+  [[nodiscard]] const ContactPoint* end() const { return points_.data() + count_; }
+
+private:
+  std::array<ContactPoint, most> points_{};
+  std::size_t count_ = 0;
+};
+
 /// A solid contact as the collision entry point receives it.
 struct Collision {
   Object* other = nullptr; ///< the other collider's object; none for a made-up contact
   /// Velocity of the receiving body relative to the other at the first
   /// contact point, in m/s, as it was when the contact began.
   Vec3 relative_velocity{0.0F};
-  std::vector<ContactPoint> contacts;
+  ContactPoints contacts;
 };
 
 /// The rigid-body world of one level scene. The first body or collider of a
@@ -162,7 +191,9 @@ struct Collision {
 /// Game code never needs it: it uses the components above.
 class PhysicsWorld {
 public:
-  PhysicsWorld();
+  /// `park_far_bodies`: held bodies far from anything that could touch them
+  /// are moved by the engine itself, outside the physics engine's world.
+  explicit PhysicsWorld(bool park_far_bodies = true);
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
   ~PhysicsWorld();
@@ -177,6 +208,9 @@ public:
   /// Registered bodies and colliders still alive (active or not).
   [[nodiscard]] std::size_t body_count() const;
   [[nodiscard]] std::size_t collider_count() const;
+  /// Held bodies out of Box2D's world for now, far from anything that could
+  /// touch them (the engine moves them itself; the game cannot tell).
+  [[nodiscard]] std::size_t parked_count() const;
   [[nodiscard]] bool empty() const { return body_count() == 0 && collider_count() == 0; }
 
 private:

@@ -33,6 +33,10 @@ struct ProcessOptions {
   std::uint64_t seed = 1;
   double frame_time = 1.0 / 60.0;    ///< unscaled seconds per frame
   AdProfile ads = AdProfile::script; ///< how the simulated ad networks fill
+  /// Held bodies far from anything that could touch them leave the physics
+  /// engine's world for a while (off: every body is stepped by it, as a
+  /// check that nothing the game sees depends on which).
+  bool park_far_bodies = true;
 };
 
 class Process {
@@ -121,6 +125,7 @@ private:
   RenderSettings render_;
   NullAudioOutput null_audio_;
   Audio audio_;
+  bool park_far_bodies_ = true; ///< given to each level's physics world
   Input input_;
   AdServices ads_;
   AndroidServices android_;

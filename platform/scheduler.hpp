@@ -31,9 +31,13 @@ public:
   ~Scheduler();
 
   /// Runs `callback` once, `delay` scaled seconds from now.
-  void after(const Component& owner, std::string name, double delay, Callback callback);
+  void after(const Component& owner, std::string_view name, double delay, Callback callback);
   /// Runs `callback` after `delay`, then every `rate` scaled seconds (rate > 0).
-  void every(const Component& owner, std::string name, double delay, double rate, Callback callback);
+  void every(const Component& owner, std::string_view name, double delay, double rate, Callback callback);
+  /// Calls the owner's operation `name` after `delay`, then every `rate`
+  /// seconds when rate > 0, else once (Component::invoke). Takes no callable: a call
+  /// made again reuses a finished call's place, so it allocates nothing.
+  void operation(const Component& owner, std::string_view name, double delay, double rate = -1.0);
   /// Cancels the owner's pending calls of that name.
   void cancel(const Component& owner, std::string_view name);
   /// Cancels every pending call of the owner.
@@ -43,7 +47,7 @@ public:
   /// Runs the routine until its first wait; it ends at the latest with its owner.
   void start(const Component& owner, Routine routine);
 
-  [[nodiscard]] std::size_t pending_calls() const { return calls_.size(); }
+  [[nodiscard]] std::size_t pending_calls() const { return live_calls_; }
   [[nodiscard]] std::size_t running_routines() const { return routines_.size(); }
 
   // [SECTION] frame loop
@@ -66,9 +70,12 @@ private:
   };
   struct Call {
     Owner owner;
-    std::string name;
+    std::string name; ///< its capacity stays with the place for the next call
     Callback callback;
     double rate = -1.0; // below zero: once
+    std::uint64_t id = 0;
+    bool live = false;
+    bool operation = false; ///< calls the owner's operation `name` instead of a callable
   };
   struct RoutineSlot {
     Owner owner;
@@ -81,10 +88,15 @@ private:
     std::uint64_t seq;
     std::uint64_t target; // a call id, or a routine id
     bool is_routine;
+    std::uint32_t place = 0; // a call's place in calls_
   };
 
   Owner owner_of(const Component& component) const;
-  void push_timer(double deadline, std::uint64_t target, bool is_routine);
+  void push_timer(double deadline, std::uint64_t target, bool is_routine, std::uint32_t place = 0);
+  void add_call(const Component& owner, std::string_view name, double delay, double rate, Callback callback,
+                bool operation);
+  [[nodiscard]] Call* call_of(const Timer& timer);
+  void drop(Call& call);
   void resume(std::uint64_t routine);
   void finish_routine(std::uint64_t routine);
 
@@ -92,7 +104,10 @@ private:
   const Clock* clock_;
   Log* log_;
   std::vector<Timer> heap_;
-  std::unordered_map<std::uint64_t, Call> calls_;
+  std::vector<Call> calls_; ///< places, live or free
+  std::vector<std::uint32_t> free_calls_;
+  std::size_t live_calls_ = 0;
+  std::string firing_; ///< the name of the operation being called, kept out of calls_ while it runs
   std::unordered_map<std::uint64_t, RoutineSlot> routines_;
   std::vector<std::uint64_t> end_of_frame_;
   std::uint64_t next_seq_ = 0;

@@ -11,6 +11,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace tav {
@@ -103,12 +106,19 @@ private:
   void run_owed_creation();
   void compact();
   template <class Step, class... Args> static void run_hook(const HookList<Step>& list, Args... args);
+  /// The live components of exactly type T, creation order; nullptr when there are none.
+  template <class T> [[nodiscard]] const std::vector<Component*>* of_type() const;
+  /// Whether a lookup by T may use the per-type lists: a final component class has no
+  /// subclasses a dynamic_cast would also find.
+  template <class T> static constexpr bool indexed = std::is_final_v<T>&& std::is_base_of_v<Component, T>;
 
   Process* process_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;
-  std::vector<Object*> order_;                // live objects, creation order
-  std::vector<Component*> components_;        // every component, creation order; nullptr once gone
+  std::vector<Object*> order_;         // live objects, creation order
+  std::vector<Component*> components_; // every component, creation order; nullptr once gone
+  // The same by exact class, so "every T" costs what there are of T, not a walk over everything.
+  std::unordered_map<std::type_index, std::vector<Component*>> by_type_;
   std::vector<Ref<Component>> owed_creation_; // added while building or while inactive
   std::vector<Ref<Component>> owed_first_frame_;
   // Set whenever a waiting component may have become ready (a new one, one
@@ -125,8 +135,23 @@ private:
   bool building_ = false;
 };
 
+template <class T> const std::vector<Component*>* World::of_type() const {
+  const auto list = by_type_.find(std::type_index(typeid(T)));
+  return list == by_type_.end() ? nullptr : &list->second;
+}
+
 template <class T> std::vector<T*> World::find_all(bool include_inactive) const {
   std::vector<T*> found;
+  if constexpr (indexed<T>) {
+    if (const std::vector<Component*>* list = of_type<T>()) {
+      for (Component* c : *list) {
+        if (!c->object().is_pending_destroy() && (include_inactive || c->object().active_in_hierarchy())) {
+          found.push_back(static_cast<T*>(c));
+        }
+      }
+    }
+    return found;
+  }
   for (Component* c : components_) {
     if (c == nullptr || c->object().is_pending_destroy() ||
         (!include_inactive && !c->object().active_in_hierarchy())) {
@@ -140,6 +165,16 @@ template <class T> std::vector<T*> World::find_all(bool include_inactive) const 
 }
 
 template <class T> T* World::find_first(bool include_inactive) const {
+  if constexpr (indexed<T>) {
+    if (const std::vector<Component*>* list = of_type<T>()) {
+      for (Component* c : *list) {
+        if (!c->object().is_pending_destroy() && (include_inactive || c->object().active_in_hierarchy())) {
+          return static_cast<T*>(c);
+        }
+      }
+    }
+    return nullptr;
+  }
   for (Component* c : components_) {
     if (c == nullptr || c->object().is_pending_destroy() ||
         (!include_inactive && !c->object().active_in_hierarchy())) {

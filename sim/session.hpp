@@ -166,7 +166,7 @@ private:
   SessionLimits limits_;
   CommandSet* game_ = nullptr;
   std::size_t line_ = 0;
-  std::size_t log_read_ = 0;      ///< log lines already shown by `log`
+  std::uint64_t log_read_ = 0;    ///< number of the first log line `log` has not shown
   std::vector<json> event_lines_; ///< lines answered before the command's own
   json last_answer_;              ///< the last answer that was not an expectation's, for `expect last`
   int passed_ = 0;

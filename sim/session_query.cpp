@@ -120,15 +120,12 @@ json Session::cmd_audio(Words args) {
   return audio_view(process_);
 }
 
-std::vector<std::string> Session::unread_log() const {
-  const auto& lines = process_.log().lines();
-  return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(log_read_, lines.size())), lines.end()};
-}
+std::vector<std::string> Session::unread_log() const { return process_.log().since(log_read_).copy(); }
 
 json Session::cmd_log(Words args) {
   need_words(args, 0, 0, "log");
   json answer = {{"lines", unread_log()}};
-  log_read_ = process_.log().lines().size();
+  log_read_ = process_.log().written();
   return answer;
 }
 
@@ -194,7 +191,7 @@ json Session::evaluate(const Query& query) {
     if (query.args[0] != "all") {
       throw CommandError("usage: log [all]");
     }
-    return process_.log().lines();
+    return process_.log().lines().copy();
   }
   if (kind == "hash") {
     return hash_text();

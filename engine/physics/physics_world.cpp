@@ -4,11 +4,17 @@
 //
 // Triggers are not Box2D sensors: Box2D makes no contact between a kinematic
 // and a static body, so a held taxi would "leave" the stop it is held in.
-// Trigger fixtures collide with nothing, and after each step every trigger
-// asks the broad phase what overlaps it; the pairs are compared with the
-// previous step's.
+// Trigger fixtures collide with nothing; after each step the trigger pass
+// (trigger_pass.hpp) works out the pairs anew for the bodies that moved, and
+// they are compared with the previous step's.
+//
+// Held bodies far from everything that could touch them (parking.hpp) leave
+// Box2D's world and are moved as Box2D would move them, by LoneMotion.
 
+#include "engine/physics/parking.hpp"
+#include "engine/physics/physics_entries.hpp"
 #include "engine/physics/plane.hpp"
+#include "engine/physics/trigger_pass.hpp"
 #include "platform/object.hpp"
 
 #include <algorithm>
@@ -25,31 +31,10 @@ namespace {
 constexpr int velocity_iterations = 8;
 constexpr int position_iterations = 3;
 
-struct BodyEntry;
-
-struct ColliderEntry {
-  Ref<Collider> collider;
-  std::uint64_t serial = 0;
-  b2Fixture* fixture = nullptr;
-  BodyEntry* owner = nullptr; ///< the rigid body it belongs to; nullptr when fixed on its own
-  b2Body* own_body = nullptr; ///< the fixed body of a collider without a rigid body
-  bool dead = false;
-};
-
-struct BodyEntry {
-  Ref<RigidBody> body;
-  b2Body* b2 = nullptr;
-  BodyKind kind = BodyKind::dynamic;
-  Vec3 written_position{0.0F};
-  Quat written_rotation{1.0F, 0.0F, 0.0F, 0.0F};
-  Quat tilt{1.0F, 0.0F, 0.0F, 0.0F}; ///< the part of the object's rotation that is not heading
-  // Box2D's pose when the object was last in step with it: a body that did
-  // not move leaves its object's transform exactly as it was.
-  b2Vec2 b2_position{0.0F, 0.0F};
-  float b2_angle = 0.0F;
-  bool mass_stale = true;
-  bool dead = false;
-};
+using physics::BodyEntry;
+using physics::ColliderEntry;
+using physics::entry_of;
+using physics::Pair;
 
 struct Hit {
   Ref<Collider> a;
@@ -61,24 +46,9 @@ struct Hit {
   b2Vec2 velocity_b;
 };
 
-struct Pair {
-  std::uint64_t first = 0; ///< the lower serial
-  std::uint64_t second = 0;
-  ColliderEntry* a = nullptr;
-  ColliderEntry* b = nullptr;
-  friend bool operator<(const Pair& l, const Pair& r) {
-    return l.first != r.first ? l.first < r.first : l.second < r.second;
-  }
-  friend bool operator==(const Pair& l, const Pair& r) { return l.first == r.first && l.second == r.second; }
-};
-
 bool live(const Component& c) {
   const Object& o = c.object();
   return c.enabled() && o.active_in_hierarchy() && !o.is_pending_destroy();
-}
-
-ColliderEntry* entry_of(b2Fixture* fixture) {
-  return reinterpret_cast<ColliderEntry*>(fixture->GetUserData().pointer);
 }
 
 /// Every created component of an active object that is not being destroyed.
@@ -109,6 +79,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   std::vector<Pair> scratch;
   std::vector<Pair> left; // this step's leaves and enters; kept to keep their capacity
   std::vector<Pair> entered;
+  physics::TriggerPass triggers;
+  physics::Parking parking;
+  bool park_far_bodies = true;
   std::uint64_t next_serial = 1;
 
   Impl() {
@@ -140,7 +113,12 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     e.tilt = glm::inverse(physics::yaw_rotation(yaw)) * rotation;
     e.written_position = position;
     e.written_rotation = rotation;
-    if (e.b2 != nullptr) {
+    if (e.parked) {
+      e.lone.set_transform(physics::to_plane(position), physics::to_angle(yaw));
+      e.lone.set_awake(true);
+      e.b2_position = e.lone.position();
+      e.b2_angle = e.lone.angle;
+    } else if (e.b2 != nullptr) {
       e.b2->SetTransform(physics::to_plane(position), physics::to_angle(yaw));
       e.b2->SetAwake(true);
       e.b2_position = e.b2->GetPosition();
@@ -169,6 +147,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   }
 
   void detach(ColliderEntry& c) {
+    triggers.invalidate();
     if (c.fixture != nullptr) {
       c.fixture->GetBody()->DestroyFixture(c.fixture);
       c.fixture = nullptr;
@@ -219,7 +198,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     BodyEntry* owner = owner_of(collider);
     b2Body* body = nullptr;
     if (owner != nullptr) {
-      if (owner->b2 == nullptr || !owner->b2->IsEnabled()) {
+      if (!owner->in_world()) {
         return; // the body is not in the world now; try again next step
       }
       body = owner->b2;
@@ -264,8 +243,10 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     c.fixture = body->CreateFixture(&def);
     c.owner = owner;
+    triggers.invalidate();
     if (owner != nullptr) {
       owner->mass_stale = true;
+      owner->pairs_stale = true;
     }
   }
 
@@ -288,6 +269,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   }
 
   void drop_pairs_of(const ColliderEntry& c) {
+    triggers.invalidate();
     std::erase_if(overlaps, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
   }
 
@@ -301,13 +283,17 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         continue;
       }
       const bool on = live(*rb);
+      auto& state = physics::Bridge::state(*rb);
+      if (e.parked && (!on || state.kind_changed || e.kind != rb->kind)) {
+        physics::Parking::unpark(e);
+      }
       if (e.b2 == nullptr) {
         if (!on) {
           continue;
         }
         create_body(e, *rb);
       }
-      if (e.b2->IsEnabled() != on) {
+      if (e.in_world() != on) {
         e.b2->SetEnabled(on);
         if (on) {
           place(e, rb->object());
@@ -316,12 +302,12 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       if (!on) {
         continue;
       }
-      auto& state = physics::Bridge::state(*rb);
       if (state.kind_changed || e.kind != rb->kind) {
         e.b2->SetType(type_of(rb->kind));
         e.kind = rb->kind;
         e.mass_stale = true;
         state.kind_changed = false;
+        triggers.invalidate(); // a trigger may have become fixed, or stopped being
       }
       if (e.b2->IsFixedRotation() != rb->freeze_rotation) {
         e.b2->SetFixedRotation(rb->freeze_rotation);
@@ -352,7 +338,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         c.dead = true;
         continue;
       }
-      const bool body_gone = c.owner != nullptr && (c.owner->b2 == nullptr || !c.owner->b2->IsEnabled());
+      const bool body_gone = c.owner != nullptr && !c.owner->in_world();
       if (c.fixture != nullptr && (!live(*collider) || body_gone)) {
         detach(c);
       }
@@ -361,11 +347,15 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       }
     }
     std::erase_if(colliders, [](const std::unique_ptr<ColliderEntry>& c) { return c->dead; });
+    // Everything is where the game put it: what could touch a parked body now comes back.
+    if (park_far_bodies) {
+      parking.unpark_near(bodies);
+    }
 
     for (auto& entry : bodies) {
       BodyEntry& e = *entry;
       RigidBody* rb = e.body.get();
-      if (e.b2 == nullptr || !e.b2->IsEnabled() || rb == nullptr) {
+      if (!e.in_world() || rb == nullptr) {
         continue;
       }
       if (e.mass_stale) {
@@ -377,11 +367,18 @@ struct PhysicsWorld::Impl final : b2ContactListener {
 
   static void apply_commands(BodyEntry& e, RigidBody& rb) {
     auto& state = physics::Bridge::state(rb);
+    e.commanded = state.velocity_set;
     if (state.velocity_set) {
       state.velocity_set = false;
-      e.b2->SetLinearVelocity(physics::to_plane(state.velocity));
-      e.b2->SetAngularVelocity(physics::to_angle(state.angular_velocity));
-      e.b2->SetAwake(true);
+      if (e.parked) {
+        e.lone.set_linear_velocity(physics::to_plane(state.velocity));
+        e.lone.set_angular_velocity(physics::to_angle(state.angular_velocity));
+        e.lone.set_awake(true);
+      } else {
+        e.b2->SetLinearVelocity(physics::to_plane(state.velocity));
+        e.b2->SetAngularVelocity(physics::to_angle(state.angular_velocity));
+        e.b2->SetAwake(true);
+      }
     }
     const b2Vec2 force = physics::to_plane(state.force);
     if (e.kind == BodyKind::dynamic && (force.LengthSquared() > 0.0F || state.torque != 0.0F)) {
@@ -401,21 +398,24 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     for (auto& entry : bodies) {
       BodyEntry& e = *entry;
       RigidBody* rb = e.body.get();
-      if (rb == nullptr || e.b2 == nullptr || !e.b2->IsEnabled() || e.kind == BodyKind::fixed) {
+      if (rb == nullptr || !e.in_world() || e.kind == BodyKind::fixed) {
         continue;
       }
       auto& state = physics::Bridge::state(*rb);
-      state.velocity = physics::from_plane(e.b2->GetLinearVelocity());
-      state.angular_velocity = physics::from_angle(e.b2->GetAngularVelocity());
-      const b2Vec2 p = e.b2->GetPosition();
-      if (p == e.b2_position && e.b2->GetAngle() == e.b2_angle) {
+      const b2Vec2 velocity = e.parked ? e.lone.velocity : e.b2->GetLinearVelocity();
+      const float spin = e.parked ? e.lone.angular_velocity : e.b2->GetAngularVelocity();
+      state.velocity = physics::from_plane(velocity);
+      state.angular_velocity = physics::from_angle(spin);
+      const b2Vec2 p = e.transform().p;
+      const float angle = e.parked ? e.lone.angle : e.b2->GetAngle();
+      if (p == e.b2_position && angle == e.b2_angle) {
         continue;
       }
       e.b2_position = p;
-      e.b2_angle = e.b2->GetAngle();
+      e.b2_angle = angle;
       Object& o = rb->object();
       o.set_world_position(Vec3(p.x, o.world_position().y, p.y));
-      o.set_world_rotation(physics::yaw_rotation(physics::from_angle(e.b2->GetAngle())) * e.tilt);
+      o.set_world_rotation(physics::yaw_rotation(physics::from_angle(angle)) * e.tilt);
       e.written_position = o.world_position();
       e.written_rotation = o.world_rotation();
     }
@@ -484,46 +484,6 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     }
   }
 
-  void find_overlaps() {
-    scratch.clear();
-    for (auto& entry : colliders) {
-      ColliderEntry& t = *entry;
-      if (t.fixture == nullptr || !t.fixture->IsSensor()) {
-        continue;
-      }
-      struct Query final : b2QueryCallback {
-        ColliderEntry* trigger;
-        std::vector<Pair>* out;
-        bool ReportFixture(b2Fixture* fixture) override {
-          const b2Fixture* own = trigger->fixture;
-          const b2Body* a = own->GetBody();
-          const b2Body* b = fixture->GetBody();
-          ColliderEntry* other = entry_of(fixture);
-          if (a == b || (a->GetType() == b2_staticBody && b->GetType() == b2_staticBody)) {
-            return true;
-          }
-          // Two triggers find each other: the one with the lower serial records the pair.
-          if (fixture->IsSensor() && other->serial < trigger->serial) {
-            return true;
-          }
-          if (b2TestOverlap(own->GetShape(), 0, fixture->GetShape(), 0, a->GetTransform(),
-                            b->GetTransform())) {
-            const bool lower = trigger->serial < other->serial;
-            out->push_back(Pair{lower ? trigger->serial : other->serial,
-                                lower ? other->serial : trigger->serial, lower ? trigger : other,
-                                lower ? other : trigger});
-          }
-          return true;
-        }
-      } query;
-      query.trigger = &t;
-      query.out = &scratch;
-      world.QueryAABB(&query, t.fixture->GetAABB(0));
-    }
-    std::sort(scratch.begin(), scratch.end());
-    scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
-  }
-
   static void tell(ColliderEntry& self, ColliderEntry& other, bool entered) {
     Collider* a = self.collider.get();
     Collider* b = other.collider.get();
@@ -537,7 +497,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   }
 
   void deliver_overlaps() {
-    find_overlaps();
+    triggers.find(world, bodies, colliders, overlaps, scratch);
     left.clear();
     entered.clear();
     std::set_difference(overlaps.begin(), overlaps.end(), scratch.begin(), scratch.end(),
@@ -559,7 +519,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(bool park_far_bodies) : impl_(std::make_unique<Impl>()) {
+  impl_->park_far_bodies = park_far_bodies;
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::add(RigidBody& body) {
@@ -586,9 +548,13 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::step(float seconds) {
   impl_->sync();
   impl_->world.Step(seconds, velocity_iterations, position_iterations);
+  physics::Parking::step_parked(impl_->bodies, seconds);
   impl_->write_back();
   impl_->deliver_hits();
   impl_->deliver_overlaps();
+  if (impl_->park_far_bodies) {
+    impl_->parking.park_far(impl_->bodies, seconds);
+  }
 }
 
 void PhysicsWorld::forget_dead() {
@@ -617,6 +583,11 @@ void PhysicsWorld::forget_dead() {
 std::size_t PhysicsWorld::body_count() const {
   return static_cast<std::size_t>(std::count_if(impl_->bodies.begin(), impl_->bodies.end(),
                                                 [](const auto& e) { return e->body.get() != nullptr; }));
+}
+
+std::size_t PhysicsWorld::parked_count() const {
+  return static_cast<std::size_t>(
+      std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const auto& e) { return e->parked; }));
 }
 
 std::size_t PhysicsWorld::collider_count() const {

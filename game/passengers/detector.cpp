@@ -30,7 +30,12 @@ void Detector::on_first_frame() {
 
 void Detector::on_trigger_enter(Object& other) {
   Process& p = process();
-  p.log().line("Detector: " + other.name() + " entered " + object().path());
+  {
+    // Every car that crosses the stop comes by here: a line composed in place allocates nothing.
+    Log::Line l = p.log().compose();
+    l << "Detector: " << other.name() << " entered ";
+    object().write_path(l);
+  }
   if (other.name() != sensed_part) {
     return;
   }
@@ -44,7 +49,11 @@ void Detector::on_trigger_enter(Object& other) {
 
 void Detector::on_trigger_leave(Object& other) {
   Process& p = process();
-  p.log().line("Detector: " + other.name() + " left " + object().path());
+  {
+    Log::Line l = p.log().compose();
+    l << "Detector: " << other.name() << " left ";
+    object().write_path(l);
+  }
   if (other.name() != sensed_part) {
     return;
   }

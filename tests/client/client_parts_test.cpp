@@ -264,7 +264,7 @@ TEST(DesktopServices, ShareBecomesANoticeAndOnlyWebAndMailAddressesAreOpened) {
   EXPECT_FALSE(process->android().urls().open("file:///etc/passwd"));
   EXPECT_TRUE(process->android().headless_urls().opened().empty());
   const auto& log = process->log().lines();
-  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](std::string_view line) {
     return line.find("not opening \"file:///etc/passwd\"") != std::string::npos;
   }));
 }

@@ -35,7 +35,7 @@ protected:
   [[nodiscard]] std::size_t log_lines_starting(const std::string& start) const {
     const auto& lines = p->log().lines();
     return static_cast<std::size_t>(std::count_if(
-        lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); }));
+        lines.begin(), lines.end(), [&](std::string_view l) { return l.starts_with(start); }));
   }
   std::unique_ptr<Process> p = fresh_process();
   ClipAnimation* clips = nullptr;

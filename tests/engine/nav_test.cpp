@@ -130,7 +130,7 @@ TEST_F(Nav, GraphThatCannotJoinTheEndsIsReportedAndTheWalkGoesStraight) {
   const auto& lines = p->log().lines();
   const auto logged = [&lines](const std::string& start) {
     return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& l) { return l.starts_with(start); });
+                       [&](std::string_view l) { return l.starts_with(start); });
   };
   EXPECT_TRUE(logged("NavGraph: pavements has 1 link(s) naming a point it does not have"));
   EXPECT_TRUE(logged("NavAgent: walker finds no way along pavements to its destination; it walks straight"));

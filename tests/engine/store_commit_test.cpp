@@ -39,7 +39,7 @@ TEST(StoreCommit, EachFrameCommitsItsWritesAndAFailureLosesNothing) {
   }
   EXPECT_TRUE(store.has_pending());
   EXPECT_EQ(std::count_if(p.log().lines().begin(), p.log().lines().end(),
-                          [](const std::string& l) { return l.starts_with("settings not saved"); }),
+                          [](std::string_view l) { return l.starts_with("settings not saved"); }),
             1);
   // Retries back off (after 1, 2, 4, 8, 16 frames), not one per frame.
   EXPECT_EQ(store.attempts, 1 + 5);

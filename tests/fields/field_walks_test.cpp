@@ -23,7 +23,7 @@ std::unique_ptr<Process> fresh_process() {
 std::size_t lines_containing(Process& p, std::string_view text) {
   const auto& lines = p.log().lines();
   return static_cast<std::size_t>(std::count_if(
-      lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+      lines.begin(), lines.end(), [&](std::string_view l) { return l.find(text) != std::string::npos; }));
 }
 
 class linker final : public ComponentOf<linker> {

@@ -89,7 +89,7 @@ protected:
     const auto& lines = process.log().lines();
     return static_cast<std::size_t>(
         std::count_if(lines.begin(), lines.end(),
-                      [part](const std::string& line) { return line.find(part) != std::string::npos; }));
+                      [part](std::string_view line) { return line.find(part) != std::string::npos; }));
   }
 
   // [SECTION] parts of a scene

@@ -37,7 +37,7 @@ TEST(RideWiringCountdown, CountdownStopsLevel) {
   ASSERT_TRUE(process.scenes().load(content::level_scene));
   process.frame();
   const auto& lines = process.log().lines();
-  for (const std::string& line : lines) {
+  for (std::string_view line : lines) {
     EXPECT_EQ(line.find("setup: the scene supplies no"), std::string::npos) << line;
     EXPECT_EQ(line.find("scene level: "), std::string::npos) << line;
   }

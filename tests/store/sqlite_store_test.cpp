@@ -145,7 +145,7 @@ TEST_F(SqliteStoreTest, RowsThatDoNotFitTheirKindAreSkippedAndKept) {
     ASSERT_EQ(log.lines().size(), std::size(bad_rows));
     for (const auto& [key, row] : bad_rows) {
       const auto& lines = log.lines();
-      const auto mentions = [key = std::string("\"") + key + "\""](const std::string& line) {
+      const auto mentions = [key = std::string("\"") + key + "\""](std::string_view line) {
         return line.find(key) != std::string::npos && line.find("left in") != std::string::npos;
       };
       EXPECT_EQ(std::count_if(lines.begin(), lines.end(), mentions), 1) << key;

@@ -1,0 +1,105 @@
+// Heap allocations over 20,000 steady frames: a free ride with traffic and a
+// career level played by the game's ride driver (passengers boarding,
+// walking, paying; cars crossing the stops), and the town with 300 AI cars
+// and the taxi driving round it. The target is none in each.
+
+#include "content/game_content.hpp"
+#include "content/scenes.hpp"
+#include "game/level/ride_driver.hpp"
+#include "game/state/game_stats.hpp"
+#include "game/state/settings_keys.hpp"
+#include "platform/process.hpp"
+#include "platform/ride_driver.hpp"
+#include "platform/traffic.hpp"
+#include "platform/vehicle.hpp"
+
+#include "allocation_counter.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int counted_frames = 20000;
+constexpr int settling_frames = 300;
+
+void report(benchmark::State& state, std::uint64_t made) {
+  state.counters["allocs"] = static_cast<double>(made);
+  state.counters["allocs_per_frame"] = static_cast<double>(made) / counted_frames;
+  state.counters["target_allocs"] = 0;
+}
+
+// range(0): 0 a free ride, n the career's level n.
+void BM_RideAllocations(benchmark::State& state) {
+  tav::content::ContentOptions options;
+  options.max_cars = 30;
+  tav::Process process(std::make_unique<tav::MemoryStore>());
+  tav::content::install(process, options);
+  tav::game::ride_driver driver;
+  const auto level = static_cast<std::int32_t>(state.range(0));
+  if (const std::string why = driver.choose(process, level == 0 ? "free" : "career", level); !why.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  std::vector<tav::RideEvent> events;
+  events.reserve(64);
+  const auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      driver.before_frame(process);
+      process.frame();
+      driver.after_frame(process, events);
+      events.clear();
+    }
+  };
+  run(settling_frames);
+  std::uint64_t made = 0;
+  for (auto _ : state) {
+    const std::uint64_t before = tav::bench::allocations_so_far();
+    run(counted_frames);
+    made = tav::bench::allocations_so_far() - before;
+  }
+  report(state, made);
+}
+BENCHMARK(BM_RideAllocations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TrafficAllocations(benchmark::State& state) {
+  tav::content::ContentOptions options;
+  options.max_cars = 300;
+  options.car_spacing = 10.0F;
+  tav::Process process(std::make_unique<tav::MemoryStore>());
+  tav::content::install(process, options);
+  tav::game::first_time_only(process.store());
+  tav::game::write(process.store(), tav::game::keys::t_intensity, 1.0F);
+  if (!process.scenes().load(tav::content::level_scene)) {
+    state.SkipWithError("the level scene did not load");
+    return;
+  }
+  process.frame();
+  process.globals().get<tav::game::game_stats_record>().current_gas = 1.0F;
+  auto* taxi = process.world().find("vehicle_1(Clone)")->get<tav::VehicleController>();
+  const auto* roads = process.world().find("roads")->get<tav::RoadNetwork>();
+  const auto* traffic = process.world().find("traffic")->get<tav::TrafficSpawner>();
+  tav::Autopilot pilot(
+      *roads, roads->straight_on(taxi->object().world_position(), tav::Vec3(0.0F, 0.0F, 1.0F), 1e6F), 30.0F);
+  pilot.keep_going(true);
+  const auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      pilot.drive(*taxi, traffic);
+      process.frame();
+    }
+  };
+  run(settling_frames);
+  std::uint64_t made = 0;
+  for (auto _ : state) {
+    const std::uint64_t before = tav::bench::allocations_so_far();
+    run(counted_frames);
+    made = tav::bench::allocations_so_far() - before;
+  }
+  report(state, made);
+  state.counters["cars"] = static_cast<double>(traffic->cars.size());
+}
+BENCHMARK(BM_TrafficAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "engine/physics/parking.hpp"
+
+#include <algorithm>
+
+namespace tav::physics {
+
+namespace {
+
+// Metres between the reaches of a held body and of the nearest body that
+// could touch it: beyond the first it leaves Box2D's world, within the
+// second it comes back. A step moves a body at most b2_maxTranslation (2 m),
+// so the nearest pair closes by at most 4 m a step; the wide margin keeps
+// cars in the world well before the taxi meets them, also after it is
+// towed, so Box2D meets contacts in the order it would have anyway.
+constexpr float park_margin = 60.0F;
+constexpr float return_margin = 50.0F;
+
+/// How far the body's fixtures reach from its origin.
+float reach_of(const b2Body& body) {
+  float reach = 0.0F;
+  const b2Transform& xf = body.GetTransform();
+  for (const b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, xf, 0);
+    const b2Vec2 low = box.lowerBound - xf.p;
+    const b2Vec2 high = box.upperBound - xf.p;
+    const float x = std::max(std::abs(low.x), std::abs(high.x));
+    const float y = std::max(std::abs(low.y), std::abs(high.y));
+    reach = std::max(reach, b2Vec2(x, y).Length());
+  }
+  return reach;
+}
+
+bool carries_trigger(const b2Body& body) {
+  for (const b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    if (f->IsSensor()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool slow(const b2Body& body) {
+  const b2Vec2 v = body.GetLinearVelocity();
+  const float w = body.GetAngularVelocity();
+  return w * w <= b2_angularSleepTolerance * b2_angularSleepTolerance &&
+         b2Dot(v, v) <= b2_linearSleepTolerance * b2_linearSleepTolerance;
+}
+
+} // namespace
+
+void Parking::find_watchers(const std::vector<std::unique_ptr<BodyEntry>>& bodies) {
+  watchers_.clear();
+  for (const auto& entry : bodies) {
+    const BodyEntry& e = *entry;
+    if (e.parked || e.b2 == nullptr || !e.b2->IsEnabled() || e.b2->GetType() == b2_staticBody) {
+      continue;
+    }
+    if (e.b2->GetType() == b2_dynamicBody || carries_trigger(*e.b2)) {
+      watchers_.push_back(Watcher{e.b2->GetPosition(), reach_of(*e.b2)});
+    }
+  }
+}
+
+bool Parking::within(const BodyEntry& e, float margin) const {
+  const b2Vec2 at = e.transform().p;
+  const float reach = reach_of(*e.b2);
+  return std::any_of(watchers_.begin(), watchers_.end(), [&](const Watcher& w) {
+    const float apart = reach + w.reach + margin;
+    return b2DistanceSquared(at, w.at) < apart * apart;
+  });
+}
+
+void Parking::unpark(BodyEntry& e) {
+  e.lone.restore(*e.b2);
+  e.b2->SetEnabled(true);
+  e.parked = false;
+}
+
+void Parking::unpark_near(const std::vector<std::unique_ptr<BodyEntry>>& bodies) {
+  if (std::none_of(bodies.begin(), bodies.end(), [](const auto& e) { return e->parked; })) {
+    return;
+  }
+  find_watchers(bodies);
+  for (const auto& entry : bodies) {
+    BodyEntry& e = *entry;
+    if (e.parked && (within(e, return_margin) || carries_trigger(*e.b2))) {
+      unpark(e);
+    }
+  }
+}
+
+void Parking::step_parked(const std::vector<std::unique_ptr<BodyEntry>>& bodies, float h) {
+  for (const auto& entry : bodies) {
+    if (entry->parked) {
+      entry->lone.step(h);
+    }
+  }
+}
+
+void Parking::park_far(const std::vector<std::unique_ptr<BodyEntry>>& bodies, float h) {
+  find_watchers(bodies);
+  for (const auto& entry : bodies) {
+    BodyEntry& e = *entry;
+    if (e.parked || !e.commanded || e.b2 == nullptr || !e.b2->IsEnabled() ||
+        e.b2->GetType() != b2_kinematicBody || carries_trigger(*e.b2) || within(e, park_margin)) {
+      continue;
+    }
+    // Its velocity was set before this step, which restarted Box2D's sleep
+    // timer; the step then counted it on only if the body was slow.
+    e.lone = LoneMotion::of(*e.b2, slow(*e.b2) ? h : 0.0F);
+    e.b2->SetEnabled(false);
+    e.parked = true;
+  }
+}
+
+} // namespace tav::physics

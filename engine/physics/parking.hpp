@@ -1,0 +1,46 @@
+#pragma once
+// Held bodies far from everything that could touch them leave Box2D's world.
+//
+// A held (kinematic) body only ever touches bodies that forces move, and the
+// trigger pass finds its triggers wherever it is; so one that is far from
+// every such body, and from every body that carries a trigger, costs Box2D
+// a step for nothing (an island of its own, its fixtures kept in step with
+// the broad phase). It is parked: its Box2D body is disabled and LoneMotion
+// moves it exactly as the step would have. Before anything can come within
+// reach it goes back, where Box2D would have had it.
+//
+// A body is parked only in a step whose velocity was set (the traffic sets
+// every car's each step), when Box2D's sleep timer is known to have started
+// again; a body that comes back after steps of standing unset may fall asleep
+// a few steps later than it would have, which nothing can tell from where it is.
+
+#include "engine/physics/physics_entries.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace tav::physics {
+
+class Parking {
+public:
+  /// Parked bodies that something could reach soon go back into Box2D's
+  /// world; called once everything stands where the game put it.
+  void unpark_near(const std::vector<std::unique_ptr<BodyEntry>>& bodies);
+  /// The parked bodies through a step of `h` seconds, as Box2D took the rest.
+  static void step_parked(const std::vector<std::unique_ptr<BodyEntry>>& bodies, float h);
+  /// Held bodies out of reach of everything leave Box2D's world.
+  void park_far(const std::vector<std::unique_ptr<BodyEntry>>& bodies, float h);
+  static void unpark(BodyEntry& e);
+
+private:
+  struct Watcher {
+    b2Vec2 at;
+    float reach = 0.0F;
+  };
+  void find_watchers(const std::vector<std::unique_ptr<BodyEntry>>& bodies);
+  [[nodiscard]] bool within(const BodyEntry& e, float margin) const;
+
+  std::vector<Watcher> watchers_; ///< bodies that could touch a held one: forced, or carrying triggers
+};
+
+} // namespace tav::physics
