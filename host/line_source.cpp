@@ -33,6 +33,9 @@ sigset_t stop_signals() {
 } // namespace
 
 SignalAwareLines::SignalAwareLines(int fd) : fd_(fd) {
+#if defined(__EMSCRIPTEN__)
+  (void)stop_signals; // no signal reaches a program under node: it ends as node ends it
+#else
   const sigset_t set = stop_signals();
   if (::sigprocmask(SIG_BLOCK, &set, &old_mask_) != 0) {
     throw std::system_error(errno, std::system_category(), "cannot block the stop signals");
@@ -43,11 +46,14 @@ SignalAwareLines::SignalAwareLines(int fd) : fd_(fd) {
     ::sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
     throw std::system_error(code, std::system_category(), "cannot read the stop signals");
   }
+#endif
 }
 
 SignalAwareLines::~SignalAwareLines() {
-  ::close(signal_fd_);
-  ::sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
+  if (signal_fd_ >= 0) {
+    ::close(signal_fd_);
+    ::sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
+  }
 }
 
 bool SignalAwareLines::take_signal(int timeout_ms) {

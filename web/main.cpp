@@ -1,0 +1,37 @@
+// tavlomir in the browser: the page (page/index.html) has mounted the saves
+// and loaded the fonts before main runs. main starts the game and returns;
+// the browser calls each frame from then on.
+
+#include "web/web_game.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+namespace {
+void animation_frame(void* game) { static_cast<tav::web::WebGame*>(game)->animation_frame(); }
+
+EM_BOOL visibility_changed(int /*type*/, const EmscriptenVisibilityChangeEvent* event, void* game) {
+  static_cast<tav::web::WebGame*>(game)->set_hidden(event->hidden != 0);
+  return EM_FALSE;
+}
+
+EM_JS(void, tell_page_failed, (const char* reason), { Module["tavlomirFailed"](UTF8ToString(reason)); });
+} // namespace
+
+int main() {
+  try {
+    // The game lives as long as the page; the browser ends it with the page.
+    auto* game = std::make_unique<tav::web::WebGame>().release();
+    emscripten_set_visibilitychange_callback(game, EM_FALSE, visibility_changed);
+    emscripten_set_main_loop_arg(animation_frame, game, 0, EM_FALSE);
+  } catch (const std::exception& error) {
+    std::cerr << "tavlomir: cannot start: " << error.what() << '\n';
+    tell_page_failed(error.what());
+    return 3;
+  }
+  return 0;
+}
