@@ -57,8 +57,8 @@ SignalAwareLines::~SignalAwareLines() {
 }
 
 bool SignalAwareLines::take_signal(int timeout_ms) {
-  if (signal_ != 0) {
-    return true;
+  if (signal_ != 0 || signal_fd_ < 0) {
+    return signal_ != 0;
   }
   pollfd poller{signal_fd_, POLLIN, 0};
   if (::poll(&poller, 1, timeout_ms) <= 0) {
@@ -92,19 +92,21 @@ std::optional<std::string> SignalAwareLines::next_line() {
     if (take_signal(0)) {
       return std::nullopt;
     }
-    std::array<pollfd, 2> pollers{pollfd{fd_, POLLIN, 0}, pollfd{signal_fd_, POLLIN, 0}};
-    if (::poll(pollers.data(), pollers.size(), -1) < 0) {
-      if (errno == EINTR) {
+    if (signal_fd_ >= 0) { // without signals to watch, the read alone waits
+      std::array<pollfd, 2> pollers{pollfd{fd_, POLLIN, 0}, pollfd{signal_fd_, POLLIN, 0}};
+      if (::poll(pollers.data(), pollers.size(), -1) < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        at_end_ = true;
         continue;
       }
-      at_end_ = true;
-      continue;
-    }
-    if ((pollers[1].revents & POLLIN) != 0 && take_signal(0)) {
-      return std::nullopt;
-    }
-    if (pollers[0].revents == 0) {
-      continue;
+      if ((pollers[1].revents & POLLIN) != 0 && take_signal(0)) {
+        return std::nullopt;
+      }
+      if (pollers[0].revents == 0) {
+        continue;
+      }
     }
     std::array<char, 4096> chunk{};
     const ssize_t got = ::read(fd_, chunk.data(), chunk.size());

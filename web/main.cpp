@@ -20,13 +20,22 @@ EM_BOOL visibility_changed(int /*type*/, const EmscriptenVisibilityChangeEvent* 
 }
 
 EM_JS(void, tell_page_failed, (const char* reason), { Module["tavlomirFailed"](UTF8ToString(reason)); });
+extern "C" void tavlomir_page_helpers(); // page/library.js
+EM_JS(void, tell_page_started, (void* game), { Module["tavlomirGame"] = game; });
 } // namespace
 
+/// page/pre.js's Module.tavlomirAsk(line): the game's answer to a looking query.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavlomir_answer(void* game, const char* line) {
+  return static_cast<tav::web::WebGame*>(game)->answer(line).c_str();
+}
+
 int main() {
+  tavlomir_page_helpers();
   try {
     // The game lives as long as the page; the browser ends it with the page.
     auto* game = std::make_unique<tav::web::WebGame>().release();
     emscripten_set_visibilitychange_callback(game, EM_FALSE, visibility_changed);
+    tell_page_started(game);
     emscripten_set_main_loop_arg(animation_frame, game, 0, EM_FALSE);
   } catch (const std::exception& error) {
     std::cerr << "tavlomir: cannot start: " << error.what() << '\n';

@@ -4,9 +4,8 @@
 import { createReadStream, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, normalize, resolve, sep } from "node:path";
+import { pathToFileURL } from "node:url";
 
-const [dir, host = "127.0.0.1", port = "8080"] = process.argv.slice(2);
-const root = resolve(dir);
 const types = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",
@@ -22,7 +21,10 @@ export function fileFor(root, url) {
   return file === root || file.startsWith(root + sep) ? file : null;
 }
 
-const server = createServer((request, response) => {
+/// Serves `dir` on host:port (0: any free port); resolves to the listening server.
+export function startServer(dir, host, port) {
+  const root = resolve(dir);
+  const server = createServer((request, response) => {
   if (request.method !== "GET" && request.method !== "HEAD") {
     response.writeHead(405, { Allow: "GET, HEAD" }).end();
     return;
@@ -50,8 +52,13 @@ const server = createServer((request, response) => {
     return;
   }
   createReadStream(file).pipe(response);
-});
-server.listen(Number(port), host, () => {
+  });
+  return new Promise((done) => server.listen(Number(port), host, () => done(server)));
+}
+
+if (process.argv[1] && import.meta.url === pathToFileURL(resolve(process.argv[1])).href) {
+  const [dir, host = "127.0.0.1", port = "8080"] = process.argv.slice(2);
+  const server = await startServer(dir, host, port);
   const address = server.address();
-  process.stdout.write(`serving ${root} on http://${address.address}:${address.port}/\n`);
-});
+  process.stdout.write(`serving ${resolve(dir)} on http://${address.address}:${address.port}/\n`);
+}

@@ -5,6 +5,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <exception>
 
 namespace tav::web {
@@ -34,12 +36,14 @@ WebGame::WebGame() {
   }
   frames_ = std::make_unique<client::ClientFrames>(*window_, *audio_);
   frames_->show_notices_of(*desktop_);
+  queries_ = std::make_unique<sim::Session>(*process_, *frames_);
   process_->scenes().load(content::opening_scene);
   copied_commits_ = process_->store().saved_commits();
   last_ms_ = emscripten_get_now();
 }
 
 WebGame::~WebGame() {
+  queries_.reset();
   frames_.reset();
   process_.reset();
 }
@@ -89,6 +93,19 @@ void WebGame::set_hidden(bool hidden) {
   } else {
     last_ms_ = emscripten_get_now(); // the hidden time is not owed
   }
+}
+
+const std::string& WebGame::answer(std::string_view line) {
+  // Nothing that runs frames: the browser runs them.
+  static constexpr std::array<std::string_view, 7> allowed{"state", "object", "expect", "hash",
+                                                           "tree",  "vehicle", "store"};
+  const std::string_view word = line.substr(0, line.find(' '));
+  if (std::find(allowed.begin(), allowed.end(), word) == allowed.end()) {
+    answer_ = R"({"ok":false,"error":"the page answers only state, object, expect, hash, tree, vehicle and store"})";
+  } else {
+    answer_ = queries_->handle(line).value_or("");
+  }
+  return answer_;
 }
 
 void WebGame::save_to_browser() {

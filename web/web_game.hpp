@@ -14,8 +14,12 @@
 #include "platform/process.hpp"
 #include "web/web_services.hpp"
 
+#include "sim/session.hpp"
+
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace tav::web {
 
@@ -35,6 +39,11 @@ public:
   /// The tab was hidden or shown again: the game pauses as on a phone, and the store is saved.
   void set_hidden(bool hidden);
   [[nodiscard]] bool ended() const { return ended_; }
+  /// The simulator's answer to state, object, expect, hash, tree, vehicle
+  /// and store (the page's tests set the store as the e2e scripts do; a
+  /// page's own script could as well edit IndexedDB). Commands that run
+  /// frames are refused: the browser runs them.
+  [[nodiscard]] const std::string& answer(std::string_view line);
 
 private:
   void save_to_browser();
@@ -47,6 +56,8 @@ private:
   std::unique_ptr<WebServices> web_;
   std::unique_ptr<Process> process_;
   std::unique_ptr<client::ClientFrames> frames_;
+  std::unique_ptr<sim::Session> queries_;
+  std::string answer_;
   double last_ms_ = 0.0;
   double owed_seconds_ = 0.0;
   std::uint64_t copied_commits_ = 0;

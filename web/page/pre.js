@@ -51,3 +51,12 @@ Module["preRun"].push(function () {
 
 Module["tavlomirEnded"] = Module["tavlomirEnded"] || function () {};
 Module["tavlomirFailed"] = Module["tavlomirFailed"] || function () {};
+
+// The game's answer to one simulator command (state, object, expect, hash,
+// tree, vehicle or store; web_game.hpp), as parsed JSON: for the page's tests.
+Module["tavlomirAsk"] = function (line) {
+  if (!Module["tavlomirGame"]) {
+    return null;
+  }
+  return JSON.parse(ccall("tavlomir_answer", "string", ["number", "string"], [Module["tavlomirGame"], line]));
+};
