@@ -1,10 +1,10 @@
 #include "client/client_app.hpp"
 
+#include "adapter/game_session.hpp"
 #include "client/client_frames.hpp"
 #include "client/frame_times.hpp"
 #include "client/screenshot.hpp"
 #include "content/scenes.hpp"
-#include "sim/session.hpp"
 
 #include <SDL.h>
 
@@ -136,7 +136,7 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
     }
     bool script_quit = false;
     if (options.script) {
-      sim::Session session(*process, *frames);
+      sim::GameSession session(*process, *frames);
       status = run_script(script, session, *process, *frames, out);
       script_quit = session.quit_requested();
     }

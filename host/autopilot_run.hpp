@@ -2,8 +2,8 @@
 // `tavlomir-sim --autopilot`: the game played by the autopilot from a fresh
 // start, one JSON line per event and the summary last.
 
+#include "adapter/autopilot.hpp"
 #include "host/startup.hpp"
-#include "sim/autopilot.hpp"
 
 #include <iosfwd>
 

@@ -1,9 +1,9 @@
 #include "host/headless.hpp"
 
+#include "adapter/game_session.hpp"
 #include "host/startup.hpp"
 #include "platform/process.hpp"
 #include "platform/ui.hpp"
-#include "sim/session.hpp"
 
 #include <cmath>
 #include <istream>
@@ -80,7 +80,7 @@ int run_script(const HostOptions& options, LineSource& lines, std::ostream& out,
   int status = exit_passed;
   {
     sim::HeadlessFrames frames;
-    sim::Session session(*process, frames);
+    sim::GameSession session(*process, frames);
     bool output_lost = false;
     const auto write = [&](const std::string& text) {
       out << text << '\n' << std::flush;

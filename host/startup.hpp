@@ -4,9 +4,9 @@
 // install. The headless simulator and the desktop client both start here, so
 // a script behaves the same in either.
 
+#include "adapter/autopilot_plan.hpp"
 #include "content/game_content.hpp"
 #include "platform/process.hpp"
-#include "sim/autopilot_plan.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -4,18 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace tav::sim {
 
 namespace {
-
-struct QueryForm {
-  std::string_view kind;
-  std::size_t min_words; ///< after the kind, counting the field
-  std::size_t max_words;
-  bool field_last; ///< the last word is the field (else every word is an argument)
-  std::string_view usage;
-};
 
 // With a field last and one optional argument before it, a single word is
 // the field: `tree 0.name` looks into the whole scene, `tree hud children.0.name` into hud.
@@ -33,17 +26,12 @@ constexpr auto forms = std::to_array<QueryForm>({
     {"ads", 1, 1, false, "ads <placement>|calls|total"},
     {"vehicle", 1, 1, true,
      "vehicle <field>           (the player's vehicle: speed_kmh, inputs.steer, dents ...)"},
-    {"android", 1, 1, true, "android <field>"},
-    {"links", 1, 1, true, "links <field>"},
-    {"showroom", 1, 1, true, "showroom <field>"},
-    {"stops", 1, 1, true, "stops <field>             (count, stops.0.status ...)"},
-    {"traffic", 1, 1, true, "traffic <field>           (count, cars.0.position.x ...)"},
 });
 
-const QueryForm* find_form(std::string_view kind) {
-  const auto* found =
-      std::find_if(forms.begin(), forms.end(), [&](const QueryForm& f) { return f.kind == kind; });
-  return found == forms.end() ? nullptr : found;
+const QueryForm* find_form(std::span<const QueryForm> list, std::string_view kind) {
+  const auto found =
+      std::find_if(list.begin(), list.end(), [&](const QueryForm& f) { return f.kind == kind; });
+  return found == list.end() ? nullptr : &*found;
 }
 
 } // namespace
@@ -54,22 +42,31 @@ void need_words(std::span<const Word> args, std::size_t min, std::size_t max, st
   }
 }
 
-std::vector<std::string_view> query_usage_lines() {
+std::vector<std::string_view> query_usage_lines(std::span<const QueryForm> more) {
   std::vector<std::string_view> lines;
-  lines.reserve(forms.size());
-  for (const QueryForm& form : forms) {
-    lines.push_back(form.usage);
+  lines.reserve(forms.size() + more.size());
+  for (const auto list : {std::span<const QueryForm>(forms), more}) {
+    for (const QueryForm& form : list) {
+      lines.push_back(form.usage);
+    }
   }
   return lines;
 }
 
-Condition parse_condition(std::span<const Word> words) {
+Condition parse_condition(std::span<const Word> words, std::span<const QueryForm> more) {
   if (words.empty()) {
-    throw CommandError(
-        "usage: <query> <op> <value>; queries: object tree store stats global state render audio "
-        "log hash ads vehicle android links showroom stops traffic");
+    std::string kinds;
+    for (const auto list : {std::span<const QueryForm>(forms), more}) {
+      for (const QueryForm& form : list) {
+        kinds += " " + std::string(form.kind);
+      }
+    }
+    throw CommandError("usage: <query> <op> <value>; queries:" + kinds);
   }
-  const QueryForm* form = find_form(words[0].text);
+  const QueryForm* form = find_form(forms, words[0].text);
+  if (form == nullptr) {
+    form = find_form(more, words[0].text);
+  }
   if (form == nullptr || words[0].quoted) {
     throw CommandError("unknown query '" + words[0].text + "'");
   }

@@ -23,6 +23,15 @@ struct Query {
   std::string text;              ///< the query as written, for answers
 };
 
+/// How a query kind is written after `expect` and `until`.
+struct QueryForm {
+  std::string_view kind;
+  std::size_t min_words; ///< after the kind, counting the field
+  std::size_t max_words;
+  bool field_last; ///< the last word is the field (else every word is an argument)
+  std::string_view usage;
+};
+
 struct Condition {
   Query query;
   Op op = Op::eq;
@@ -32,10 +41,11 @@ struct Condition {
 
 /// Reads `<query> <op> <value>` from the front of `words`; throws CommandError
 /// for an unknown query kind, a missing operator or the wrong number of words.
-[[nodiscard]] Condition parse_condition(std::span<const Word> words);
+/// `more` are the forms a game adds to the protocol's own.
+[[nodiscard]] Condition parse_condition(std::span<const Word> words, std::span<const QueryForm> more = {});
 
-/// One line per query form, for help.
-[[nodiscard]] std::vector<std::string_view> query_usage_lines();
+/// One line per query form, the protocol's and then `more`, for help.
+[[nodiscard]] std::vector<std::string_view> query_usage_lines(std::span<const QueryForm> more = {});
 
 /// Throws CommandError("usage: ...") unless `args` has from `min` to `max` words.
 void need_words(std::span<const Word> args, std::size_t min, std::size_t max, std::string_view usage);

@@ -45,31 +45,25 @@ std::span<const Session::Command> Session::commands() {
       Command{"log", "log", &Session::cmd_log},
       Command{"hash", "hash", &Session::cmd_hash},
       Command{"ads", "ads", &Session::cmd_ads},
-      Command{"android", "android", &Session::cmd_android},
-      Command{"links", "links", &Session::cmd_links},
-      Command{"showroom", "showroom", &Session::cmd_showroom},
       Command{"expect", "expect <query> <op> <value>", &Session::cmd_expect},
       Command{"vehicle", "vehicle", &Session::cmd_vehicle},
       Command{"drive", "drive [throttle T] [brake B] [steer S] for <seconds>", &Session::cmd_drive},
       Command{"collide", "collide <speed> [normal <x> <y> <z>]", &Session::cmd_collide},
       Command{"call", "call <path> <component> <operation> [argument]", &Session::cmd_call},
-      Command{"stops", "stops", &Session::cmd_stops},
-      Command{"traffic", "traffic", &Session::cmd_traffic},
-      Command{"place", "place <stop>", &Session::cmd_place},
-      Command{"goto", "goto <stop>", &Session::cmd_goto},
-      Command{"cruise", "cruise <kmh> for <seconds>", &Session::cmd_cruise},
-      Command{"run-level", "run-level free|career <N>|challenge <N>|current [max <N> [frames]]",
-              &Session::cmd_run_level},
       Command{"help", "help", &Session::cmd_help},
       Command{"quit", "quit", &Session::cmd_quit},
   };
   return table;
 }
 
-std::vector<std::string_view> Session::usage_lines() {
+std::vector<std::string_view> Session::usage_lines() const {
   std::vector<std::string_view> lines;
   for (const Command& command : commands()) {
     lines.push_back(command.usage);
+  }
+  if (game_ != nullptr) {
+    const std::vector<std::string_view> more = game_->usage_lines();
+    lines.insert(lines.end(), more.begin(), more.end());
   }
   return lines;
 }
@@ -117,7 +111,16 @@ json Session::dispatch(const std::vector<Word>& words) {
       return (this->*command.run)(args);
     }
   }
+  if (game_ != nullptr && !verb.quoted) {
+    if (std::optional<json> answer = game_->run(verb.text, args)) {
+      return *std::move(answer);
+    }
+  }
   throw CommandError("unknown command '" + verb.text + "' (try: help)");
+}
+
+std::span<const QueryForm> Session::game_forms() const {
+  return game_ != nullptr ? game_->query_forms() : std::span<const QueryForm>();
 }
 
 std::string Session::summary() const {
@@ -126,7 +129,7 @@ std::string Session::summary() const {
 
 json Session::cmd_help(Words args) {
   need_words(args, 0, 0, "help");
-  return {{"commands", usage_lines()}, {"queries", query_usage_lines()}};
+  return {{"commands", usage_lines()}, {"queries", query_usage_lines(game_forms())}};
 }
 
 json Session::cmd_quit(Words args) {
@@ -263,7 +266,7 @@ json Session::cmd_run_game(Words args) {
 }
 
 json Session::cmd_until(Words args) {
-  const Condition condition = parse_condition(args);
+  const Condition condition = parse_condition(args, game_forms());
   const std::uint64_t cap = parse_cap(args.subspan(condition.used));
   std::string last_error;
   json actual;

@@ -11,12 +11,12 @@
 //   [SECTION] data                store stats global globals set
 //   [SECTION] queries             object tree state render audio log hash ads expect
 //   [SECTION] vehicle             vehicle drive collide call
-//   [SECTION] menu                android links showroom (session_menu.cpp)
-//   [SECTION] town                stops traffic place goto cruise
-//   [SECTION] ride                run-level (session_ride.cpp)
+// The game's own commands (the showroom, the town, whole rides) come from a
+// CommandSet the host gives (adapter/game_session.hpp).
 // docs/scripting.md is the reference for every command.
 
 #include "platform/process.hpp"
+#include "sim/command_set.hpp"
 #include "sim/condition.hpp"
 #include "sim/frame_driver.hpp"
 #include "sim/json.hpp"
@@ -29,6 +29,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tav::sim {
@@ -60,7 +61,30 @@ public:
   void step();
 
   /// Every command's usage line, for help.
-  [[nodiscard]] static std::vector<std::string_view> usage_lines();
+  [[nodiscard]] std::vector<std::string_view> usage_lines() const;
+
+  // For the commands a game adds (a CommandSet).
+  [[nodiscard]] Process& process() { return process_; }
+  [[nodiscard]] const SessionLimits& limits() const { return limits_; }
+  /// The cap of `max N [frames]` in `args`; the default wait when they are empty.
+  [[nodiscard]] std::uint64_t parse_cap(std::span<const Word> args) const;
+  struct GameTimeRun {
+    std::uint64_t frames = 0;
+    bool reached = false; ///< the game time passed before the cap
+    double passed = 0.0;  ///< scaled seconds that did pass
+  };
+  /// Frames until `seconds` more of scaled game time have passed, at most
+  /// `cap` of them; `before_each` (when given) runs before every frame.
+  GameTimeRun run_game_time(double seconds, std::uint64_t cap,
+                            const std::function<void(std::uint64_t frames)>& before_each = {});
+  /// What `vehicle` answers: the player's vehicle.
+  json vehicle_view();
+  /// A line answered before the command's own (an event on the way).
+  void answer_first(json line) { event_lines_.push_back(std::move(line)); }
+
+protected:
+  /// The game's commands, asked for every word the protocol does not know.
+  void extend(CommandSet& game) { game_ = &game; }
 
 private:
   using Words = std::span<const Word>;
@@ -73,17 +97,7 @@ private:
 
   json dispatch(const std::vector<Word>& words);
   std::uint64_t frame_count(std::string_view text) const;
-  std::uint64_t parse_cap(Words args) const;
   void run_frames(std::uint64_t count);
-  struct GameTimeRun {
-    std::uint64_t frames = 0;
-    bool reached = false; ///< the game time passed before the cap
-    double passed = 0.0;  ///< scaled seconds that did pass
-  };
-  /// Frames until `seconds` more of scaled game time have passed, at most
-  /// `cap` of them; `before_each` (when given) runs before every frame.
-  GameTimeRun run_game_time(double seconds, std::uint64_t cap,
-                            const std::function<void(std::uint64_t frames)>& before_each = {});
 
   // [SECTION] scenes and frames
   json cmd_start(Words args);
@@ -125,39 +139,20 @@ private:
   json cmd_help(Words args);
   json cmd_quit(Words args);
   json evaluate(const Query& query);
+  [[nodiscard]] std::span<const QueryForm> game_forms() const;
 
   // [SECTION] vehicle
   json cmd_vehicle(Words args);
   json cmd_drive(Words args);
   json cmd_collide(Words args);
   json cmd_call(Words args);
-  json vehicle_view();
-
-  // [SECTION] town
-  json cmd_stops(Words args);
-  json cmd_traffic(Words args);
-  json cmd_place(Words args);
-  json cmd_goto(Words args);
-  json cmd_cruise(Words args);
-  json stops_view();
-  json traffic_view();
   std::string hash_text();
-
-  // [SECTION] ride
-  json cmd_run_level(Words args);
-
-  // [SECTION] menu
-  json cmd_android(Words args);
-  json cmd_links(Words args);
-  json cmd_showroom(Words args);
-  [[nodiscard]] json android_view() const;
-  [[nodiscard]] json links_view() const;
-  json showroom_view();
   [[nodiscard]] std::vector<std::string> unread_log() const;
 
   Process& process_;
   FrameDriver& frames_;
   SessionLimits limits_;
+  CommandSet* game_ = nullptr;
   std::size_t line_ = 0;
   std::size_t log_read_ = 0;      ///< log lines already shown by `log`
   std::vector<json> event_lines_; ///< lines answered before the command's own

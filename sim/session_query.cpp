@@ -26,6 +26,8 @@ std::string keys_of(const json& view) {
   return keys;
 }
 
+} // namespace
+
 json pick(const json& view, const std::string& field, const std::string& what) {
   if (field.empty()) {
     return view;
@@ -39,8 +41,6 @@ json pick(const json& view, const std::string& field, const std::string& what) {
   }
   throw CommandError(message);
 }
-
-} // namespace
 
 json Session::cmd_object(Words args) {
   need_words(args, 1, 1, "object <path>");
@@ -152,20 +152,8 @@ json Session::evaluate(const Query& query) {
   if (kind == "vehicle") {
     return pick(vehicle_view(), query.field, "the vehicle");
   }
-  if (kind == "android") {
-    return pick(android_view(), query.field, "the Android calls");
-  }
-  if (kind == "links") {
-    return pick(links_view(), query.field, "the opened addresses");
-  }
-  if (kind == "showroom") {
-    return pick(showroom_view(), query.field, "the showroom");
-  }
-  if (kind == "stops") {
-    return pick(stops_view(), query.field, "the stops");
-  }
-  if (kind == "traffic") {
-    return pick(traffic_view(), query.field, "the traffic");
+  if (kind != "ads" && game_ != nullptr) {
+    return game_->query(query);
   }
   // ads
   const json view = ads_view(process_);
@@ -179,7 +167,7 @@ json Session::evaluate(const Query& query) {
 json Session::cmd_expect(Words args) {
   json answer = {{"ok", true}, {"pass", false}};
   try {
-    const Condition condition = parse_condition(args);
+    const Condition condition = parse_condition(args, game_forms());
     if (condition.used != args.size()) {
       throw CommandError("nothing may follow the value (quote a value with blanks)");
     }

@@ -9,6 +9,7 @@
 
 #include "sim/json.hpp"
 
+#include <string>
 #include <string_view>
 
 namespace tav::sim {
@@ -45,5 +46,8 @@ namespace tav::sim {
 
 /// The value at a '.'-separated path of keys and list indices, or nullptr.
 [[nodiscard]] const json* select(const json& value, std::string_view path);
+/// The field at `field` of `view` (all of it when empty); throws CommandError
+/// naming `what` and, for a top-level field, the fields there are.
+[[nodiscard]] json pick(const json& view, const std::string& field, const std::string& what);
 
 } // namespace tav::sim

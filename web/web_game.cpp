@@ -36,7 +36,7 @@ WebGame::WebGame() {
   }
   frames_ = std::make_unique<client::ClientFrames>(*window_, *audio_);
   frames_->show_notices_of(*desktop_);
-  queries_ = std::make_unique<sim::Session>(*process_, *frames_);
+  queries_ = std::make_unique<sim::GameSession>(*process_, *frames_);
   process_->scenes().load(content::opening_scene);
   copied_commits_ = process_->store().saved_commits();
   last_ms_ = emscripten_get_now();

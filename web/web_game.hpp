@@ -14,7 +14,7 @@
 #include "platform/process.hpp"
 #include "web/web_services.hpp"
 
-#include "sim/session.hpp"
+#include "adapter/game_session.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -56,7 +56,7 @@ private:
   std::unique_ptr<WebServices> web_;
   std::unique_ptr<Process> process_;
   std::unique_ptr<client::ClientFrames> frames_;
-  std::unique_ptr<sim::Session> queries_;
+  std::unique_ptr<sim::GameSession> queries_;
   std::string answer_;
   double last_ms_ = 0.0;
   double owed_seconds_ = 0.0;

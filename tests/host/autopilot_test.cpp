@@ -3,6 +3,7 @@
 // that calls the level manager's own boarding and delivery steps, so these
 // cases are about the menu side and take no driving.
 
+#include "adapter/autopilot.hpp"
 #include "game/level/game_manager.hpp"
 #include "game/level/game_manager_record.hpp"
 #include "game/state/game_stats.hpp"
@@ -10,7 +11,6 @@
 #include "host/autopilot_run.hpp"
 #include "host/startup.hpp"
 #include "platform/ride_driver.hpp"
-#include "sim/autopilot.hpp"
 #include "sim/values.hpp"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // run-level: the game's own ride driver plays a whole level, and each thing
 // that happens on the way is answered as a line of its own.
 
-#include "sim/ride_events.hpp"
+#include "adapter/ride_events.hpp"
 
+#include "adapter/game_commands.hpp"
 #include "platform/ride_driver.hpp"
 #include "sim/command_error.hpp"
-#include "sim/session.hpp"
 #include "sim/values.hpp"
 
 #include <string>
@@ -26,7 +26,7 @@ json ride_event_json(const RideEvent& event) {
   return line;
 }
 
-json Session::cmd_run_level(Words args) {
+json GameCommands::cmd_run_level(Words args) {
   constexpr std::string_view usage = "run-level free|career <N>|challenge <N>|current [max <N> [frames]]";
   if (args.empty()) {
     throw CommandError(std::string("usage: ") + std::string(usage));
@@ -65,7 +65,7 @@ json Session::cmd_run_level(Words args) {
     ++frames;
     driver->after_frame(process_, events);
     for (const RideEvent& event : events) {
-      event_lines_.push_back(ride_event_json(event));
+      session_.answer_first(ride_event_json(event));
     }
     events.clear();
   }

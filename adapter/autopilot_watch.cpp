@@ -1,4 +1,4 @@
-#include "sim/autopilot_watch.hpp"
+#include "adapter/autopilot_watch.hpp"
 
 #include <string_view>
 

@@ -7,13 +7,13 @@
 // the cash and the rank allow. What happens is told as JSON events by an AutopilotWatch; the last line is a
 // summary.
 
+#include "adapter/autopilot_plan.hpp"
+#include "adapter/autopilot_watch.hpp"
+#include "adapter/game_session.hpp"
 #include "platform/process.hpp"
 #include "platform/ride_driver.hpp"
-#include "sim/autopilot_plan.hpp"
-#include "sim/autopilot_watch.hpp"
 #include "sim/frame_driver.hpp"
 #include "sim/json.hpp"
-#include "sim/session.hpp"
 
 #include <string>
 #include <string_view>
@@ -46,7 +46,7 @@ private:
   AutopilotPlan plan_;
   AutopilotWatch watch_;
   WatchedFrames frames_;
-  Session session_;
+  GameSession session_;
   RideDriver* ride_;
   json choice_;           ///< the last choice, for its result
   int chosen_level_ = 0;  ///< the level being played; 0 for a free ride

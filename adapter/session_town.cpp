@@ -1,6 +1,7 @@
 // [SECTION] town: the passenger stops and the traffic as a script sees them,
 // and driving the player's vehicle to a stop with the package's autopilot.
 
+#include "adapter/game_commands.hpp"
 #include "platform/minimap.hpp"
 #include "platform/physics.hpp"
 #include "platform/traffic.hpp"
@@ -8,7 +9,6 @@
 #include "platform/vehicle.hpp"
 #include "sim/command_error.hpp"
 #include "sim/player_vehicle.hpp"
-#include "sim/session.hpp"
 #include "sim/values.hpp"
 #include "sim/views.hpp"
 
@@ -98,7 +98,7 @@ float cruising_speed(const VehicleController& vehicle) {
 
 } // namespace
 
-json Session::stops_view() {
+json GameCommands::stops_view() {
   json stops = json::array();
   for (Object* stop : stops_root(process_.world()).children()) {
     const bool countdown = stop->tag() == "stand";
@@ -121,12 +121,12 @@ json Session::stops_view() {
   return {{"count", stops.size()}, {"stops", stops}};
 }
 
-json Session::cmd_stops(Words args) {
+json GameCommands::cmd_stops(Words args) {
   need_words(args, 0, 0, "stops");
   return stops_view();
 }
 
-json Session::traffic_view() {
+json GameCommands::traffic_view() {
   const auto* traffic = process_.world().find_first<TrafficSpawner>();
   if (traffic == nullptr) {
     throw CommandError("the scene has no traffic");
@@ -144,12 +144,12 @@ json Session::traffic_view() {
   return {{"count", cars.size()}, {"spawn_chance", float_json(traffic->spawn_chance)}, {"cars", cars}};
 }
 
-json Session::cmd_traffic(Words args) {
+json GameCommands::cmd_traffic(Words args) {
   need_words(args, 0, 0, "traffic");
   return traffic_view();
 }
 
-json Session::cmd_place(Words args) {
+json GameCommands::cmd_place(Words args) {
   need_words(args, 1, 1, "place <stop>");
   World& world = process_.world();
   VehicleController& vehicle = player_vehicle(world);
@@ -176,7 +176,7 @@ json Session::cmd_place(Words args) {
   return {{"placed", stop.name()}, {"inside", inside(vehicle, volume)}, {"vehicle", vehicle_view()}};
 }
 
-json Session::cmd_goto(Words args) {
+json GameCommands::cmd_goto(Words args) {
   need_words(args, 1, 1, "goto <stop>");
   World& world = process_.world();
   VehicleController& vehicle = player_vehicle(world);
@@ -234,7 +234,7 @@ json Session::cmd_goto(Words args) {
           {"vehicle", where}};
 }
 
-json Session::cmd_cruise(Words args) {
+json GameCommands::cmd_cruise(Words args) {
   constexpr std::string_view usage = "cruise <kmh> for <seconds>";
   need_words(args, 3, 3, usage);
   if (args[1].text != "for") {

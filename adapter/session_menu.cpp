@@ -1,11 +1,11 @@
 // [SECTION] menu: what the menu asked of the phone (the Android bridge, the
 // web-address opener) and the showroom's catalogue as the player sees it.
 
+#include "adapter/game_commands.hpp"
 #include "platform/android.hpp"
 #include "platform/ui.hpp"
 #include "sim/command_error.hpp"
 #include "sim/field_views.hpp"
-#include "sim/session.hpp"
 #include "sim/values.hpp"
 #include "sim/views.hpp"
 
@@ -50,7 +50,7 @@ json widget_state(World& world, const json& path) {
 
 } // namespace
 
-json Session::android_view() const {
+json GameCommands::android_view() const {
   const HeadlessAndroid& bridge = process_.android().headless_bridge();
   json shared = json::array();
   for (const SharedText& text : bridge.shared()) {
@@ -59,12 +59,12 @@ json Session::android_view() const {
   return {{"calls", bridge.calls()}, {"count", bridge.calls().size()}, {"shared", shared}};
 }
 
-json Session::links_view() const {
+json GameCommands::links_view() const {
   const auto& opened = process_.android().headless_urls().opened();
   return {{"opened", opened}, {"count", opened.size()}, {"quit", process_.quit_requested()}};
 }
 
-json Session::showroom_view() {
+json GameCommands::showroom_view() {
   World& world = process_.world();
   Component* shop = component_named(world, "auto_manager");
   if (shop == nullptr) {
@@ -107,17 +107,17 @@ json Session::showroom_view() {
   return answer;
 }
 
-json Session::cmd_android(Words args) {
+json GameCommands::cmd_android(Words args) {
   need_words(args, 0, 0, "android");
   return android_view();
 }
 
-json Session::cmd_links(Words args) {
+json GameCommands::cmd_links(Words args) {
   need_words(args, 0, 0, "links");
   return links_view();
 }
 
-json Session::cmd_showroom(Words args) {
+json GameCommands::cmd_showroom(Words args) {
   need_words(args, 0, 0, "showroom");
   return showroom_view();
 }

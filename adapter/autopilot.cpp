@@ -1,8 +1,8 @@
-#include "sim/autopilot.hpp"
+#include "adapter/autopilot.hpp"
 
+#include "adapter/ride_events.hpp"
 #include "platform/ui.hpp"
 #include "sim/command_error.hpp"
-#include "sim/ride_events.hpp"
 
 #include <algorithm>
 #include <cmath>
