@@ -15,6 +15,8 @@ namespace fallback {
 namespace {
 // A float's shortest round trip never needs more digits than this.
 constexpr int float_digits = 9;
+// The smallest float, 2^-149, reads back from 45 decimals; past that there is nothing to add.
+constexpr int most_fixed_decimals = 150;
 
 std::to_chars_result put(char* first, char* last, const std::string& text) {
   if (static_cast<std::size_t>(last - first) < text.size()) {
@@ -135,25 +137,16 @@ std::to_chars_result to_chars_fixed(char* first, char* last, float value) {
   if (!std::isfinite(value)) {
     return put(first, last, special(value));
   }
-  const std::string e = shortest_e(value);
-  // "-d.ddde+XX": the sign, the digits without the point, the exponent.
-  const bool negative = e.front() == '-';
-  const std::size_t mark = e.find('e');
-  std::string digits;
-  for (std::size_t i = negative ? 1 : 0; i < mark; ++i) {
-    if (e[i] != '.') {
-      digits += e[i];
+  // As the standard has it: printf's %f with the fewest decimals that read
+  // back as `value`, so a large float prints its exact whole digits.
+  std::string text(64, '\0');
+  for (int decimals = 0;; ++decimals) {
+    const int n = std::snprintf(text.data(), text.size(), "%.*f", decimals, static_cast<double>(value));
+    text.resize(static_cast<std::size_t>(n));
+    if (std::strtof(text.c_str(), nullptr) == value || decimals >= most_fixed_decimals) {
+      break;
     }
-  }
-  const int exponent = std::atoi(e.c_str() + mark + 1);
-  std::string text = negative ? "-" : "";
-  const int whole = exponent + 1; // digits before the point
-  if (whole <= 0) {
-    text += "0." + std::string(static_cast<std::size_t>(-whole), '0') + digits;
-  } else if (static_cast<std::size_t>(whole) >= digits.size()) {
-    text += digits + std::string(static_cast<std::size_t>(whole) - digits.size(), '0');
-  } else {
-    text += digits.substr(0, static_cast<std::size_t>(whole)) + "." + digits.substr(static_cast<std::size_t>(whole));
+    text.resize(64 + static_cast<std::size_t>(decimals));
   }
   return put(first, last, text);
 }
