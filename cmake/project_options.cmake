@@ -1,6 +1,9 @@
 # Options every project target shares. Third-party code never sees -Werror.
 add_library(tav_options INTERFACE)
 target_compile_options(tav_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
+# No fused multiply-adds: a contracted a*b+c rounds once where the written
+# one rounds twice, so replays would differ by target (docs/ARCHITECTURE.md).
+target_compile_options(tav_options INTERFACE -ffp-contract=off)
 if(TAV_SANITIZE)
   target_compile_options(tav_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                -fno-sanitize-recover=undefined)

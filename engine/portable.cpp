@@ -162,7 +162,9 @@ std::from_chars_result from_chars(const char* first, const char* last, float& va
 } // namespace fallback
 
 #if defined(__cpp_lib_to_chars)
-std::to_chars_result to_chars(char* first, char* last, float value) { return std::to_chars(first, last, value); }
+std::to_chars_result to_chars(char* first, char* last, float value) {
+  return std::to_chars(first, last, value);
+}
 std::to_chars_result to_chars_fixed(char* first, char* last, float value) {
   return std::to_chars(first, last, value, std::chars_format::fixed);
 }
@@ -173,7 +175,9 @@ std::from_chars_result from_chars(const char* first, const char* last, float& va
   return std::from_chars(first, last, value);
 }
 #else
-std::to_chars_result to_chars(char* first, char* last, float value) { return fallback::to_chars(first, last, value); }
+std::to_chars_result to_chars(char* first, char* last, float value) {
+  return fallback::to_chars(first, last, value);
+}
 std::to_chars_result to_chars_fixed(char* first, char* last, float value) {
   return fallback::to_chars_fixed(first, last, value);
 }

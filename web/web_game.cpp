@@ -97,11 +97,12 @@ void WebGame::set_hidden(bool hidden) {
 
 const std::string& WebGame::answer(std::string_view line) {
   // Nothing that runs frames: the browser runs them.
-  static constexpr std::array<std::string_view, 7> allowed{"state", "object", "expect", "hash",
+  static constexpr std::array<std::string_view, 7> allowed{"state", "object",  "expect", "hash",
                                                            "tree",  "vehicle", "store"};
   const std::string_view word = line.substr(0, line.find(' '));
   if (std::find(allowed.begin(), allowed.end(), word) == allowed.end()) {
-    answer_ = R"({"ok":false,"error":"the page answers only state, object, expect, hash, tree, vehicle and store"})";
+    answer_ =
+        R"({"ok":false,"error":"the page answers only state, object, expect, hash, tree, vehicle and store"})";
   } else {
     answer_ = queries_->handle(line).value_or("");
   }

@@ -14,7 +14,7 @@ EM_JS(void, open_in_new_tab, (const char* address),
 // The share sheet wants the player's touch: the frame that handles the tap
 // runs within the browser's grace period after it.
 EM_JS(int, browser_share, (const char* title, const char* text), {
-  if (typeof navigator === "undefined" || !navigator.share) {
+  if (typeof navigator == = "undefined" || !navigator.share) {
     return 0;
   }
   navigator.share({title : UTF8ToString(title), text : UTF8ToString(text)}).catch(function(error) {
@@ -24,8 +24,10 @@ EM_JS(int, browser_share, (const char* title, const char* text), {
 });
 
 EM_JS(void, copy_to_clipboard, (const char* text), {
-  if (typeof navigator !== "undefined" && navigator.clipboard) {
-    navigator.clipboard.writeText(UTF8ToString(text)).catch(function(error) { console.log("clipboard: " + error); });
+  if (typeof navigator != = "undefined" && navigator.clipboard) {
+    navigator.clipboard.writeText(UTF8ToString(text)).catch(function(error) {
+      console.log("clipboard: " + error);
+    });
   }
 });
 } // namespace

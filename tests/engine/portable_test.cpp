@@ -17,22 +17,23 @@
 namespace tav::testing {
 namespace {
 
-constexpr std::array<float, 16> floats{0.0F,       -0.0F,   1.0F,      -1.5F,        0.1F,     4.7530527F,
-                                       100.0F,     1e10F,   1.5e-5F,   3.4028235e38F, 1e-45F,  123456.79F,
+constexpr std::array<float, 16> floats{0.0F,         -0.0F,    1.0F,        -1.5F,         0.1F,   4.7530527F,
+                                       100.0F,       1e10F,    1.5e-5F,     3.4028235e38F, 1e-45F, 123456.79F,
                                        0.015855769F, -2.5e-8F, 16777216.0F, 0.3F};
 
 std::string std_text(float value, bool fixed) {
   std::array<char, 64> buffer{};
-  const auto result = fixed ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed)
-                            : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  const auto result =
+      fixed ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed)
+            : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   return {buffer.data(), result.ptr};
 }
 
 std::string our_text(float value, bool fixed) {
   std::array<char, 64> buffer{};
-  const auto result = fixed ? portable::fallback::to_chars_fixed(buffer.data(), buffer.data() + buffer.size(), value)
-                            : portable::fallback::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  const auto result =
+      fixed ? portable::fallback::to_chars_fixed(buffer.data(), buffer.data() + buffer.size(), value)
+            : portable::fallback::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   EXPECT_EQ(result.ec, std::errc{});
   return {buffer.data(), result.ptr};
 }
