@@ -1,6 +1,10 @@
 #include "adapter/autopilot.hpp"
 
 #include "adapter/ride_events.hpp"
+#include "game/level/game_manager.hpp"
+#include "game/level/ride_driver.hpp"
+#include "game/menu/locking.hpp"
+#include "game/vehicle/vehicle_catalogue.hpp"
 #include "platform/ui.hpp"
 #include "sim/command_error.hpp"
 
@@ -25,22 +29,31 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+using LevelButtons = std::vector<Ref<Button>> game::locking::*;
+
 struct ModeScreens {
   std::string_view button;    ///< on the mode screen
   std::string_view sub_panel; ///< under the overlay
-  std::string_view level;     ///< prefix of the level buttons; empty for the free ride
+  LevelButtons levels;        ///< the level buttons, from level 1; none for the free ride
 };
 
 ModeScreens screens_of(AutopilotMode mode) {
   switch (mode) {
   case AutopilotMode::career:
-    return {"career", "career", "caeer_level_"};
+    return {"career", "career", &game::locking::caeer_level};
   case AutopilotMode::challenge:
-    return {"challenge", "challenge", "ch_level_"};
+    return {"challenge", "challenge", &game::locking::ch_level};
   case AutopilotMode::free:
     break;
   }
-  return {"free", "free_ride", ""};
+  return {"free", "free_ride", nullptr};
+}
+
+// The path of a panel the level's manager shows; empty while there is none.
+std::string panel_path(const World& world, Ref<Object> game::game_manager::*panel) {
+  const auto* manager = world.find_first<game::game_manager>(true);
+  const Object* object = manager != nullptr ? (manager->*panel).get() : nullptr;
+  return object != nullptr ? object->path() : std::string();
 }
 
 } // namespace
@@ -48,7 +61,9 @@ ModeScreens screens_of(AutopilotMode mode) {
 Autopilot::Autopilot(Process& process, FrameDriver& frames, AutopilotPlan plan, AutopilotWatch::Emit emit,
                      RideDriver* ride)
     : process_(process), plan_(plan), watch_(process, std::move(emit)), frames_(frames, watch_),
-      session_(process, frames_), ride_(ride != nullptr ? ride : process.ride_driver()) {}
+      session_(process, frames_),
+      own_ride_(ride != nullptr ? nullptr : std::make_unique<game::ride_driver>()),
+      ride_(ride != nullptr ? ride : own_ride_.get()) {}
 
 json Autopilot::command(const std::string& line) {
   const auto answer = session_.handle(line);
@@ -85,9 +100,6 @@ json Autopilot::run() {
       std::max(fewest_scene_frames,
                static_cast<std::uint64_t>(std::ceil(scene_wait_seconds / process_.clock().frame_time())));
   try {
-    if (ride_ == nullptr) {
-      throw AutopilotStuck("this game has no ride driver");
-    }
     command("start");
     wait_for_scene("menu", scene_frames);
     for (int played = 0; played < plan_.levels; ++played) {
@@ -150,15 +162,19 @@ void Autopilot::choose_level() {
   command("press mode_ui/" + std::string(screens.button));
   const std::string panel = "panel/" + std::string(screens.sub_panel) + "/";
   std::string chosen;
-  if (screens.level.empty()) {
+  if (screens.levels == nullptr) {
     chosen = panel + "start";
     chosen_level_ = 0;
   } else {
+    // The locks hold the mode's level buttons in level order.
+    const auto* locks = process_.world().find_first<game::locking>(true);
     int newest = 0;
-    for (int n = 1; process_.world().find(panel + std::string(screens.level) + std::to_string(n)) != nullptr;
-         ++n) {
-      if (reachable(panel + std::string(screens.level) + std::to_string(n))) {
-        newest = n;
+    std::string newest_path;
+    for (std::size_t i = 0; locks != nullptr && i < (locks->*screens.levels).size(); ++i) {
+      const Button* button = (locks->*screens.levels)[i].get();
+      if (button != nullptr && reachable(button->object().path())) {
+        newest = static_cast<int>(i + 1);
+        newest_path = button->object().path();
       }
     }
     if (newest == 0) {
@@ -170,13 +186,13 @@ void Autopilot::choose_level() {
       return;
     }
     chosen_level_ = newest;
-    chosen = panel + std::string(screens.level) + std::to_string(newest);
+    chosen = newest_path;
   }
   choice_ = {{"event", "choice"}, {"mode", autopilot_mode_name(plan_.mode)}};
   if (chosen_level_ != 0) {
     choice_["level"] = chosen_level_;
   }
-  choice_["vehicle"] = process_.store().get_int("player_auto");
+  choice_["vehicle"] = game::read(process_.store(), game::keys::player_auto);
   command("press " + chosen);
   watch_.report(choice_);
 }
@@ -216,7 +232,7 @@ void Autopilot::play_level() {
             event[part] = choice_[part];
           }
         }
-        event["stars"] = process_.store().get_int("player_stars");
+        event["stars"] = game::read(process_.store(), game::keys::player_stars);
         if (won && chosen_level_ > newest_won_) {
           newest_won_ = chosen_level_;
         }
@@ -228,10 +244,12 @@ void Autopilot::play_level() {
 }
 
 void Autopilot::leave_level() {
-  if (shown("hud/game_com")) {
-    command("press hud/game_com/next");
-  } else if (shown("hud/game_fail")) {
-    command("press hud/game_fail/menu");
+  const std::string complete = panel_path(process_.world(), &game::game_manager::game_com);
+  const std::string failed = panel_path(process_.world(), &game::game_manager::game_fail);
+  if (!complete.empty() && shown(complete)) {
+    command("press " + complete + "/next");
+  } else if (!failed.empty() && shown(failed)) {
+    command("press " + failed + "/menu");
   } else {
     // A free ride has no result: the pause panel leads out.
     command("press hud/pause");
@@ -243,9 +261,9 @@ json Autopilot::summary(const std::string& error) {
   const Store& store = process_.store();
   const AutopilotWatch::Tally& tally = watch_.tally();
   json vehicles = json::array();
-  for (int n = 1; n <= 5; ++n) {
-    if (store.get_string("status " + std::to_string(n)) == "unlock") {
-      vehicles.push_back(n);
+  for (const game::Vehicle& vehicle : game::vehicle_catalogue) {
+    if (game::is_owned(store, vehicle)) {
+      vehicles.push_back(vehicle.number);
     }
   }
   json line = {{"event", "summary"},
@@ -253,9 +271,9 @@ json Autopilot::summary(const std::string& error) {
                {"levels_won", tally.won},
                {"levels_lost", tally.lost},
                {"finished", finished_},
-               {"cash", store.get_int("player_cash")},
-               {"stars", store.get_int("player_stars")},
-               {"rank", store.get_int("player_license")},
+               {"cash", game::read(store, game::keys::player_cash)},
+               {"stars", game::read(store, game::keys::player_stars)},
+               {"rank", game::read(store, game::keys::player_license)},
                {"vehicles", vehicles},
                {"boardings", tally.boardings},
                {"deliveries", tally.deliveries},

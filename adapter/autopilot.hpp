@@ -15,6 +15,7 @@
 #include "sim/frame_driver.hpp"
 #include "sim/json.hpp"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,7 @@ namespace tav::sim {
 
 class Autopilot {
 public:
-  /// `ride` plays the levels; without one, the game's own (`Process::ride_driver`).
+  /// `ride` plays the levels; without one, the game's own ride driver.
   Autopilot(Process& process, FrameDriver& frames, AutopilotPlan plan, AutopilotWatch::Emit emit,
             RideDriver* ride = nullptr);
 
@@ -47,6 +48,7 @@ private:
   AutopilotWatch watch_;
   WatchedFrames frames_;
   GameSession session_;
+  std::unique_ptr<RideDriver> own_ride_; ///< the game's, when none was given
   RideDriver* ride_;
   json choice_;           ///< the last choice, for its result
   int chosen_level_ = 0;  ///< the level being played; 0 for a free ride

@@ -29,10 +29,9 @@ void AutopilotWatch::report(json event) {
 AutopilotWatch::Progress AutopilotWatch::progress_now() const {
   const Store& store = process_.store();
   Progress progress;
-  progress.rank = store.get_int("player_license");
-  for (int n = 1; n <= vehicles; ++n) {
-    progress.owned[static_cast<std::size_t>(n - 1)] =
-        store.get_string("status " + std::to_string(n)) == "unlock";
+  progress.rank = game::read(store, game::keys::player_license);
+  for (std::size_t i = 0; i < game::vehicle_catalogue.size(); ++i) {
+    progress.owned[i] = game::is_owned(store, game::vehicle_catalogue[i]);
   }
   return progress;
 }
@@ -56,7 +55,8 @@ void AutopilotWatch::look_at_progress() {
   const Store& store = process_.store();
   for (std::size_t i = 0; i < now.owned.size(); ++i) {
     if (now.owned[i] && !progress_.owned[i]) {
-      report({{"event", "purchase"}, {"vehicle", i + 1}, {"cash", store.get_int("player_cash")}});
+      report(
+          {{"event", "purchase"}, {"vehicle", i + 1}, {"cash", game::read(store, game::keys::player_cash)}});
     }
   }
   if (now.rank > progress_.rank) {

@@ -2,11 +2,12 @@
 // What the autopilot tells about a run, one JSON object an event. The watch
 // looks at the game after every frame (and after every press) for what the
 // menu side brings: a new scene, a purchase, a rank up. It reads only what
-// scripts read (the scene, the store), so it needs nothing of the game's
-// code. The ride's own events (boarding, delivery, damage, result ...) come
+// scripts read (the scene, the store), through the game's own table of
+// stored keys and its vehicle catalogue. The ride's own events (boarding, delivery, damage, result ...) come
 // from the ride driver and go out through the same `report`, which stamps
 // every event with the frame and the game time and keeps the tally.
 
+#include "game/vehicle/vehicle_catalogue.hpp"
 #include "platform/process.hpp"
 #include "sim/frame_driver.hpp"
 #include "sim/json.hpp"
@@ -40,10 +41,9 @@ public:
   [[nodiscard]] const Tally& tally() const { return tally_; }
 
 private:
-  static constexpr int vehicles = 5;
   struct Progress {
     std::int32_t rank = 0;
-    std::array<bool, vehicles> owned{};
+    std::array<bool, game::vehicle_catalogue.size()> owned{};
   };
 
   [[nodiscard]] Progress progress_now() const;

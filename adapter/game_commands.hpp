@@ -8,11 +8,13 @@
 //   [SECTION] town                stops traffic place goto cruise (session_town.cpp)
 //   [SECTION] ride                run-level (session_ride.cpp)
 
+#include "platform/ride_driver.hpp"
 #include "sim/command_set.hpp"
 #include "sim/session.hpp"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,10 +69,13 @@ private:
 
   // [SECTION] ride
   json cmd_run_level(Words args);
+  /// The game's ride driver, made when `run-level` first needs it.
+  RideDriver& ride();
 
   Session& session_;
   Process& process_;
   const SessionLimits limits_;
+  std::unique_ptr<RideDriver> ride_;
 };
 
 } // namespace tav::sim

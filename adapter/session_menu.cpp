@@ -2,6 +2,8 @@
 // web-address opener) and the showroom's catalogue as the player sees it.
 
 #include "adapter/game_commands.hpp"
+#include "game/showroom/auto_manager.hpp"
+#include "game/vehicle/vehicle_catalogue.hpp"
 #include "platform/android.hpp"
 #include "platform/ui.hpp"
 #include "sim/command_error.hpp"
@@ -14,19 +16,6 @@
 namespace tav::sim {
 
 namespace {
-
-constexpr int vehicles = 5;
-
-Component* component_named(const World& world, std::string_view type) {
-  for (const Object* object : world.objects()) {
-    for (const auto& component : object->components()) {
-      if (component->type_name() == type) {
-        return component.get();
-      }
-    }
-  }
-  return nullptr;
-}
 
 // The widget a listed reference of the catalogue points at, as the player sees it.
 json widget_state(World& world, const json& path) {
@@ -66,13 +55,13 @@ json GameCommands::links_view() const {
 
 json GameCommands::showroom_view() {
   World& world = process_.world();
-  Component* shop = component_named(world, "auto_manager");
+  game::auto_manager* shop = world.find_first<game::auto_manager>(true);
   if (shop == nullptr) {
     throw CommandError("no showroom here (the menu scene has one)");
   }
   json owned = json::object();
-  for (int n = 1; n <= vehicles; ++n) {
-    owned[std::to_string(n)] = process_.store().get_string("status " + std::to_string(n)) == "unlock";
+  for (const game::Vehicle& vehicle : game::vehicle_catalogue) {
+    owned[std::to_string(vehicle.number)] = game::is_owned(process_.store(), vehicle);
   }
   const json fields = fields_view(*shop);
   json panel = json::object();
@@ -88,7 +77,7 @@ json GameCommands::showroom_view() {
       }
     }
   }
-  json answer = {{"selected", process_.store().get_int("player_auto")},
+  json answer = {{"selected", game::read(process_.store(), game::keys::player_auto)},
                  {"owned", owned},
                  {"panel", panel},
                  {"models_shown", shown_models}};

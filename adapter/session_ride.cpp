@@ -4,6 +4,7 @@
 #include "adapter/ride_events.hpp"
 
 #include "adapter/game_commands.hpp"
+#include "game/level/ride_driver.hpp"
 #include "platform/ride_driver.hpp"
 #include "sim/command_error.hpp"
 #include "sim/values.hpp"
@@ -26,15 +27,19 @@ json ride_event_json(const RideEvent& event) {
   return line;
 }
 
+RideDriver& GameCommands::ride() {
+  if (ride_ == nullptr) {
+    ride_ = std::make_unique<game::ride_driver>();
+  }
+  return *ride_;
+}
+
 json GameCommands::cmd_run_level(Words args) {
   constexpr std::string_view usage = "run-level free|career <N>|challenge <N>|current [max <N> [frames]]";
   if (args.empty()) {
     throw CommandError(std::string("usage: ") + std::string(usage));
   }
-  RideDriver* driver = process_.ride_driver();
-  if (driver == nullptr) {
-    throw CommandError("this game has no ride driver");
-  }
+  RideDriver* driver = &ride();
   const std::string mode = args[0].text;
   if (mode == "current") {
     // The level the menu's own buttons chose and loaded, played as it stands.

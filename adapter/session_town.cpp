@@ -46,7 +46,7 @@ Object& stop_named(World& world, const std::string& name) {
 }
 
 struct Volume {
-  Object* object;
+  const Object* object;
   const Collider* collider;
 };
 
@@ -57,6 +57,37 @@ Volume detector_of(Object& stop) {
     throw CommandError("stop '" + stop.name() + "' has no detector volume");
   }
   return {detector, volume};
+}
+
+// A frame can unload the scene (a restart or a menu asked for on a panel), so
+// a command that runs frames keeps only references that read empty then, and
+// finds its objects again after every frame.
+[[noreturn]] void gone(const std::string& what, std::uint64_t frames) {
+  throw CommandError(what + " went away after " + std::to_string(frames) + " frame" +
+                     (frames == 1 ? "" : "s") + " (the scene changed)");
+}
+
+struct HeldStop {
+  std::string name;
+  Ref<const Collider> detector;
+
+  HeldStop(const Object& stop, const Volume& volume)
+      : name(stop.name()), detector(volume.object->ref_to(*volume.collider)) {}
+  [[nodiscard]] Volume now(std::uint64_t frames) const {
+    const Collider* collider = detector.get();
+    if (collider == nullptr) {
+      gone("stop '" + name + "'", frames);
+    }
+    return {&collider->object(), collider};
+  }
+};
+
+template <class T> T& still_there(const Ref<T>& held, const std::string& what, std::uint64_t frames) {
+  T* object = held.get();
+  if (object == nullptr) {
+    gone(what, frames);
+  }
+  return *object;
 }
 
 Vec3 forward_of(const Object& object) { return object.world_rotation() * Vec3(0.0F, 0.0F, 1.0F); }
@@ -71,8 +102,8 @@ bool inside(const VehicleController& vehicle, const Volume& volume) {
          std::abs(local.z) <= 0.5F * volume.collider->size.z;
 }
 
-const RoadNetwork& road_network(World& world) {
-  const auto* network = world.find_first<RoadNetwork>();
+RoadNetwork& road_network(World& world) {
+  auto* network = world.find_first<RoadNetwork>();
   if (network == nullptr || network->links.empty()) {
     throw CommandError("the scene has no roads to drive on");
   }
@@ -166,14 +197,17 @@ json GameCommands::cmd_place(Words args) {
   const Vec3 dir = network.direction(place.link, place.s);
   driving_controls(world).release_all();
   object.set_world_position({at.x, object.world_position().y, at.z});
-  object.set_world_rotation(glm::angleAxis(std::atan2(dir.x, dir.z), Vec3(0.0F, 1.0F, 0.0F)));
+  object.set_world_rotation(heading_rotation(heading_of(dir)));
   if (auto* body = object.get<RigidBody>()) {
     body->set_velocity(Vec3(0.0F));
     body->set_angular_velocity(0.0F);
   }
   vehicle.set_inputs(0.0F, 0.0F, 0.0F);
+  const HeldStop held(stop, volume);
+  const Ref<VehicleController> kept = object.ref_to(vehicle);
   step();
-  return {{"placed", stop.name()}, {"inside", inside(vehicle, volume)}, {"vehicle", vehicle_view()}};
+  const VehicleController& placed = still_there(kept, "the vehicle", 1);
+  return {{"placed", held.name}, {"inside", inside(placed, held.now(1))}, {"vehicle", vehicle_view()}};
 }
 
 json GameCommands::cmd_goto(Words args) {
@@ -182,7 +216,7 @@ json GameCommands::cmd_goto(Words args) {
   VehicleController& vehicle = player_vehicle(world);
   Object& stop = stop_named(world, args[0].text);
   const Volume volume = detector_of(stop);
-  const RoadNetwork& network = road_network(world);
+  RoadNetwork& network = road_network(world);
   check_can_drive(process_, vehicle);
   Object& object = vehicle.object();
   const Route route = network.route(object.world_position(), forward_of(object),
@@ -192,42 +226,43 @@ json GameCommands::cmd_goto(Words args) {
   }
   driving_controls(world).release_all();
   const Ref<VehicleController> kept = object.ref_to(vehicle);
+  const HeldStop held(stop, volume);
+  const Ref<RoadNetwork> roads = network.object().ref_to(network);
   TrafficSpawner* traffic = world.find_first<TrafficSpawner>();
   const Ref<TrafficSpawner> traffic_ref =
       traffic != nullptr ? traffic->object().ref_to(*traffic) : Ref<TrafficSpawner>{};
+  // The pilot holds the roads: it is used only while they are still there.
   Autopilot pilot(network, route, cruising_speed(vehicle));
   const std::uint64_t cap = limits_.default_wait_frames;
   std::uint64_t frames = 0;
   AutopilotState state = AutopilotState::driving;
   while (frames < cap) {
-    VehicleController* driven = kept.get();
-    if (driven == nullptr) {
-      throw CommandError("the vehicle went away after " + std::to_string(frames) + " frames");
-    }
-    state = pilot.drive(*driven, traffic_ref.get());
+    VehicleController& driven = still_there(kept, "the vehicle", frames);
+    (void)still_there(roads, "the roads", frames);
+    state = pilot.drive(driven, traffic_ref.get());
     if (state != AutopilotState::driving) {
       break;
     }
     step();
     ++frames;
   }
-  if (VehicleController* driven = kept.get()) {
-    driven->set_inputs(0.0F, 0.0F, 0.0F);
-  }
+  VehicleController& arrived = still_there(kept, "the vehicle", frames);
+  arrived.set_inputs(0.0F, 0.0F, 0.0F);
+  const Volume volume_now = held.now(frames);
   const json where = vehicle_view();
   if (state == AutopilotState::lost) {
-    throw CommandError("the autopilot could not follow the road to " + stop.name() +
+    throw CommandError("the autopilot could not follow the road to " + held.name +
                        " (stuck or off its way after " + std::to_string(frames) + " frames, " +
                        json(pilot.remaining()).dump() + " m short)");
   }
   if (state != AutopilotState::arrived) {
-    throw CommandError("the vehicle did not reach " + stop.name() + " within " + std::to_string(cap) +
+    throw CommandError("the vehicle did not reach " + held.name + " within " + std::to_string(cap) +
                        " frames (" + json(pilot.remaining()).dump() + " m short)");
   }
-  if (!inside(vehicle, volume)) {
-    throw CommandError("the vehicle stopped outside the detector of " + stop.name());
+  if (!inside(arrived, volume_now)) {
+    throw CommandError("the vehicle stopped outside the detector of " + held.name);
   }
-  return {{"reached", stop.name()},
+  return {{"reached", held.name},
           {"frames", frames},
           {"frame", process_.clock().frame()},
           {"route_length", float_json(route.length)},
@@ -251,7 +286,7 @@ json GameCommands::cmd_cruise(Words args) {
   }
   World& world = process_.world();
   VehicleController& vehicle = player_vehicle(world);
-  const RoadNetwork& network = road_network(world);
+  RoadNetwork& network = road_network(world);
   check_can_drive(process_, vehicle);
   Object& object = vehicle.object();
   const auto metres = static_cast<float>(*kmh / kmh_per_ms * *seconds) + 100.0F;
@@ -261,20 +296,20 @@ json GameCommands::cmd_cruise(Words args) {
   }
   driving_controls(world).release_all();
   const Ref<VehicleController> kept = object.ref_to(vehicle);
+  const Ref<RoadNetwork> roads = network.object().ref_to(network);
   TrafficSpawner* traffic = world.find_first<TrafficSpawner>();
   const Ref<TrafficSpawner> traffic_ref =
       traffic != nullptr ? traffic->object().ref_to(*traffic) : Ref<TrafficSpawner>{};
+  // The pilot holds the roads: it is used only while they are still there.
   Autopilot pilot(network, route, static_cast<float>(*kmh));
   pilot.keep_going(true);
   const Clock& clock = process_.clock();
   const std::uint64_t cap = limits_.default_wait_frames;
   const GameTimeRun run = run_game_time(*seconds, cap, [&](std::uint64_t frames) {
-    VehicleController* driven = kept.get();
-    if (driven == nullptr) {
-      throw CommandError("the vehicle went away after " + std::to_string(frames) + " frames");
-    }
-    if (pilot.drive(*driven, traffic_ref.get()) == AutopilotState::lost) {
-      driven->set_inputs(0.0F, 0.0F, 0.0F);
+    VehicleController& driven = still_there(kept, "the vehicle", frames);
+    (void)still_there(roads, "the roads", frames);
+    if (pilot.drive(driven, traffic_ref.get()) == AutopilotState::lost) {
+      driven.set_inputs(0.0F, 0.0F, 0.0F);
       throw CommandError("the autopilot lost the road after " + std::to_string(frames) + " frames");
     }
   });

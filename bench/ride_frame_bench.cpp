@@ -5,6 +5,7 @@
 // 80 µs a frame. Towns of 120 and 1,200 stops show how the cost grows.
 
 #include "content/game_content.hpp"
+#include "game/level/ride_driver.hpp"
 #include "platform/physics.hpp"
 #include "platform/process.hpp"
 #include "platform/ride_driver.hpp"
@@ -41,7 +42,7 @@ void BM_RideFrame(benchmark::State& state) {
   options.max_cars = 30;
   tav::Process process(std::make_unique<tav::MemoryStore>());
   tav::content::install(process, options);
-  tav::RideDriver& driver = *process.ride_driver();
+  tav::game::ride_driver driver;
   if (!driver.choose(process, "free", 0).empty()) {
     state.SkipWithError("no level");
     return;

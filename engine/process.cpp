@@ -4,7 +4,6 @@
 #include "platform/hash.hpp"
 #include "platform/nav.hpp"
 #include "platform/physics.hpp"
-#include "platform/ride_driver.hpp"
 #include "platform/vehicle.hpp"
 
 #include <algorithm>
@@ -66,7 +65,6 @@ void Process::set_vehicle_hooks(std::unique_ptr<VehicleHooks> hooks) {
   vehicle_hooks_ = hooks ? std::move(hooks) : std::make_unique<VehicleHooks>();
 }
 
-void Process::set_ride_driver(std::unique_ptr<RideDriver> driver) { ride_driver_ = std::move(driver); }
 
 void Process::commit_store() {
   if (saving_failed_ && clock_.frame() < next_save_attempt_) {
@@ -84,14 +82,14 @@ bool Process::save_now() {
     if (saving_failed_) {
       saving_failed_ = false;
       retry_gap_ = 1;
-      log_.line("settings saved again");
+      log_.warning("settings saved again");
     }
     return true;
   } catch (const StoreError& e) {
     // Pending writes stay queued; one line when it starts failing, not sixty a second.
     if (!saving_failed_) {
       saving_failed_ = true;
-      log_.line(std::string("settings not saved, retrying: ") + e.what());
+      log_.warning(std::string("settings not saved, retrying: ") + e.what());
     }
     next_save_attempt_ = clock_.frame() + retry_gap_;
     retry_gap_ = std::min(retry_gap_ * 2, longest_retry_gap);

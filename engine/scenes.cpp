@@ -63,10 +63,10 @@ bool SceneManager::apply_pending(Process& process) {
     // A binding nothing can answer is a fault of the scene, found when it is
     // built rather than when a player first presses the button.
     for (const std::string& broken : broken_bindings(world)) {
-      process.log().line("scene " + scene->name + ": " + broken);
+      process.log().warning("scene " + scene->name + ": " + broken);
     }
   } catch (const std::exception& e) {
-    process.log().line("scene " + scene->name + " could not be built: " + e.what());
+    process.log().warning("scene " + scene->name + " could not be built: " + e.what());
   }
   world.end_building();
   return true;

@@ -1,16 +1,51 @@
 #include "host/autopilot_run.hpp"
 
+#include "host/stop_signals.hpp"
 #include "sim/values.hpp"
 
 #include <memory>
 #include <ostream>
+#include <stdexcept>
+#include <system_error>
 
 namespace tav::host {
+
+namespace {
+
+class StoppedBySignal : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// A stop signal ends the run between two frames, never inside one.
+class StoppableFrames final : public sim::FrameDriver {
+public:
+  StoppableFrames(sim::FrameDriver& inner, StopSignals& signals) : inner_(inner), signals_(signals) {}
+  void run_frame(Process& process) override {
+    if (const int signal = signals_.arrived(); signal != 0) {
+      throw StoppedBySignal(std::string("stopped by ") + stop_signal_name(signal));
+    }
+    inner_.run_frame(process);
+  }
+
+private:
+  sim::FrameDriver& inner_;
+  StopSignals& signals_;
+};
+
+} // namespace
 
 int run_autopilot(const HostOptions& options, std::ostream& out, std::ostream& err, RideDriver* ride) {
   if (!options.autopilot) {
     err << "tavlomir-sim: no autopilot plan\n";
     return exit_usage;
+  }
+  std::unique_ptr<StopSignals> signals;
+  try {
+    signals = std::make_unique<StopSignals>();
+  } catch (const std::system_error& error) {
+    err << "tavlomir-sim: " << error.what() << '\n';
+    return exit_no_start;
   }
   ProgramRun run = start_program_run(options, err);
   if (!run.process) {
@@ -19,13 +54,22 @@ int run_autopilot(const HostOptions& options, std::ostream& out, std::ostream& e
   std::unique_ptr<Process>& process = run.process;
   int status = exit_passed;
   {
-    sim::HeadlessFrames frames;
-    const auto write = [&](const sim::json& event) { out << sim::dump_line(event) << '\n'; };
+    sim::HeadlessFrames headless;
+    StoppableFrames frames(headless, *signals);
+    // Each event is flushed as it happens: a run killed or watched through a
+    // pipe shows everything up to that moment.
+    const auto write = [&](const sim::json& event) { out << sim::dump_line(event) << '\n' << std::flush; };
     sim::Autopilot autopilot(*process, frames, *options.autopilot, write, ride);
-    const sim::json summary = autopilot.run();
+    sim::json summary = autopilot.run();
+    const int signal = signals->arrived();
+    if (signal != 0) {
+      summary["error"] = std::string("stopped by ") + stop_signal_name(signal);
+    }
     write(summary);
-    out << std::flush;
-    if (summary.contains("error")) {
+    if (signal != 0) {
+      err << "tavlomir-sim: stopped by " << stop_signal_name(signal) << "; saving\n";
+      status = exit_by_signal + signal;
+    } else if (summary.contains("error")) {
       err << "tavlomir-sim: the autopilot stopped: " << summary["error"].get<std::string>() << '\n';
       status = exit_failed;
     }

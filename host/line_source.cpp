@@ -6,7 +6,6 @@
 #include <utility>
 
 #include <poll.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace tav::host {
@@ -19,62 +18,9 @@ std::optional<std::string> StreamLines::next_line() {
   return line;
 }
 
-namespace {
+SignalAwareLines::SignalAwareLines(int fd) : fd_(fd) {}
 
-sigset_t stop_signals() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
-  return set;
-}
-
-} // namespace
-
-SignalAwareLines::SignalAwareLines(int fd) : fd_(fd) {
-#if defined(__EMSCRIPTEN__)
-  (void)stop_signals; // no signal reaches a program under node: it ends as node ends it
-#else
-  const sigset_t set = stop_signals();
-  if (::sigprocmask(SIG_BLOCK, &set, &old_mask_) != 0) {
-    throw std::system_error(errno, std::system_category(), "cannot block the stop signals");
-  }
-  signal_fd_ = ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
-  if (signal_fd_ < 0) {
-    const int code = errno;
-    ::sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
-    throw std::system_error(code, std::system_category(), "cannot read the stop signals");
-  }
-#endif
-}
-
-SignalAwareLines::~SignalAwareLines() {
-  if (signal_fd_ >= 0) {
-    ::close(signal_fd_);
-    ::sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
-  }
-}
-
-bool SignalAwareLines::take_signal(int timeout_ms) {
-  if (signal_ != 0 || signal_fd_ < 0) {
-    return signal_ != 0;
-  }
-  pollfd poller{signal_fd_, POLLIN, 0};
-  if (::poll(&poller, 1, timeout_ms) <= 0) {
-    return false;
-  }
-  signalfd_siginfo info{};
-  if (::read(signal_fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-    signal_ = static_cast<int>(info.ssi_signo);
-  }
-  return signal_ != 0;
-}
-
-int SignalAwareLines::stop_signal() {
-  take_signal(0);
-  return signal_;
-}
+int SignalAwareLines::stop_signal() { return signals_.arrived(); }
 
 std::optional<std::string> SignalAwareLines::next_line() {
   while (true) {
@@ -89,11 +35,11 @@ std::optional<std::string> SignalAwareLines::next_line() {
       }
       return std::exchange(buffer_, {}); // a last line without its newline
     }
-    if (take_signal(0)) {
+    if (signals_.arrived() != 0) {
       return std::nullopt;
     }
-    if (signal_fd_ >= 0) { // without signals to watch, the read alone waits
-      std::array<pollfd, 2> pollers{pollfd{fd_, POLLIN, 0}, pollfd{signal_fd_, POLLIN, 0}};
+    if (signals_.fd() >= 0) { // without signals to watch (under node), the read alone waits
+      std::array<pollfd, 2> pollers{pollfd{fd_, POLLIN, 0}, pollfd{signals_.fd(), POLLIN, 0}};
       if (::poll(pollers.data(), pollers.size(), -1) < 0) {
         if (errno == EINTR) {
           continue;
@@ -101,7 +47,7 @@ std::optional<std::string> SignalAwareLines::next_line() {
         at_end_ = true;
         continue;
       }
-      if ((pollers[1].revents & POLLIN) != 0 && take_signal(0)) {
+      if ((pollers[1].revents & POLLIN) != 0 && signals_.arrived() != 0) {
         return std::nullopt;
       }
       if (pollers[0].revents == 0) {

@@ -3,7 +3,8 @@
 // from a terminal, a pipe or a file, a wait for the next line must not keep
 // a signal from ending the game cleanly, with its last save.
 
-#include <csignal>
+#include "host/stop_signals.hpp"
+
 #include <istream>
 #include <optional>
 #include <string>
@@ -36,13 +37,11 @@ private:
 };
 
 /// Lines of a file descriptor. While it exists SIGINT, SIGTERM and SIGHUP do
-/// not end the process: they are blocked and read from a signalfd, so no
-/// handler runs at a random point of a frame and the host can save first.
+/// not end the process (StopSignals): a wait for a line ends when one comes.
 class SignalAwareLines final : public LineSource {
 public:
   /// Throws std::system_error when the signals cannot be taken over.
   explicit SignalAwareLines(int fd);
-  ~SignalAwareLines() override;
   SignalAwareLines(const SignalAwareLines&) = delete;
   SignalAwareLines& operator=(const SignalAwareLines&) = delete;
 
@@ -50,14 +49,10 @@ public:
   int stop_signal() override;
 
 private:
-  bool take_signal(int timeout_ms);
-
   int fd_;
-  int signal_fd_ = -1;
-  sigset_t old_mask_{};
+  StopSignals signals_;
   std::string buffer_;
   bool at_end_ = false;
-  int signal_ = 0;
 };
 
 } // namespace tav::host

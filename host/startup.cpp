@@ -16,10 +16,15 @@ constexpr double shortest_frame = 1e-4;
 constexpr double longest_frame = 1.0;
 
 Process::StoreOpener store_opener(const HostOptions& options) {
+  // The sink goes on before the store opens: a damaged file is reported while it opens.
   if (options.memory_store) {
-    return [](Log& /*log*/) -> std::unique_ptr<Store> { return std::make_unique<MemoryStore>(); };
+    return [warnings = options.warnings](Log& log) -> std::unique_ptr<Store> {
+      log.set_warning_sink(warnings);
+      return std::make_unique<MemoryStore>();
+    };
   }
-  return [dir = options.data_dir](Log& log) -> std::unique_ptr<Store> {
+  return [dir = options.data_dir, warnings = options.warnings](Log& log) -> std::unique_ptr<Store> {
+    log.set_warning_sink(warnings);
     return SqliteStore::open(dir ? *dir : default_data_dir(), log);
   };
 }
@@ -33,6 +38,10 @@ std::optional<std::string> check_options(const HostOptions& options) {
   }
   if (options.memory_store && options.data_dir) {
     return "--memory-store and --data-dir exclude each other";
+  }
+  // An empty variable in a script must not mean the player's own saves.
+  if (options.data_dir && options.data_dir->empty()) {
+    return "--data-dir needs a directory; it was given an empty one";
   }
   return std::nullopt;
 }
@@ -50,8 +59,14 @@ ProgramRun start_program_run(const HostOptions& options, std::ostream& err) {
     err << "tavlomir-sim: " << *problem << '\n';
     return {nullptr, exit_usage};
   }
+  HostOptions told = options;
+  if (!told.warnings) {
+    told.warnings = [&err](const std::string& line) {
+      err << "tavlomir-sim: " << line << '\n' << std::flush;
+    };
+  }
   try {
-    return {start_game(options), exit_passed};
+    return {start_game(told), exit_passed};
   } catch (const std::exception& error) {
     err << "tavlomir-sim: cannot start: " << error.what() << '\n';
     return {nullptr, exit_no_start};

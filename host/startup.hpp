@@ -6,6 +6,7 @@
 
 #include "adapter/autopilot_plan.hpp"
 #include "content/game_content.hpp"
+#include "platform/log.hpp"
 #include "platform/process.hpp"
 
 #include <cstdint>
@@ -38,6 +39,9 @@ struct HostOptions {
   std::optional<std::filesystem::path> data_dir; ///< default: the XDG data directory
   content::ContentOptions content;               ///< `--stops countdown` builds countdown stops
   std::optional<sim::AutopilotPlan> autopilot;   ///< `--autopilot`: play instead of reading a script
+  /// Who hears the log's warnings (progress moved aside, a save that fails),
+  /// from before the store opens; start_program_run puts them on its `err`.
+  Log::Sink warnings;
 };
 
 /// Why these options cannot run, or nothing when they can.

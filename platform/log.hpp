@@ -25,10 +25,17 @@ public:
 
   void set_sink(Sink sink) { sink_ = std::move(sink); }
 
+  /// A line a player should see, not only a script: progress moved aside or
+  /// not saved, a scene that could not be built. Kept like any line, and also
+  /// handed to the warning sink (the hosts put it on standard error).
+  void warning(std::string text);
+  void set_warning_sink(Sink sink) { warning_sink_ = std::move(sink); }
+
 private:
   std::vector<std::string> lines_;
   std::size_t read_up_to_ = 0;
   Sink sink_;
+  Sink warning_sink_;
 };
 
 } // namespace tav

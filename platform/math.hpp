@@ -6,6 +6,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <cmath>
+#include <numbers>
+
 namespace tav {
 
 using Vec2 = glm::vec2;
@@ -25,6 +28,16 @@ inline constexpr Color white{1.0F, 1.0F, 1.0F, 1.0F};
 
 /// km/h in one m/s.
 inline constexpr float kmh_per_ms = 3.6F;
+
+inline constexpr float pi = std::numbers::pi_v<float>;
+
+/// The heading of `direction` about the up axis, radians: 0 facing +z,
+/// positive turning towards +x (to the right, seen from above).
+[[nodiscard]] inline float heading_of(Vec3 direction) { return std::atan2(direction.x, direction.z); }
+/// The rotation about the up axis that faces `heading` radians.
+[[nodiscard]] inline Quat heading_rotation(float heading) {
+  return glm::angleAxis(heading, Vec3(0.0F, 1.0F, 0.0F));
+}
 
 /// The vector on the ground plane: y dropped.
 [[nodiscard]] inline Vec3 flat(Vec3 v) { return {v.x, 0.0F, v.z}; }

@@ -28,7 +28,6 @@ namespace tav {
 class NavSystem;
 class PhysicsWorld;
 class VehicleHooks;
-class RideDriver;
 
 struct ProcessOptions {
   std::uint64_t seed = 1;
@@ -78,9 +77,6 @@ public:
   /// What the game decides at the vehicle package's hook points.
   [[nodiscard]] VehicleHooks& vehicle_hooks() { return *vehicle_hooks_; }
   void set_vehicle_hooks(std::unique_ptr<VehicleHooks> hooks);
-  /// The game's driver of whole levels, or nullptr when it supplies none.
-  [[nodiscard]] RideDriver* ride_driver() { return ride_driver_.get(); }
-  void set_ride_driver(std::unique_ptr<RideDriver> driver);
   [[nodiscard]] AndroidServices& android() { return android_; }
   [[nodiscard]] const AndroidServices& android() const { return android_; }
 
@@ -116,7 +112,6 @@ private:
   std::unique_ptr<PhysicsWorld> physics_; // after the world: it goes first
   std::unique_ptr<NavSystem> nav_;        // the same
   std::unique_ptr<VehicleHooks> vehicle_hooks_;
-  std::unique_ptr<RideDriver> ride_driver_;
   Scheduler scheduler_;
   SceneManager scenes_;
   Globals globals_;

@@ -3,9 +3,10 @@
 // chooses the level as the menu would, then drives the taxi to the nearest
 // waiting stop, waits for the passenger, drives to the destination, and so
 // on until a result panel shows. The game supplies it (its rules decide what
-// a stop, a fare and a result are); the simulator runs the frames.
+// a stop, a fare and a result are); the host that plays levels with it
+// (the simulator's run-level, the autopilot) makes one and runs the frames.
 //
-//   RideDriver& driver = *process.ride_driver();
+//   game::ride_driver driver;
 //   driver.choose(process, "career", 1);          // "" or why not
 //   (or, once the menu has loaded a level: driver.take_over();)
 //   while (!driver.finished()) {

@@ -180,6 +180,9 @@ struct CrossingTurn {
   }
 };
 
+/// Half the taxi's length, as the traffic and the autopilot keep clear of it.
+inline constexpr float player_half_length = 1.8F;
+
 /// Something on the road the traffic keeps its distance from, in a grid of cells.
 struct TrafficObstacle {
   Vec3 position{0.0F};

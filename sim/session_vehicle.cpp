@@ -10,7 +10,6 @@
 #include "sim/views.hpp"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace tav::sim {
@@ -45,7 +44,7 @@ json Session::vehicle_view() {
   const VehicleController& vehicle = player_vehicle(process_.world());
   const Object& object = vehicle.object();
   const Vec3 ahead = object.world_rotation() * Vec3(0.0F, 0.0F, 1.0F);
-  float heading = std::atan2(ahead.x, ahead.z) * 180.0F / std::numbers::pi_v<float>;
+  float heading = heading_of(ahead) * 180.0F / pi;
   if (heading < 0.0F) {
     heading += 360.0F;
   }

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
   app.add_option("--seed", options.seed, "Seed of the random source")
       ->check(CLI::Validator(whole_number_error, ""))
       ->capture_default_str();
-  app.add_option("--data-dir", data_dir, "Directory of the settings file (default: $XDG_DATA_HOME/tavlomir)");
+  const auto* data_dir_option = app.add_option(
+      "--data-dir", data_dir, "Directory of the settings file (default: $XDG_DATA_HOME/tavlomir)");
   app.add_flag("--memory-store", options.memory_store, "Keep the settings in memory only");
   app.add_option("--frame-time", options.frame_time, "Unscaled seconds per frame")
       ->check(CLI::Validator(decimal_number_error, ""))
@@ -92,8 +93,8 @@ int main(int argc, char** argv) {
   }
   options.content.stops =
       stops == "countdown" ? tav::content::StopKind::countdown : tav::content::StopKind::timed;
-  if (!data_dir.empty()) {
-    options.data_dir = data_dir;
+  if (data_dir_option->count() > 0) {
+    options.data_dir = data_dir; // an empty one is refused, not taken for the default
   }
 
   if (scene) {

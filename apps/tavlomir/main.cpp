@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   app.add_option("--seed", options.host.seed, "Seed of the random source")
       ->check(digits_only)
       ->capture_default_str();
-  app.add_option("--data-dir", data_dir, "Directory of the settings file (default: $XDG_DATA_HOME/tavlomir)");
+  const auto* data_dir_option = app.add_option(
+      "--data-dir", data_dir, "Directory of the settings file (default: $XDG_DATA_HOME/tavlomir)");
   app.add_flag("--memory-store", options.host.memory_store, "Keep the settings in memory only");
   std::string stops = "timed";
   app.add_option("--stops", stops, "Passenger stops of the level: timed (detectors) or countdown")
@@ -51,8 +52,8 @@ int main(int argc, char** argv) {
     const int status = app.exit(error);
     return status == 0 ? 0 : tav::host::exit_usage;
   }
-  if (!data_dir.empty()) {
-    options.host.data_dir = data_dir;
+  if (data_dir_option->count() > 0) {
+    options.host.data_dir = data_dir; // an empty one is refused, not taken for the default
   }
   options.host.content.stops =
       stops == "countdown" ? tav::content::StopKind::countdown : tav::content::StopKind::timed;

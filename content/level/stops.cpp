@@ -50,7 +50,7 @@ void build_stop(World& world, Object& root, std::int32_t number, Vec3 at, Vec3 d
   const bool countdown = plan.options.stops == StopKind::countdown;
   Object& stop = world.create("stop_" + std::to_string(number), &root);
   stop.transform().position = at;
-  stop.transform().set_euler_degrees({0.0F, std::atan2(dir.x, dir.z) * 180.0F / 3.14159265F, 0.0F});
+  stop.transform().set_euler_degrees({0.0F, heading_of(dir) * 180.0F / pi, 0.0F});
   auto& marker = stop.add<MapMarker>();
   marker.status = "picker";
   marker.icon = manager.indicator;

@@ -22,11 +22,8 @@ inline b2Vec2 to_plane(Vec3 v) { return {v.x, v.z}; }
 inline Vec3 from_plane(b2Vec2 v, float y = 0.0F) { return {v.x, y, v.y}; }
 
 /// Heading about the up axis, radians, 0 facing +z, positive towards +x.
-inline float yaw_of(Quat rotation) {
-  const Vec3 forward = rotation * Vec3(0.0F, 0.0F, 1.0F);
-  return std::atan2(forward.x, forward.z);
-}
-inline Quat yaw_rotation(float yaw) { return glm::angleAxis(yaw, Vec3(0.0F, 1.0F, 0.0F)); }
+inline float yaw_of(Quat rotation) { return heading_of(rotation * Vec3(0.0F, 0.0F, 1.0F)); }
+inline Quat yaw_rotation(float yaw) { return heading_rotation(yaw); }
 
 inline float to_angle(float yaw) { return -yaw; }
 inline float from_angle(float angle) { return -angle; }

@@ -2,12 +2,11 @@
 
 #include "engine/store/damaged.hpp"
 #include "engine/store/file_checks.hpp"
+#include "engine/store/stored_row.hpp"
 
 #include <sqlite3.h>
 
 #include <array>
-#include <cmath>
-#include <limits>
 #include <string_view>
 
 namespace tav::store_detail {
@@ -26,61 +25,7 @@ constexpr std::string_view create_table_sql =
     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK(kind IN "
     "('int','float','string')), value ANY) STRICT";
 
-std::string describe_stored(sqlite3_stmt* row, int column) {
-  switch (sqlite3_column_type(row, column)) {
-  case SQLITE_INTEGER:
-    return "the integer " + std::to_string(sqlite3_column_int64(row, column));
-  case SQLITE_FLOAT:
-    return "the number " + std::to_string(sqlite3_column_double(row, column));
-  case SQLITE_TEXT: {
-    constexpr std::size_t shown = 40;
-    const std::string text = column_text(row, column);
-    return "the text \"" + text.substr(0, shown) + (text.size() > shown ? "...\"" : "\"");
-  }
-  case SQLITE_BLOB:
-    return "a blob of " + std::to_string(sqlite3_column_bytes(row, column)) + " bytes";
-  default:
-    return "no value";
-  }
-}
-
-// The value of one row as its kind, or nothing when it does not fit the kind.
-std::optional<StoredValue> decode(ValueKind kind, sqlite3_stmt* row, int column) {
-  const int type = sqlite3_column_type(row, column);
-  switch (kind) {
-  case ValueKind::integer: {
-    const sqlite3_int64 number = sqlite3_column_int64(row, column);
-    if (type != SQLITE_INTEGER || number < std::numeric_limits<std::int32_t>::min() ||
-        number > std::numeric_limits<std::int32_t>::max()) {
-      return std::nullopt;
-    }
-    return StoredValue{static_cast<std::int32_t>(number)};
-  }
-  case ValueKind::real: {
-    if (type == SQLITE_NULL) {
-      return StoredValue{std::numeric_limits<float>::quiet_NaN()};
-    }
-    const double number = sqlite3_column_double(row, column);
-    // Converting a finite double beyond the float range is undefined.
-    if (type != SQLITE_FLOAT ||
-        (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max())) {
-      return std::nullopt;
-    }
-    return StoredValue{static_cast<float>(number)};
-  }
-  case ValueKind::text:
-    if (type != SQLITE_TEXT) {
-      return std::nullopt;
-    }
-    return StoredValue{column_text(row, column)};
-  }
-  return std::nullopt;
-}
-
 constexpr std::string_view rows_by_key = "SELECT key, kind, value FROM settings ORDER BY key";
-// Straight from the table, oldest row first, when the key index cannot be
-// trusted: of two rows with one key the later one is the newer write.
-constexpr std::string_view rows_by_age = "SELECT key, kind, value FROM settings NOT INDEXED ORDER BY rowid";
 
 LoadedRows load_rows(sqlite3* db, std::string_view sql, const fs::path& file, const std::string& context) {
   LoadedRows loaded;
@@ -88,12 +33,13 @@ LoadedRows load_rows(sqlite3* db, std::string_view sql, const fs::path& file, co
     std::string key = column_text(row, 0);
     const std::string kind_text = column_text(row, 1);
     const auto kind = parse_kind(kind_text);
-    auto value = kind ? decode(*kind, row, 2) : std::nullopt;
+    const RawValue stored = raw_column(row, 2);
+    auto value = kind ? decode(*kind, stored) : std::nullopt;
     if (value) {
       loaded.values.emplace_back(std::move(key), std::move(*value));
       return;
     }
-    const std::string problem = kind ? "a " + kind_text + " cannot hold " + describe_stored(row, 2)
+    const std::string problem = kind ? "a " + kind_text + " cannot hold " + describe(stored)
                                      : "its kind \"" + kind_text + "\" is unknown";
     loaded.skipped.push_back("settings: skipped the stored key \"" + key + "\": " + problem +
                              "; the row is left in " + file.string() + " untouched");
@@ -223,7 +169,7 @@ void use_write_ahead_log(sqlite3* db, const fs::path& file, const std::string& c
 // that refuses rows) is found now, not after a whole run of lost frames. The
 // row goes in and out again inside a savepoint that is rolled back; what is
 // committed is the file's version number, which changes nothing else.
-void write_once(sqlite3* db, const LoadedRows& rows, const std::string& context) {
+void write_once(sqlite3* db, const std::string& context) {
   constexpr std::string_view steps[] = {
       "BEGIN IMMEDIATE",
       "SAVEPOINT write_check",
@@ -243,7 +189,7 @@ void write_once(sqlite3* db, const LoadedRows& rows, const std::string& context)
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     if ((failure.code() & 0xff) == SQLITE_CONSTRAINT) {
-      throw Damaged{"its settings table refuses writes: " + failure.detail(), rows.values};
+      throw Damaged{"its settings table refuses writes: " + failure.detail()};
     }
     throw;
   }
@@ -282,13 +228,8 @@ OpenedFile open_settings_file(const fs::path& file) {
       throw Damaged{"it is an SQLite database, but holds no settings table"};
     }
     if (!index_finding.empty()) {
-      Store::Entries newest;
-      if (has_table) {
-        for (auto& [key, value] : load_rows(db.get(), rows_by_age, file, context).values) {
-          newest.insert_or_assign(std::move(key), std::move(value));
-        }
-      }
-      throw Damaged{"integrity_check: " + index_finding, Damaged::Kept(newest.begin(), newest.end())};
+      // The table is still whole; the salvage reads it straight, without the index.
+      throw Damaged{"integrity_check: " + index_finding};
     }
     LoadedRows rows = has_table ? load_rows(db.get(), rows_by_key, file, context) : LoadedRows{};
     // The table before the log mode: a crash in between then leaves a
@@ -296,7 +237,7 @@ OpenedFile open_settings_file(const fs::path& file) {
     // take for someone else's.
     execute(db.get(), create_table_sql, context);
     use_write_ahead_log(db.get(), file, context);
-    write_once(db.get(), rows, context);
+    write_once(db.get(), context);
     check(db.get(), sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr), context);
     return {std::move(claim), std::move(db), std::move(rows)};
   } catch (const SqliteFailure& failure) {

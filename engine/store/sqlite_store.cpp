@@ -3,6 +3,7 @@
 #include "engine/store/damaged.hpp"
 #include "engine/store/directory_lock.hpp"
 #include "engine/store/move_aside.hpp"
+#include "engine/store/salvage.hpp"
 #include "engine/store/settings_file.hpp"
 #include "engine/store/sqlite_handles.hpp"
 
@@ -84,13 +85,15 @@ OpenedFile open_or_replace(const fs::path& file, Log& log,
   const store_detail::SideFiles side_files = store_detail::copy_side_files(file);
   try {
     return open_settings_file(file);
-  } catch (Damaged& damaged) {
+  } catch (const Damaged& damaged) {
     const fs::path moved = move_aside(file, side_files);
-    kept = std::move(damaged.kept);
-    log.line("settings: " + file.string() + " was damaged (" + damaged.reason + "); moved it to " +
-             moved.string() + " and started a fresh one" +
-             (kept.empty() ? std::string()
-                           : " with the " + std::to_string(kept.size()) + " settings still readable"));
+    store_detail::Salvaged salvaged = store_detail::salvage_rows(moved);
+    kept = std::move(salvaged.rows);
+    log.warning("settings: " + file.string() + " was damaged (" + damaged.reason + "); moved it to " +
+                moved.string() + " and started a fresh one" +
+                (kept.empty() ? std::string()
+                              : " with the " + std::to_string(kept.size()) + " settings still readable (by " +
+                                    salvaged.how + ")"));
   }
   try {
     return open_settings_file(file);
@@ -135,7 +138,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& data_dir, Log& lo
     store->load_entry(std::move(key), std::move(value));
   }
   for (auto& line : rows.skipped) {
-    log.line(std::move(line));
+    log.warning(std::move(line));
   }
   // What could be saved from a file moved aside goes into the fresh one at once.
   for (auto& [key, value] : kept) {
@@ -153,7 +156,7 @@ SqliteStore::~SqliteStore() {
   try {
     commit();
   } catch (const std::exception& error) {
-    log_.line(std::string("settings: the last changes were not saved: ") + error.what());
+    log_.warning(std::string("settings: the last changes were not saved: ") + error.what());
   }
 }
 
@@ -170,14 +173,14 @@ void SqliteStore::persist(const Changes& changes) {
       everything.emplace(key, value);
     }
     write(everything);
-    log_.line("settings: saved everything into the new " + file_.string());
+    log_.warning("settings: saved everything into the new " + file_.string());
     return;
   }
   if (!connection_->claim.still_there()) {
     // Commits would go on "succeeding" into a file nobody can find again.
     connection_.reset();
-    log_.line("settings: " + file_.string() +
-              " was deleted while the game ran; a new one is made at the next save");
+    log_.warning("settings: " + file_.string() +
+                 " was deleted while the game ran; a new one is made at the next save");
     throw StoreError("the settings file " + file_.string() + " was deleted while the game ran");
   }
   if (commit_failed_) {

@@ -14,14 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace tav {
 
 namespace {
 
-/// Half the length the traffic keeps clear of around the player's vehicle.
-constexpr float player_half_length = 1.8F;
 /// Steps between looks for a player's vehicle when the level has none.
 constexpr std::int32_t player_search_steps = 50;
 
@@ -30,10 +27,7 @@ Vec3 right_of(Vec3 direction) { return {direction.z, 0.0F, -direction.x}; }
 using physics::yaw_of;
 using physics::yaw_rotation;
 
-float yaw_of(Vec3 direction) { return std::atan2(direction.x, direction.z); }
-
 float wrapped(float angle) {
-  constexpr float pi = std::numbers::pi_v<float>;
   while (angle > pi) {
     angle -= 2.0F * pi;
   }
@@ -108,7 +102,7 @@ void TrafficSpawner::spawn(const RoadNetwork& network) {
     Object& copy = world().instantiate(*source);
     const Vec3 at = network.point(place.link, place.s);
     copy.set_world_position({at.x, source->world_position().y, at.z});
-    copy.set_world_rotation(yaw_rotation(yaw_of(network.direction(place.link, place.s))));
+    copy.set_world_rotation(yaw_rotation(heading_of(network.direction(place.link, place.s))));
     copy.set_active(true);
     TrafficCar car;
     if (auto* body = copy.get<RigidBody>()) {
@@ -352,7 +346,7 @@ void TrafficSpawner::drive(const RoadNetwork& network, std::int32_t index, float
   const Vec3 goal = network.point(car.link, car.s);
   const Vec3 now = body->object().world_position();
   body->set_velocity(Vec3((goal.x - now.x) / dt, 0.0F, (goal.z - now.z) / dt));
-  const float yaw = yaw_of(network.direction(car.link, car.s));
+  const float yaw = heading_of(network.direction(car.link, car.s));
   body->set_angular_velocity(wrapped(yaw - yaw_of(body->object().world_rotation())) / dt);
   if (VehicleController* controller = car.controller.get()) {
     controller->speed_kmh = car.speed * kmh_per_ms;

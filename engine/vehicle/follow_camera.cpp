@@ -13,7 +13,7 @@ void FollowCamera::on_after_frame() {
   }
   // Only the heading: the view should not pitch and roll with the body.
   const Vec3 ahead = followed->world_rotation() * Vec3(0.0F, 0.0F, 1.0F);
-  const Quat heading = glm::angleAxis(std::atan2(ahead.x, ahead.z), Vec3(0.0F, 1.0F, 0.0F));
+  const Quat heading = heading_rotation(heading_of(ahead));
   const Vec3 place = followed->world_position() + heading * Vec3(0.0F, height, -distance);
   const Vec3 now = object().world_position();
   const auto dt = static_cast<float>(process().clock().delta_time());

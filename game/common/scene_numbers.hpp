@@ -1,5 +1,6 @@
 #pragma once
-// The build indices of the scenes the game loads by number.
+// The build indices of the scenes the game loads by number: the one home of
+// these numbers (content/scenes.hpp gives the builders the same ones).
 
 namespace tav::game::scene {
 

@@ -27,7 +27,7 @@ void game_manager::set_fine() {
   show_score(money_text(stats.fine_cost), charge_red);
   stats.current_earning -= stats.fine_cost;
   show_earnings();
-  write(p.store(), keys::player_cash, read(p.store(), keys::player_cash) - stats.fine_cost);
+  add(p.store(), keys::player_cash, -std::int64_t{stats.fine_cost});
   invoke(operation_name<&game_manager::cancel>, charge_popup_seconds);
 }
 
@@ -38,7 +38,7 @@ void game_manager::set_fuel() {
   show_score(money_text(stats.fuel_cost), charge_red);
   stats.current_earning -= stats.fuel_cost;
   show_earnings();
-  write(p.store(), keys::player_cash, read(p.store(), keys::player_cash) - stats.fuel_cost);
+  add(p.store(), keys::player_cash, -std::int64_t{stats.fuel_cost});
   stats.current_gas = 1.0F;
   invoke(operation_name<&game_manager::cancel>, charge_popup_seconds);
 }

@@ -14,6 +14,8 @@
 #include "platform/audio.hpp"
 #include "platform/process.hpp"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -116,7 +118,7 @@ void game_manager::get_rew() {
   invoke(operation_name<&game_manager::cancel>, fare_popup_seconds);
   stats.current_earning += fare;
   show_earnings();
-  write(p.store(), keys::player_cash, read(p.store(), keys::player_cash) + fare);
+  add(p.store(), keys::player_cash, fare);
   set_score();
 }
 
@@ -137,14 +139,17 @@ void game_manager::set_score() {
     const std::int32_t level = read(store, keys::p_lvl_ca);
     if (level == read(store, keys::career_level)) {
       auto& gain = p.globals().get<game_manager_record>().s;
-      gain = p.random().int_between(level, 2 * level);
-      write(store, keys::player_stars, read(store, keys::player_stars) + gain);
+      // Twice a stored level can be beyond an int32; the draw stops at its top.
+      gain = p.random().int_between(
+          level, static_cast<std::int32_t>(std::min<std::int64_t>(2 * std::int64_t{level},
+                                                                  std::numeric_limits<std::int32_t>::max())));
+      add(store, keys::player_stars, gain);
       stats.current_stars += gain;
       if (stats.current_stars < stats.total_stars) {
         set_text(m_stars, count_of(stats.current_stars, stats.total_stars));
       } else {
         set_text(m_stars, count_of(stats.total_stars, stats.total_stars));
-        write(store, keys::career_level, read(store, keys::career_level) + 1);
+        add(store, keys::career_level, 1);
         complete_level();
       }
     } else {

@@ -1,13 +1,13 @@
 #include "game/level/ride_driver.hpp"
 
 #include "game/common/refs.hpp"
+#include "game/common/scene_numbers.hpp"
 #include "game/level/game_manager.hpp"
 #include "game/level/game_manager_record.hpp"
 #include "game/level/setup.hpp"
 #include "game/level/warning_manager.hpp"
 #include "game/level/warning_manager_record.hpp"
 #include "game/menu/level_choice.hpp"
-#include "game/menu/scene_numbers.hpp"
 #include "game/passengers/detector.hpp"
 #include "game/state/game_stats.hpp"
 #include "game/state/settings_keys.hpp"
@@ -76,7 +76,7 @@ std::string ride_driver::choose(Process& process, std::string_view mode, std::in
     choose_challenge_targets(process, number);
   }
   process.clock().set_time_scale(1.0F);
-  if (!process.scenes().load(scene_number::level)) {
+  if (!process.scenes().load(scene::level)) {
     return "the level scene cannot be loaded";
   }
   return {};
@@ -203,7 +203,7 @@ void ride_driver::tow(Process& process, VehicleController& taxi) {
   const Vec3 to = roads->point(place.link, place.s);
   const Vec3 along = roads->direction(place.link, place.s);
   object.set_world_position({to.x, object.world_position().y, to.z});
-  object.set_world_rotation(glm::angleAxis(std::atan2(along.x, along.z), Vec3(0.0F, 1.0F, 0.0F)));
+  object.set_world_rotation(heading_rotation(heading_of(along)));
   if (auto* body = object.get<RigidBody>()) {
     body->set_velocity(Vec3(0.0F));
     body->set_angular_velocity(0.0F);

@@ -2,7 +2,7 @@
 
 #include "game/common/number_text.hpp"
 #include "game/common/refs.hpp"
-#include "game/menu/scene_numbers.hpp"
+#include "game/common/scene_numbers.hpp"
 #include "game/menu/ui_manager_record.hpp"
 #include "game/state/game_stats.hpp"
 #include "platform/process.hpp"
@@ -43,7 +43,7 @@ void loading::complete() {
   }
   if (!loadme) {
     p.ads().onloadinggame();
-    p.scenes().load(scene_number::level);
+    p.scenes().load(scene::level);
     loadme = true;
   }
 }

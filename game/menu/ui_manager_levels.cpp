@@ -6,8 +6,8 @@
 
 #include "game/common/number_text.hpp"
 #include "game/common/refs.hpp"
+#include "game/common/scene_numbers.hpp"
 #include "game/menu/level_choice.hpp"
-#include "game/menu/scene_numbers.hpp"
 #include "game/state/game_stats.hpp"
 #include "game/state/settings_keys.hpp"
 #include "platform/process.hpp"
@@ -52,7 +52,7 @@ Routine ui_manager::loadit() {
   co_await wait_seconds{1.0};
   p.ads().onloadinggame();
   co_await wait_seconds{1.0};
-  p.scenes().load(scene_number::level);
+  p.scenes().load(scene::level);
 }
 
 } // namespace tav::game

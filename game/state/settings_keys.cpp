@@ -1,5 +1,8 @@
 #include "game/state/settings_keys.hpp"
 
+#include <algorithm>
+#include <limits>
+
 namespace tav::game {
 
 namespace {
@@ -21,6 +24,14 @@ std::string_view stored_text(const Store& store, std::string_view key) {
 }
 
 void write(Store& store, Setting<std::int32_t> key, std::int32_t value) { store.set_int(key.name(), value); }
+
+void add(Store& store, Setting<std::int32_t> key, std::int64_t amount) {
+  using limits = std::numeric_limits<std::int32_t>;
+  // Both terms fit in 33 bits, so the sum cannot overflow 64.
+  const std::int64_t sum =
+      std::clamp<std::int64_t>(amount, limits::min(), limits::max()) + std::int64_t{read(store, key)};
+  write(store, key, static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, limits::min(), limits::max())));
+}
 
 void write(Store& store, Setting<float> key, float value) { store.set_float(key.name(), value); }
 

@@ -219,6 +219,9 @@ template <StoredEnum E> [[nodiscard]] std::optional<E> read(const Store& store, 
 }
 
 void write(Store& store, Setting<std::int32_t> key, std::int32_t value);
+/// Adds `amount` to the stored integer (a read, then a write), stopping at the
+/// int32 bounds: a stored 2147483647 plus a fare stays 2147483647.
+void add(Store& store, Setting<std::int32_t> key, std::int64_t amount);
 void write(Store& store, Setting<float> key, float value);
 void write(Store& store, Setting<std::string> key, std::string value);
 template <StoredEnum E> void write(Store& store, Setting<E> key, E value) {

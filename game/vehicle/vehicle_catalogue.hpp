@@ -83,6 +83,11 @@ static_assert(detail::catalogue_is_numbered(), "vehicle n is row n, counted from
   return &vehicle_catalogue[static_cast<std::size_t>(number - 1)];
 }
 
+/// Whether the player owns `vehicle`: its status says "unlock".
+[[nodiscard]] inline bool is_owned(const Store& store, const Vehicle& vehicle) {
+  return read(store, vehicle.status) == Ownership::unlock;
+}
+
 /// The row of the stored "player_auto". A number without a row gives nullptr
 /// and one log line naming `who` and the `consequence`; a missing key gives
 /// nullptr silently, as every missing key does.

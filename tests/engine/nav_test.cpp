@@ -31,7 +31,7 @@ protected:
   }
   static float yaw_degrees(const Object& o) {
     const Vec3 forward = o.world_rotation() * Vec3(0.0F, 0.0F, 1.0F);
-    return glm::degrees(std::atan2(forward.x, forward.z));
+    return glm::degrees(heading_of(forward));
   }
   std::unique_ptr<Process> p = fresh_process();
 };

@@ -2,6 +2,7 @@
 
 #include "ride_scene.hpp"
 
+#include <limits>
 #include <map>
 #include <set>
 
@@ -104,6 +105,30 @@ TEST_F(RideOutcome, TheFareIsFortyByTheMoodBandPlusTheDropsBefore) {
     EXPECT_EQ(cash() - cash_before, c.fare);
     EXPECT_EQ(stats().seats_equiped, 0);
   }
+}
+
+TEST_F(RideOutcome, StoredIntegersAtTheirBoundsStayThereInsteadOfWrapping) {
+  constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
+  store().set_int("player_cash", most);
+  store().set_int("player_stars", most);
+  store().set_int("p_lvl_ca", most);
+  store().set_int("career_level", most);
+  stats().total_stars = most;
+  start_in("career");
+  stats().current_stars = 0;
+  manager().get_rew(); // a fare, stars, and the newest level completed
+  EXPECT_EQ(cash(), most);
+  EXPECT_EQ(store().get_int("player_stars"), most);
+  EXPECT_EQ(store().get_int("career_level"), most);
+
+  store().set_int("player_cash", least);
+  stats().fine_cost = 500;
+  manager().set_fine();
+  EXPECT_EQ(cash(), least);
+  stats().fuel_cost = 30;
+  manager().set_fuel();
+  EXPECT_EQ(cash(), least);
 }
 
 TEST_F(RideOutcome, ADeliveryReopensTheRestedStopsKeepingTheirColour) {

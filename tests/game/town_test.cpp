@@ -47,7 +47,7 @@ protected:
     const Vec3 at = roads().point(link, s);
     const Vec3 dir = roads().direction(link, s);
     o.set_world_position({at.x, o.world_position().y, at.z});
-    o.set_world_rotation(glm::angleAxis(std::atan2(dir.x, dir.z), Vec3(0.0F, 1.0F, 0.0F)));
+    o.set_world_rotation(heading_rotation(heading_of(dir)));
     o.get<RigidBody>()->set_velocity(Vec3(0.0F));
   }
 };
@@ -189,7 +189,7 @@ TEST_F(TownTest, ATaxiAndACarWaitingForEachOtherAtACrossingIsStuck) {
   const Vec3 at = lane->end + dir * 0.3F + right * 1.4F;
   Object& o = taxi().object();
   o.set_world_position({at.x, o.world_position().y, at.z});
-  o.set_world_rotation(glm::angleAxis(std::atan2(-dir.x, -dir.z), Vec3(0.0F, 1.0F, 0.0F)));
+  o.set_world_rotation(heading_rotation(heading_of(-dir)));
   o.get<RigidBody>()->set_velocity(Vec3(0.0F));
   const Object& stop = object("stops/stop_7/detector");
   const Route route = roads().route(o.world_position(), -dir, stop.world_position(),

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -24,23 +25,22 @@ namespace fs = std::filesystem;
 using test::RawDb;
 using test::TempDir;
 
-// The program with its standard input and output on pipes; standard error is
-// kept out of the way.
+// The program with its standard input, output and error on pipes.
 class Program {
 public:
   explicit Program(std::vector<std::string> args) {
     int in[2];
     int out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) {
+    int err[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) {
       throw std::runtime_error("pipe failed");
     }
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(in[0], STDIN_FILENO);
       ::dup2(out[1], STDOUT_FILENO);
-      const int quiet = ::open("/dev/null", O_WRONLY);
-      ::dup2(quiet, STDERR_FILENO);
-      for (const int fd : {in[0], in[1], out[0], out[1]}) {
+      ::dup2(err[1], STDERR_FILENO);
+      for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
         ::close(fd);
       }
       args.insert(args.begin(), TAV_SIM_PROGRAM);
@@ -54,8 +54,10 @@ public:
     }
     ::close(in[0]);
     ::close(out[1]);
+    ::close(err[1]);
     to_ = in[1];
     from_ = out[0];
+    errors_ = err[0];
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -66,6 +68,7 @@ public:
     }
     close_input();
     close_output();
+    ::close(errors_);
   }
 
   void send(const std::string& line) {
@@ -103,6 +106,16 @@ public:
     }
   }
 
+  /// Everything written to standard error; call after wait().
+  std::string error_output() {
+    std::string text;
+    char buffer[512];
+    for (ssize_t got = 0; (got = ::read(errors_, buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+  }
+
   /// The exit status, or -1 when the program did not exit by itself.
   int wait() {
     int status = 0;
@@ -115,6 +128,7 @@ private:
   pid_t pid_ = 0;
   int to_ = -1;
   int from_ = -1;
+  int errors_ = -1;
   std::string pending_;
 };
 
@@ -180,6 +194,76 @@ TEST(Program, AutopilotOptionsOutsideTheirRangeAreUsageErrors) {
     Program program(all);
     program.close_input();
     EXPECT_EQ(program.wait(), exit_usage);
+  }
+}
+
+TEST(Program, EmptyDataDirectoryIsAUsageErrorInEveryMode) {
+  // An empty variable in a script must not reach the player's own folder.
+  const TempDir home;
+  ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  const std::vector<std::string> cases[] = {
+      {"--data-dir", ""},
+      {"--data-dir="},
+      {"--data-dir", "", "--autopilot", "career"},
+      {"--data-dir", "", "--describe-scene", "1"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.size());
+    Program program(args);
+    program.close_input();
+    EXPECT_EQ(program.wait(), exit_usage);
+    EXPECT_NE(program.error_output().find("--data-dir"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(home.path()));
+  }
+  ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST(Program, DamagedSaveMovedAsideIsToldOnStandardErrorAndStandardOutputStaysJson) {
+  const std::vector<std::string> modes[] = {{}, {"--autopilot", "career", "--levels", "1"}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.empty() ? "script" : "autopilot");
+    const TempDir dir;
+    test::write_bytes(dir.path() / "settings.db", std::string(4096, 'x'));
+    std::vector<std::string> args{"--data-dir", dir.path().string()};
+    args.insert(args.end(), mode.begin(), mode.end());
+    Program program(args);
+    program.close_input();
+    const std::string first = program.read_line();
+    if (mode.empty()) {
+      EXPECT_EQ(first, "0 passed, 0 failed");
+    } else {
+      EXPECT_TRUE(first.starts_with("{")) << first;
+      program.signal(SIGTERM);
+    }
+    program.wait();
+    const std::string errors = program.error_output();
+    EXPECT_NE(errors.find("was damaged"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("settings.db.damaged-"), std::string::npos) << errors;
+  }
+}
+
+TEST(Program, AutopilotStopSignalsSaveFirstAndExitAsTheSignalWould) {
+  const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+  for (const auto& [signal, status] : cases) {
+    SCOPED_TRACE(strsignal(signal));
+    const TempDir dir;
+    Program program({"--data-dir", dir.path().string(), "--autopilot", "career", "--levels", "50"});
+    // Output to a pipe comes a line at a time, not when a buffer fills: the
+    // choice of a level is seen while the level plays.
+    std::string line = program.read_line();
+    while (!line.empty() && line.find("\"choice\"") == std::string::npos) {
+      line = program.read_line();
+    }
+    ASSERT_FALSE(line.empty());
+    program.signal(signal);
+    std::string last = line;
+    for (; !line.empty(); line = program.read_line()) {
+      last = line;
+    }
+    EXPECT_NE(last.find(std::string("stopped by SIG") + sigabbrev_np(signal)), std::string::npos) << last;
+    EXPECT_EQ(program.wait(), status);
+    Log log;
+    EXPECT_EQ(SqliteStore::open(dir.path(), log)->get_string("onces"), "false");
   }
 }
 

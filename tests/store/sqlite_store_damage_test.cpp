@@ -35,6 +35,17 @@ void write_real_store(const fs::path& dir) {
   }
 }
 
+// True for a key and value write_real_store wrote: a damaged file may give
+// back some of them, never anything else.
+bool written_by_real_store(const std::string& key, const StoredValue& value) {
+  for (int i = 0; i < 300; ++i) {
+    if (key == "key " + std::to_string(i)) {
+      return value == StoredValue{std::string(200, static_cast<char>('a' + i % 26))};
+    }
+  }
+  return false;
+}
+
 void truncate_to(const fs::path& file, std::uintmax_t size) { fs::resize_file(file, size); }
 
 void patch_byte(const fs::path& file, std::size_t offset, char value) {
@@ -133,7 +144,9 @@ TEST(SqliteStoreDamage, DamagedFileIsMovedAsideUnchangedAndAFreshOneStarts) {
     Log log;
     {
       auto store = SqliteStore::open(dir.path(), log);
-      EXPECT_TRUE(store->entries().empty());
+      for (const auto& [key, value] : store->entries()) {
+        EXPECT_TRUE(written_by_real_store(key, value)) << key;
+      }
       store->set_int("fresh", 1);
     }
     const auto moved = files_matching(dir.path(), damaged_name);
