@@ -7,6 +7,8 @@
 namespace tav::web {
 
 namespace {
+// JavaScript, which clang-format would take for C++:
+// clang-format off
 // noopener: the new tab gets no handle on the game's page.
 EM_JS(void, open_in_new_tab, (const char* address),
       { window.open(UTF8ToString(address), "_blank", "noopener,noreferrer"); });
@@ -14,7 +16,7 @@ EM_JS(void, open_in_new_tab, (const char* address),
 // The share sheet wants the player's touch: the frame that handles the tap
 // runs within the browser's grace period after it.
 EM_JS(int, browser_share, (const char* title, const char* text), {
-  if (typeof navigator == = "undefined" || !navigator.share) {
+  if (typeof navigator === "undefined" || !navigator.share) {
     return 0;
   }
   navigator.share({title : UTF8ToString(title), text : UTF8ToString(text)}).catch(function(error) {
@@ -24,12 +26,13 @@ EM_JS(int, browser_share, (const char* title, const char* text), {
 });
 
 EM_JS(void, copy_to_clipboard, (const char* text), {
-  if (typeof navigator != = "undefined" && navigator.clipboard) {
+  if (typeof navigator !== "undefined" && navigator.clipboard) {
     navigator.clipboard.writeText(UTF8ToString(text)).catch(function(error) {
       console.log("clipboard: " + error);
     });
   }
 });
+// clang-format on
 } // namespace
 
 bool TabUrlOpener::open(std::string_view address) {
