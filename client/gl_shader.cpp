@@ -1,12 +1,16 @@
 #include "client/gl_shader.hpp"
 
+#include "client/gl_profile.hpp"
+
 #include <stdexcept>
 #include <string>
 
 namespace tav::client {
 
 namespace {
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const char* glsl) {
+  const std::string text = gl_profile::shader_text(glsl);
+  const char* source = text.c_str();
   const GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);

@@ -1,6 +1,7 @@
 #include "client/window.hpp"
 
 #include "client/fonts.hpp"
+#include "client/gl_profile.hpp"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -42,9 +43,9 @@ Window::Window(const WindowOptions& options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     fail("cannot start SDL video");
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl_profile::major_version);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl_profile::minor_version);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gl_profile::profile);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -68,7 +69,7 @@ Window::Window(const WindowOptions& options) {
   if (context_ == nullptr) {
     SDL_DestroyWindow(window_);
     SDL_Quit();
-    fail("cannot make an OpenGL 3.3 core context");
+    fail(std::string("cannot make an ") + gl_profile::name + " context");
   }
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
@@ -80,7 +81,7 @@ Window::Window(const WindowOptions& options) {
   ImGui::StyleColorsDark();
   label_font_ = load_game_font(*io.Fonts);
   imgui_sdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_);
-  imgui_gl_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+  imgui_gl_ = ImGui_ImplOpenGL3_Init(gl_profile::glsl_version);
 }
 
 Window::~Window() {

@@ -6,6 +6,9 @@ target_compile_options(tav_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(tav_options INTERFACE -Wno-restrict)
 endif()
+# No fused multiply-adds: a contracted a*b+c rounds once where the written
+# one rounds twice, so replays would differ by target (docs/ARCHITECTURE.md).
+target_compile_options(tav_options INTERFACE -ffp-contract=off)
 if(TAV_SANITIZE)
   target_compile_options(tav_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                -fno-sanitize-recover=undefined)

@@ -34,7 +34,11 @@ bool XdgUrlOpener::open(std::string_view address) {
   std::string argument = text;
   std::vector<char*> argv{program.data(), argument.data(), nullptr};
   pid_t child = 0;
+#if defined(__EMSCRIPTEN__)
+  const int error = ENOSYS; // no programs to start in a browser or under node; the web host opens tabs
+#else
   const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+#endif
   if (error != 0) {
     log_->line("links: could not start " + program_ + " for \"" + text + "\": " + std::strerror(error));
     return false;

@@ -38,19 +38,21 @@ std::optional<std::string> SignalAwareLines::next_line() {
     if (signals_.arrived() != 0) {
       return std::nullopt;
     }
-    std::array<pollfd, 2> pollers{pollfd{fd_, POLLIN, 0}, pollfd{signals_.fd(), POLLIN, 0}};
-    if (::poll(pollers.data(), pollers.size(), -1) < 0) {
-      if (errno == EINTR) {
+    if (signals_.fd() >= 0) { // without signals to watch (under node), the read alone waits
+      std::array<pollfd, 2> pollers{pollfd{fd_, POLLIN, 0}, pollfd{signals_.fd(), POLLIN, 0}};
+      if (::poll(pollers.data(), pollers.size(), -1) < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        at_end_ = true;
         continue;
       }
-      at_end_ = true;
-      continue;
-    }
-    if ((pollers[1].revents & POLLIN) != 0 && signals_.arrived() != 0) {
-      return std::nullopt;
-    }
-    if (pollers[0].revents == 0) {
-      continue;
+      if ((pollers[1].revents & POLLIN) != 0 && signals_.arrived() != 0) {
+        return std::nullopt;
+      }
+      if (pollers[0].revents == 0) {
+        continue;
+      }
     }
     std::array<char, 4096> chunk{};
     const ssize_t got = ::read(fd_, chunk.data(), chunk.size());

@@ -23,6 +23,9 @@ sigset_t stop_set() {
 } // namespace
 
 StopSignals::StopSignals() {
+#if defined(__EMSCRIPTEN__)
+  (void)stop_set; // no signal reaches a program under node: it ends as node ends it, fd() stays -1
+#else
   const sigset_t set = stop_set();
   if (::pthread_sigmask(SIG_BLOCK, &set, &old_mask_) != 0) {
     throw std::system_error(errno, std::system_category(), "cannot block the stop signals");
@@ -33,15 +36,18 @@ StopSignals::StopSignals() {
     ::pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
     throw std::system_error(code, std::system_category(), "cannot read the stop signals");
   }
+#endif
 }
 
 StopSignals::~StopSignals() {
-  ::close(fd_);
-  ::pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+  }
 }
 
 int StopSignals::arrived(int timeout_ms) {
-  if (signal_ != 0) {
+  if (signal_ != 0 || fd_ < 0) {
     return signal_;
   }
   pollfd poller{fd_, POLLIN, 0};

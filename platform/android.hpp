@@ -93,6 +93,8 @@ public:
   [[nodiscard]] const std::vector<SharedText>& shared() const { return shared_; }
   /// What else happens when a chooser starts (the desktop shows it); none headless.
   void set_chooser_handler(ChooserHandler handler) { on_chooser_ = std::move(handler); }
+  /// The handler set last, so a host can put its own in front of it.
+  [[nodiscard]] const ChooserHandler& chooser_handler() const { return on_chooser_; }
 
 private:
   struct Intent {

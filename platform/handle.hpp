@@ -50,6 +50,8 @@ private:
 
 template <> struct std::hash<tav::ObjectId> {
   std::size_t operator()(const tav::ObjectId& id) const noexcept {
-    return (static_cast<std::size_t>(id.generation) << 32U) ^ id.index;
+    // Both halves in 64 bits first: a 32-bit size_t (wasm32) cannot be shifted by 32.
+    const std::uint64_t key = (static_cast<std::uint64_t>(id.generation) << 32U) ^ id.index;
+    return static_cast<std::size_t>(sizeof(std::size_t) >= sizeof(key) ? key : key ^ (key >> 32U));
   }
 };

@@ -4,7 +4,8 @@
 // dependent multiplies per word, most of a hash of the town), with the high
 // half folded down after each so a change anywhere in a word reaches every bit.
 
-#include <bit>
+#include "platform/portable.hpp"
+
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -34,8 +35,8 @@ public:
   void add(std::int64_t value) { add(static_cast<std::uint64_t>(value)); }
   void add(std::int32_t value) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))); }
   void add(bool value) { add(static_cast<std::uint64_t>(value ? 1 : 0)); }
-  void add(float value) { add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value))); }
-  void add(double value) { add(std::bit_cast<std::uint64_t>(value)); }
+  void add(float value) { add(static_cast<std::uint64_t>(portable::bit_cast<std::uint32_t>(value))); }
+  void add(double value) { add(portable::bit_cast<std::uint64_t>(value)); }
 
   [[nodiscard]] std::uint64_t value() const { return hash_; }
 

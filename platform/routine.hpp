@@ -9,7 +9,8 @@
 //     co_await wait_end_of_frame{};
 //   }
 
-#include <coroutine>
+#include "platform/portable.hpp"
+
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -25,13 +26,13 @@ public:
     std::uint64_t id = 0;
     std::exception_ptr error;
 
-    Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine{portable::coroutine_handle<promise_type>::from_promise(*this)}; }
+    portable::suspend_always initial_suspend() noexcept { return {}; }
+    portable::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = portable::coroutine_handle<promise_type>;
 
   Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
   Routine& operator=(Routine&& other) noexcept {

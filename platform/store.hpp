@@ -61,6 +61,9 @@ public:
   [[nodiscard]] const Entries& entries() const { return entries_; }
   /// True while writes are waiting for commit().
   [[nodiscard]] bool has_pending() const { return !pending_.empty(); }
+  /// How many commits have saved something so far (the browser host copies
+  /// its files to IndexedDB after each one).
+  [[nodiscard]] std::uint64_t saved_commits() const { return saved_commits_; }
 
   /// Makes every write since the last commit durable, in one transaction.
   /// Called by the frame loop after each frame and on a clean exit.
@@ -88,6 +91,7 @@ protected:
 private:
   Entries entries_;
   std::set<std::string, std::less<>> pending_;
+  std::uint64_t saved_commits_ = 0;
 };
 
 /// A store that lives only as long as the process: for tests and --memory-store.

@@ -14,6 +14,9 @@
 #include "platform/component.hpp"
 #include "platform/handle.hpp"
 #include "platform/math.hpp"
+// A listed Ref<T> needs T whole where its field list is read.
+#include "platform/physics.hpp"
+#include "platform/vehicle.hpp"
 
 #include <algorithm>
 #include <array>
@@ -26,8 +29,6 @@
 namespace tav {
 
 class Object;
-class RigidBody;
-class VehicleController;
 
 // [SECTION] the lane graph
 

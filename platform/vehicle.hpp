@@ -13,6 +13,8 @@
 // Steering is positive to the right, like the body's angular velocity.
 
 #include "platform/animation.hpp"
+// A listed Ref<T> needs T whole where its field list is read.
+#include "platform/audio.hpp"
 #include "platform/component.hpp"
 #include "platform/globals.hpp"
 #include "platform/handle.hpp"
@@ -26,7 +28,6 @@
 
 namespace tav {
 
-class AudioSource;
 class DrivingControls;
 class Process;
 class VehicleController;

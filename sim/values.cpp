@@ -1,5 +1,6 @@
 #include "sim/values.hpp"
 
+#include "platform/portable.hpp"
 #include "sim/command_error.hpp"
 
 #include <array>
@@ -36,7 +37,7 @@ std::optional<double> parse_number(std::string_view text) {
     text.remove_prefix(1);
   }
   double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = portable::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
     return std::nullopt;
   }
@@ -55,7 +56,7 @@ std::optional<float> parse_float(std::string_view text) {
     text.remove_prefix(1);
   }
   float value = 0.0F;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = portable::from_chars(text.data(), text.data() + text.size(), value);
   if (error == std::errc::result_out_of_range && std::abs(*number) < 1.0) {
     return static_cast<float>(*number); // too small for a float: it rounds towards zero
   }
@@ -120,9 +121,9 @@ json float_json(float value) {
     return nullptr; // JSON has no NaN or infinity
   }
   std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  const auto result = portable::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   double widened = 0.0;
-  std::from_chars(buffer.data(), result.ptr, widened);
+  portable::from_chars(buffer.data(), result.ptr, widened);
   return widened;
 }
 

@@ -2,6 +2,7 @@
 
 #include "host/autopilot_run.hpp"
 #include "host/headless.hpp"
+#include "platform/portable.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -32,7 +33,7 @@ std::string whole_number_error(const std::string& text) {
 std::string decimal_number_error(const std::string& text) {
   double value = 0.0;
   const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+      tav::portable::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
     return "must be a decimal number of seconds, such as 0.016";
   }

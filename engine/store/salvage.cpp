@@ -3,6 +3,7 @@
 #include "engine/store/directory_lock.hpp"
 #include "engine/store/sqlite_handles.hpp"
 #include "engine/store/stored_row.hpp"
+#include "platform/portable.hpp"
 
 #include <sqlite3.h>
 
@@ -127,7 +128,7 @@ RawValue read_serial(Bytes body, std::uint64_t type) {
     for (const std::uint8_t byte : body) {
       bits = (bits << 8U) | byte;
     }
-    raw.real = std::bit_cast<double>(bits);
+    raw.real = portable::bit_cast<double>(bits);
   } else {
     raw.type = type % 2 == 1 ? SQLITE_TEXT : SQLITE_BLOB;
     raw.bytes.assign(reinterpret_cast<const char*>(body.data()), body.size());

@@ -98,6 +98,7 @@ void Store::commit() {
   // keys go out again with the next commit, so no write is ever dropped.
   persist(changes);
   pending_.clear();
+  ++saved_commits_;
 }
 
 } // namespace tav

@@ -1,7 +1,8 @@
 #include "game/common/number_text.hpp"
 
+#include "platform/portable.hpp"
+
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -13,7 +14,7 @@ std::string plain_number(float value) {
   // Fixed notation of the largest float needs 39 digits and a sign.
   std::array<char, 64> buffer{};
   const auto result =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+      portable::to_chars_fixed(buffer.data(), buffer.data() + buffer.size(), value);
   return std::string(buffer.data(), result.ptr);
 }
 
