@@ -21,6 +21,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -148,10 +149,10 @@ std::unique_ptr<Process> start_process(const ClientOptions& options, SdlAudioOut
                                        std::unique_ptr<DesktopServices>& services, std::string& first_notice,
                                        std::ostream& err) {
   host::HostOptions host_options = options.host;
-  host_options.warnings = [&err, &services, &first_notice](const std::string& line) {
+  host_options.warnings = [&err, &services, &first_notice](std::string_view line) {
     err << "tavlomir: " << line << '\n' << std::flush;
     if (services) {
-      services->show_notice(line);
+      services->show_notice(std::string(line));
     } else if (first_notice.empty()) {
       first_notice = line;
     }

@@ -175,6 +175,7 @@ public:
 
   [[nodiscard]] AndroidBridge& bridge() const { return *bridge_; }
   [[nodiscard]] UrlOpener& urls() const { return *urls_; }
+  void set_bridge(AndroidBridge& bridge) { bridge_ = &bridge; }
   void set_urls(UrlOpener& urls) { urls_ = &urls; }
 
   [[nodiscard]] HeadlessAndroid& headless_bridge() { return headless_bridge_; }

@@ -60,7 +60,7 @@ Object& box(Process& p, Journal& journal, const std::string& name, Vec3 at, Vec3
 // A held car drives 8 m/s up the z axis through a stop volume far from the
 // taxi, then on towards the taxi standing in its way.
 Drive drive(bool park) {
-  Process p(std::make_unique<MemoryStore>(), ProcessOptions{1, 0.02, park});
+  Process p(std::make_unique<MemoryStore>(), ProcessOptions{.seed = 1, .frame_time = 0.02, .park_far_bodies = park});
   Drive run;
   p.scenes().add(0, "road", [&run](Process& process) {
     box(process, run.journal, "stop", {0.0F, 1.0F, -150.0F}, {3.0F, 2.0F, 10.0F}, BodyKind::fixed, true);

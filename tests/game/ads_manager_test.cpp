@@ -81,8 +81,8 @@ TEST(AdStartUp, NoIdentifierOrKeyReachesTheLogOrTheCallRecords) {
   run.frames(3);
   run.manager().RequestRewardBasedVideo(run.manager().rewardedVideoID);
   run.frames(2);
-  for (const std::string& line : run.process.log().lines()) {
-    EXPECT_EQ(line.find(secret), std::string::npos) << line;
+  for (const std::string_view line : run.process.log().lines()) {
+    EXPECT_EQ(line.find(secret), std::string_view::npos) << line;
   }
   for (const AdNetwork network : {AdNetwork::admob, AdNetwork::startapp, AdNetwork::heyzap,
                                   AdNetwork::applovin, AdNetwork::video_service}) {

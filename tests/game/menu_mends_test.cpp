@@ -169,9 +169,9 @@ TEST_F(Purchase, SharingStopsWhenThereIsNoActivity) {
   }
   const auto& lines = process->log().lines();
   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                         [](const std::string& line) {
+                         [](std::string_view line) {
                            return line.find("sharing stopped, Android refused the current activity") !=
-                                  std::string::npos;
+                                  std::string_view::npos;
                          }),
             lines.end());
 }

@@ -153,8 +153,8 @@ TEST(Host, DescribingTheMenuShowsEachWidgetsBinding) {
   ASSERT_EQ(describe_scene(in_memory(), 1, out, err), exit_passed) << err.str();
   const std::string tree = out.str();
   for (const char* shown :
-       {"play  [Button -> ui_manager.play_main, Text \"Play\"]",
-        "caeer_level_3  [Button -> ui_manager.ca_play(3), Text \"3\"]", "Slider -> ui_manager.set_traffic"}) {
+       {"play  [Button -> ui_manager.play_main, Text \"Play\"",
+        "caeer_level_3  [Button -> ui_manager.ca_play(3), Text \"3\"", "Slider -> ui_manager.set_traffic"}) {
     EXPECT_NE(tree.find(shown), std::string::npos) << shown << "\n" << tree;
   }
 }

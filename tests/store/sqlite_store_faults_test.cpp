@@ -240,9 +240,9 @@ TEST(SqliteStoreFaults, ANewerStoreOfAnotherCopyInADeletedFolderIsKeptNotOverwri
   RawDb raw(aside[0]);
   EXPECT_EQ(raw.rows("SELECT key || '=' || value FROM settings ORDER BY key"),
             (std::vector<std::string>{"player_cash=5", "player_stars=10"}));
-  const auto told = std::find_if(log.lines().begin(), log.lines().end(), [&](const std::string& line) {
-    return line.find("another copy") != std::string::npos &&
-           line.find(aside[0].string()) != std::string::npos;
+  const auto told = std::find_if(log.lines().begin(), log.lines().end(), [&](std::string_view line) {
+    return line.find("another copy") != std::string_view::npos &&
+           line.find(aside[0].string()) != std::string_view::npos;
   });
   EXPECT_NE(told, log.lines().end());
 }
