@@ -20,6 +20,8 @@ inline constexpr const char* name = "OpenGL ES 3.0";
 inline constexpr const char* glsl_version = "#version 300 es";
 inline constexpr const char* glsl_precisions =
     "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+/// ES has no border colour: beyond its edge a texture repeats its last texel.
+inline constexpr bool has_border_clamp = false;
 #else
 inline constexpr int major_version = 3;
 inline constexpr int minor_version = 3;
@@ -27,6 +29,7 @@ inline constexpr int profile = SDL_GL_CONTEXT_PROFILE_CORE;
 inline constexpr const char* name = "OpenGL 3.3 core";
 inline constexpr const char* glsl_version = "#version 330 core";
 inline constexpr const char* glsl_precisions = "";
+inline constexpr bool has_border_clamp = true;
 #endif
 
 /// `source` with its own #version line, if it has one, replaced by this profile's.

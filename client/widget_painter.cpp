@@ -14,10 +14,10 @@
 namespace tav::client {
 
 namespace {
-constexpr Appearance plain_button{LookKind::button, {}, Icon::none, ColourRole::primary, 1.0F};
-constexpr Appearance plain_label{LookKind::label, {}, Icon::none, ColourRole::plain, 1.0F};
-constexpr Appearance plain_slider{LookKind::slider, {}, Icon::none, ColourRole::primary, 1.0F};
-constexpr Appearance plain_toggle{LookKind::toggle, {}, Icon::none, ColourRole::plain, 1.0F};
+const Appearance plain_button{LookKind::button, {}, Icon::none, ColourRole::primary, 1.0F};
+const Appearance plain_label{LookKind::label, {}, Icon::none, ColourRole::plain, 1.0F};
+const Appearance plain_slider{LookKind::slider, {}, Icon::none, ColourRole::primary, 1.0F};
+const Appearance plain_toggle{LookKind::toggle, {}, Icon::none, ColourRole::plain, 1.0F};
 
 template <class T> const T* shown(const Object& object) {
   const T* widget = object.get<T>();

@@ -20,7 +20,10 @@ namespace {
 constexpr std::string_view cut_mark = "...";
 }
 
-Log::Log() : storage_(std::make_unique_for_overwrite<Storage>()) {}
+// Default-initialised on purpose: the megabyte of text is written before it is
+// read, so it is not zeroed first (make_unique_for_overwrite, which not every
+// standard library here has yet).
+Log::Log() : storage_(new Storage) {}
 Log::Log(Log&&) noexcept = default;
 Log& Log::operator=(Log&&) noexcept = default;
 Log::~Log() = default;

@@ -23,7 +23,7 @@ EM_JS(void, tell_page_ended, (), { Module["tavlomirEnded"](); });
 } // namespace
 
 WebGame::WebGame() {
-  window_ = std::make_unique<client::Window>(client::WindowOptions{1280, 720, false, true});
+  window_ = std::make_unique<client::Window>(client::WindowOptions{.fullscreen = false, .fill_screen = true, .vsync = true});
   audio_ = std::make_unique<client::SdlAudioOutput>();
   host::HostOptions options;
   options.data_dir = saves_dir;

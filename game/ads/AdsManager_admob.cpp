@@ -4,6 +4,7 @@
 #include "game/ads/AdsManager.hpp"
 
 #include "platform/log.hpp"
+#include "platform/portable.hpp"
 #include "platform/process.hpp"
 
 #include <charconv>
@@ -11,10 +12,12 @@
 namespace tav::game {
 
 namespace {
-/// A reward's amount as a plain decimal number (10, 2.5).
+/// A reward's amount as a plain decimal number (10, 2.5); amounts are small
+/// and short, so a float's shortest digits are theirs.
 std::string amount_text(double amount) {
   std::array<char, 32> buffer{};
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), amount).ptr;
+  const auto end =
+      portable::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<float>(amount)).ptr;
   return {buffer.data(), end};
 }
 } // namespace
