@@ -14,9 +14,11 @@
 #include "platform/vehicle.hpp"
 
 #include "allocation_counter.hpp"
+#include "driving_town.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,26 +70,14 @@ void BM_TrafficAllocations(benchmark::State& state) {
   tav::content::ContentOptions options;
   options.max_cars = 300;
   options.car_spacing = 10.0F;
-  tav::Process process(std::make_unique<tav::MemoryStore>());
-  tav::content::install(process, options);
-  tav::game::first_time_only(process.store());
-  tav::game::write(process.store(), tav::game::keys::t_intensity, 1.0F);
-  if (!process.scenes().load(tav::content::level_scene)) {
+  std::optional<tav::bench::DrivingTown> town = tav::bench::driving_town(options, 1.0F, 1e6F);
+  if (!town) {
     state.SkipWithError("the level scene did not load");
     return;
   }
-  process.frame();
-  process.globals().get<tav::game::game_stats_record>().current_gas = 1.0F;
-  auto* taxi = process.world().find("vehicle_1(Clone)")->get<tav::VehicleController>();
-  const auto* roads = process.world().find("roads")->get<tav::RoadNetwork>();
-  const auto* traffic = process.world().find("traffic")->get<tav::TrafficSpawner>();
-  tav::Autopilot pilot(
-      *roads, roads->straight_on(taxi->object().world_position(), tav::Vec3(0.0F, 0.0F, 1.0F), 1e6F), 30.0F);
-  pilot.keep_going(true);
   const auto run = [&](int frames) {
     for (int i = 0; i < frames; ++i) {
-      pilot.drive(*taxi, traffic);
-      process.frame();
+      town->frame();
     }
   };
   run(settling_frames);
@@ -98,7 +88,7 @@ void BM_TrafficAllocations(benchmark::State& state) {
     made = tav::bench::allocations_so_far() - before;
   }
   report(state, made);
-  state.counters["cars"] = static_cast<double>(traffic->cars.size());
+  state.counters["cars"] = static_cast<double>(town->traffic->cars.size());
 }
 BENCHMARK(BM_TrafficAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 

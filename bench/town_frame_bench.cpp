@@ -14,10 +14,12 @@
 #include "platform/vehicle.hpp"
 
 #include "allocation_counter.hpp"
+#include "driving_town.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -29,32 +31,22 @@ void BM_TownFrame(benchmark::State& state) {
   options.stop_count = stops;
   options.max_cars = cars;
   options.car_spacing = cars > 100 ? 10.0F : 40.0F; // room for them all
-  tav::Process process(std::make_unique<tav::MemoryStore>());
-  tav::content::install(process, options);
-  tav::game::first_time_only(process.store());
-  tav::game::write(process.store(), tav::game::keys::t_intensity, cars > 0 ? 1.0F : 0.0F);
-  if (!process.scenes().load(tav::content::level_scene)) {
+  std::optional<tav::bench::DrivingTown> town =
+      tav::bench::driving_town(options, cars > 0 ? 1.0F : 0.0F, 40000.0F);
+  if (!town) {
     state.SkipWithError("the level scene did not load");
     return;
   }
-  process.frame();
-  process.globals().get<tav::game::game_stats_record>().current_gas = 1.0F;
-  auto* taxi = process.world().find("vehicle_1(Clone)")->get<tav::VehicleController>();
-  const auto* roads = process.world().find("roads")->get<tav::RoadNetwork>();
-  const auto* traffic = process.world().find("traffic")->get<tav::TrafficSpawner>();
-  const tav::Object& o = taxi->object();
-  tav::Autopilot pilot(*roads, roads->straight_on(o.world_position(), tav::Vec3(0.0F, 0.0F, 1.0F), 40000.0F),
-                       30.0F);
-  pilot.keep_going(true);
+  tav::Process& process = *town->process;
+  const tav::VehicleController* taxi = town->taxi;
+  const tav::TrafficSpawner* traffic = town->traffic;
   // The load, the first frames and the spawn settle before the count starts.
   for (int i = 0; i < 120; ++i) {
-    pilot.drive(*taxi, traffic);
-    process.frame();
+    town->frame();
   }
   const std::uint64_t before = tav::bench::allocations_so_far();
   for (auto _ : state) {
-    pilot.drive(*taxi, traffic);
-    process.frame();
+    town->frame();
   }
   const std::uint64_t made = tav::bench::allocations_so_far() - before;
   state.counters["allocs_per_frame"] =
