@@ -23,13 +23,18 @@ Module["preRun"].push(function () {
 (function () {
   var copying = false;
   var again = false;
-  Module["tavlomirCopies"] = 0;
+  // Each ask for a copy is numbered; a copy covers every ask made before it
+  // started. The page's tests wait on these, not on a count of copies: a copy
+  // already under way when a commit asks does not hold that commit.
+  Module["tavlomirCopyAsks"] = 0;
+  Module["tavlomirCopiedThrough"] = 0;
   function copy() {
     if (copying) {
       again = true; // one more copy after this one: it has what changed since
       return;
     }
     copying = true;
+    var through = Module["tavlomirCopyAsks"];
     if (Module["onSaveCopyStart"]) {
       Module["onSaveCopyStart"]();
     }
@@ -38,7 +43,7 @@ Module["preRun"].push(function () {
       if (error) {
         console.warn("saves: the copy to IndexedDB failed, the next one tries again: " + error);
       } else {
-        Module["tavlomirCopies"]++;
+        Module["tavlomirCopiedThrough"] = through;
       }
       if (again) {
         again = false;
@@ -46,7 +51,10 @@ Module["preRun"].push(function () {
       }
     });
   }
-  Module["tavlomirSaveFiles"] = copy;
+  Module["tavlomirSaveFiles"] = function () {
+    Module["tavlomirCopyAsks"]++;
+    copy();
+  };
 })();
 
 Module["tavlomirEnded"] = Module["tavlomirEnded"] || function () {};

@@ -124,8 +124,10 @@ try {
   await tapCentreOf("auto_ui/buy/buy_m");
   check("a touch on Buy buys it", await waitFor('store "status 2" == unlock', 10));
   check("the purchase is paid", await expectTrue("store player_cash == 0"));
-  const copies = await page.evaluate(() => window.Module.tavlomirCopies);
-  await page.waitForFunction((n) => window.Module.tavlomirCopies > n, copies, { timeout: 20000 });
+  // The purchase's commit has asked for a copy by now; wait until a copy
+  // that started after that ask has reached IndexedDB.
+  const asked = await page.evaluate(() => window.Module.tavlomirCopyAsks);
+  await page.waitForFunction((n) => window.Module.tavlomirCopiedThrough >= n, asked, { timeout: 20000 });
   await load();
   check("a reload keeps the purchase", await waitFor('store "status 2" == unlock', 30));
   check("a reload keeps the cash it cost", await expectTrue("store player_cash == 0"));
