@@ -35,7 +35,7 @@ TEST(CanvasFit, ScalesToFitAndCentres) {
     EXPECT_FLOAT_EQ(fit.offset.y, c.y) << c.w << "x" << c.h;
   }
   const CanvasFit wide = fit_canvas(1600, 720);
-  EXPECT_EQ(wide.to_canvas(wide.to_window({100, 50})), Vec2(100, 50));
+  EXPECT_EQ(wide.to_canvas(wide.to_screen({100, 50})), Vec2(100, 50));
   EXPECT_EQ(wide.to_canvas({160, 0}), Vec2(0, 0));
 }
 
