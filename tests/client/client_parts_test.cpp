@@ -153,6 +153,22 @@ TEST_F(WidgetPointerTest, AReleaseOnTheButtonThatTookThePressPressesIt) {
   EXPECT_EQ(pings(), 1U);
 }
 
+TEST_F(WidgetPointerTest, OnAnotherScreenAPressLandsWhereTheWidgetsAnchorPlacesIt) {
+  // Held to the top right corner of a 4:3 screen at 768 lines: the canvas
+  // rect 1000..1200 lands at 1024 - 280 * 16/15 .. 1024 - 80 * 16/15.
+  button->rect = {1000, 100, 200, 50};
+  button->object().add<Look>().anchor = Anchor::top_right;
+  process->input().screen = {1024.0F, 768.0F};
+  const UiRect at = placed_rect(button->object(), button->rect, process->input().screen);
+  EXPECT_NEAR(at.x, 1024.0F - 280.0F * 16.0F / 15.0F, 0.01F);
+  EXPECT_NEAR(at.x + at.w, 1024.0F - 80.0F * 16.0F / 15.0F, 0.01F);
+  const Vec2 middle{at.x + at.w / 2, at.y + at.h / 2};
+  EXPECT_EQ(widget_at(process->world(), middle), &button->object());
+  EXPECT_EQ(widget_at(process->world(), {1100, 125}), nullptr) << "its canvas rect is not where it is drawn";
+  click(middle, middle);
+  EXPECT_EQ(pings(), 1U);
+}
+
 TEST_F(WidgetPointerTest, TheTopmostWidgetTakesThePoint) {
   EXPECT_EQ(widget_at(process->world(), {260, 120}), process->world().find("over"));
   click({260, 120}, {260, 120});
