@@ -30,8 +30,9 @@ constexpr float row = 48.0F;
 
 UiRect left_row(int i) { return {left, 24.0F + row * static_cast<float>(i), 240.0F, 40.0F}; }
 UiRect right_row(int i) { return {right, 24.0F + row * static_cast<float>(i), 230.0F, 40.0F}; }
-// Below the right column's rows, which reach into the middle on a 4:3 screen.
-UiRect warning_row(int i) { return {380.0F, 172.0F + 54.0F * static_cast<float>(i), 520.0F, 46.0F}; }
+// Below the right column's rows and clear of the map, which reach into the
+// middle on a 4:3 screen.
+UiRect warning_row(int i) { return {390.0F, 172.0F + 54.0F * static_cast<float>(i), 500.0F, 46.0F}; }
 
 Object& hidden(Object& object) {
   object.set_active(false);
@@ -139,16 +140,13 @@ void build_ride_hud(World& world, Object& hud) {
   fuel.set_value(1.0F);
   set_look(fuel.object(), look(LookKind::gauge, {}, Icon::fuel));
   anchor_to(fuel.object(), Anchor::top_right);
-  // The face is a sprite the dashboard switches, drawn over a look of none.
-  anchor_to(make_panel(world, &hud, "people_status", {960.0F, 300.0F, 72.0F, 72.0F}, "face_0").object(),
+  // The face is a sprite the dashboard switches, drawn over a look of none;
+  // it sits in the map's lower right corner, the limit in its upper left.
+  anchor_to(make_panel(world, &hud, "people_status", {1192.0F, 332.0F, 58.0F, 58.0F}, "face_0").object(),
             Anchor::top_right);
   Text& speed = make_figure(world, &hud, "speed", {1056.0F, 404.0F, 200.0F, 44.0F}, Icon::speed, 30.0F);
   speed.text = "0  Km/h";
   anchor_to(speed.object(), Anchor::top_right);
-  auto& map = world.create("minimap", &hud).add<Minimap>();
-  map.rect = {1056.0F, 196.0F, 200.0F, 200.0F};
-  map.extent = {160.0F, 0.0F, 160.0F};
-  anchor_to(map.object(), Anchor::top_right);
   anchor_to(hidden(make_banner(world, &hud, "no_seat", warning_row(4), "No seat free", Icon::seat).object()),
             Anchor::top);
 
@@ -164,6 +162,11 @@ void build_ride_hud(World& world, Object& hud) {
 void build_hud(World& world, game::game_manager& parts, const TownPlan& /*plan*/) {
   Object& hud = world.create("hud");
   set_look(hud, look(LookKind::none), Layer::hud);
+  // First, so the limit and the face are drawn on its corners.
+  auto& map = world.create("minimap", &hud).add<Minimap>();
+  map.rect = {1056.0F, 196.0F, 200.0F, 200.0F};
+  map.extent = {160.0F, 0.0F, 160.0F};
+  anchor_to(map.object(), Anchor::top_right);
 
   const auto held = [](Text& figure, Anchor anchor) -> Text& {
     anchor_to(figure.object(), anchor);
@@ -178,8 +181,8 @@ void build_hud(World& world, game::game_manager& parts, const TownPlan& /*plan*/
   parts.cost = ref_of(held(make_figure(world, &hud, "cost", right_row(1), Icon::fine), Anchor::top_right));
   parts.f_cost =
       ref_of(held(make_figure(world, &hud, "f_cost", right_row(2), Icon::fuel), Anchor::top_right));
-  // The limit as a round road sign beside the map.
-  Text& limit = make_label(world, &hud, "s_limit", {960.0F, 196.0F, 80.0F, 80.0F});
+  // The limit as a round road sign on the map's corner.
+  Text& limit = make_label(world, &hud, "s_limit", {1060.0F, 200.0F, 68.0F, 68.0F});
   set_look(limit.object(), look(LookKind::sign));
   parts.s_limit = ref_of(held(limit, Anchor::top_right));
 
