@@ -65,7 +65,7 @@ bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 
 
 /// Runs the client on `script` (simulator commands) and returns its answers and picture.
 ClientRun run_client(const std::string& name, const std::string& script,
-                     const std::string& screen = "1280x720x24") {
+                     const std::string& screen = "1280x720x24", const std::string& options = "") {
   const fs::path dir = fs::path(TAV_TEST_DIR) / "screenshots";
   fs::create_directories(dir);
   const fs::path script_file = dir / (name + ".tvs");
@@ -77,7 +77,8 @@ ClientRun run_client(const std::string& name, const std::string& script,
   const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " +
                               screen + "' " + std::string(TAV_CLIENT_BINARY) +
                               " --memory-store --seed 1 --script " + script_file.string() + " --screenshot " +
-                              picture.string() + " --after-frames 1 2>" + (dir / (name + ".err")).string();
+                              picture.string() + " --after-frames 1 " + options + " 2>" +
+                              (dir / (name + ".err")).string();
   ClientRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
@@ -487,7 +488,6 @@ TEST_F(ClientScreenshot, TheLoadingBarFillsAsTheLevelLoads) {
   EXPECT_NEAR(filled(later.picture), 0.40, 0.05);
 }
 
-// The level as the client runs it below, made here too, for where its widgets go.
 using tav::HoldButton;
 using tav::Minimap;
 using tav::Object;
@@ -495,6 +495,21 @@ using tav::UiRect;
 using tav::Vec2;
 using tav::WidgetOrder;
 
+/// Whether the picture shows more than a flat fill inside `at`.
+bool drawn_in(const Picture& p, const UiRect& at) {
+  std::map<int, int> colours;
+  for (int y = std::max(static_cast<int>(at.y), 0); y < static_cast<int>(at.y + at.h) && y < p.height;
+       y += 2) {
+    for (int x = std::max(static_cast<int>(at.x), 0); x < static_cast<int>(at.x + at.w) && x < p.width;
+         x += 2) {
+      const unsigned char* px = p.at(x, y);
+      ++colours[(px[0] / 32) * 64 + (px[1] / 32) * 8 + px[2] / 32];
+    }
+  }
+  return colours.size() >= 3;
+}
+
+// The level as the client runs it below, made here too, for where its widgets go.
 std::unique_ptr<tav::Process> free_ride_level() {
   auto process = tav::testing::fresh_process();
   tav::content::install(*process);
@@ -537,19 +552,30 @@ TEST_F(ClientScreenshot, OnAScreenOf1024By768EveryControlIsInTheWindow) {
     EXPECT_LE(at.x + at.w, screen.x) << object->path();
     EXPECT_LE(at.y + at.h, screen.y) << object->path();
     // Drawn, not only placed: the control differs from a flat fill.
-    std::map<int, int> colours;
-    for (int y = static_cast<int>(at.y); y < static_cast<int>(at.y + at.h) && y < run.picture.height;
-         y += 2) {
-      for (int x = static_cast<int>(at.x); x < static_cast<int>(at.x + at.w) && x < run.picture.width;
-           x += 2) {
-        const unsigned char* px = run.picture.at(std::max(x, 0), std::max(y, 0));
-        ++colours[(px[0] / 32) * 64 + (px[1] / 32) * 8 + px[2] / 32];
-      }
-    }
-    EXPECT_GE(colours.size(), 3U) << object->path();
+    EXPECT_TRUE(drawn_in(run.picture, at)) << object->path();
   }
   // The arrows, the pedals, the map, pause and options at least.
   EXPECT_GE(controls, 7) << "the level shows fewer controls than it has";
+}
+
+// Without a window manager, --fullscreen on a 1920x1080 screen draws the whole
+// mode: the title screen's corner buttons are drawn in its corners.
+TEST_F(ClientScreenshot, FullscreenDrawsForTheDesktopsWholeMode) {
+  const ClientRun run =
+      run_client("fullscreen", "start\nload menu\nframes 30\n", "1920x1080x24", "--fullscreen");
+  ASSERT_EQ(run.status, 0) << run.answers;
+  ASSERT_EQ(run.picture.width, 1920);
+  ASSERT_EQ(run.picture.height, 1080);
+  auto process = tav::testing::fresh_process();
+  tav::content::install(*process);
+  process->scenes().load(tav::content::menu_scene);
+  process->frame();
+  for (const char* path : {"main_ui/quit", "main_ui/helped", "main_ui/settings"}) {
+    const Object* object = process->world().find(path);
+    ASSERT_NE(object, nullptr) << path;
+    const UiRect at = placed_rect(*object, object->get<tav::Button>()->rect, Vec2{1920.0F, 1080.0F});
+    EXPECT_TRUE(drawn_in(run.picture, at)) << path;
+  }
 }
 
 } // namespace
