@@ -3,7 +3,6 @@
 // Every host that runs scripts on the game makes one of these.
 
 #include "adapter/game_commands.hpp"
-#include "game/state/game_stats.hpp"
 #include "sim/session.hpp"
 
 namespace tav::sim {
@@ -13,7 +12,6 @@ public:
   GameSession(Process& process, FrameDriver& frames, SessionLimits limits = {})
       : Session(process, frames, limits), game_(*this) {
     extend(game_);
-    name_stats_record(game::game_stats_record::record_name);
   }
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
