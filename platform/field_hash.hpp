@@ -71,6 +71,41 @@ template <class T> constexpr std::string_view type_text() {
   return signature.substr(from, signature.find_first_of(";]", from) - from);
 }
 
+/// Each kind of leaf by a name of its own: how a compiler spells the
+/// standard library's types (std::string, std::shared_ptr) differs from one
+/// library to the next, and the hash should not.
+template <class M> constexpr std::string_view leaf_kind() {
+  if constexpr (std::is_same_v<M, std::int32_t>) {
+    return "i32";
+  } else if constexpr (std::is_same_v<M, std::uint32_t>) {
+    return "u32";
+  } else if constexpr (std::is_same_v<M, float>) {
+    return "f32";
+  } else if constexpr (std::is_same_v<M, double>) {
+    return "f64";
+  } else if constexpr (std::is_same_v<M, bool>) {
+    return "bool";
+  } else if constexpr (std::is_same_v<M, std::string>) {
+    return "text";
+  } else if constexpr (std::is_same_v<M, Color>) {
+    return "colour";
+  } else if constexpr (std::is_same_v<M, Vec3>) {
+    return "vec3";
+  } else if constexpr (std::is_same_v<M, UiRect>) {
+    return "rect";
+  } else if constexpr (std::is_same_v<M, SpriteRef>) {
+    return "sprite";
+  } else if constexpr (std::is_same_v<M, MaterialRef>) {
+    return "material";
+  } else {
+    static_assert(std::is_same_v<M, Binding>, "a leaf kind without a name");
+    return "binding";
+  }
+}
+
+template <class M> struct ref_target;
+template <class X> struct ref_target<Ref<X>> { using type = X; };
+
 template <class M> constexpr std::uint64_t member_digest(std::uint64_t d);
 
 template <HasFields T> constexpr std::uint64_t fields_digest(std::uint64_t d) {
@@ -89,10 +124,14 @@ template <HasFields T> constexpr std::uint64_t fields_digest(std::uint64_t d) {
 template <class M> constexpr std::uint64_t member_digest(std::uint64_t d) {
   if constexpr (is_vector<M>::value) {
     return member_digest<typename M::value_type>(digest_text(d, "["));
-  } else if constexpr (HasFields<M> && !Leaf<M>) {
-    return digest_text(fields_digest<M>(digest_text(d, "{")), "}");
-  } else {
+  } else if constexpr (Leaf<M>) {
+    return digest_text(d, leaf_kind<M>());
+  } else if constexpr (is_ref<M>::value) {
+    return digest_text(digest_text(d, "ref "), type_text<typename ref_target<M>::type>());
+  } else if constexpr (std::is_enum_v<M>) {
     return digest_text(d, type_text<M>());
+  } else {
+    return digest_text(fields_digest<M>(digest_text(d, "{")), "}");
   }
 }
 
