@@ -33,6 +33,13 @@ void report(benchmark::State& state, std::uint64_t made) {
   state.counters["target_allocs"] = 0;
 }
 
+// Of those, what the ride driver made (planning its drive to the next stop,
+// telling what happened) and what the game's own frames made.
+void report_driver(benchmark::State& state, std::uint64_t made, std::uint64_t by_driver) {
+  state.counters["driver_allocs"] = static_cast<double>(by_driver);
+  state.counters["frame_allocs"] = static_cast<double>(made - by_driver);
+}
+
 // range(0): 0 a free ride, n the career's level n.
 void BM_RideAllocations(benchmark::State& state) {
   tav::content::ContentOptions options;
@@ -47,22 +54,29 @@ void BM_RideAllocations(benchmark::State& state) {
   }
   std::vector<tav::RideEvent> events;
   events.reserve(64);
+  std::uint64_t by_driver = 0;
   const auto run = [&](int frames) {
     for (int i = 0; i < frames; ++i) {
+      const std::uint64_t start = tav::bench::allocations_so_far();
       driver.before_frame(process);
+      const std::uint64_t planned = tav::bench::allocations_so_far();
       process.frame();
+      const std::uint64_t framed = tav::bench::allocations_so_far();
       driver.after_frame(process, events);
       events.clear();
+      by_driver += (planned - start) + (tav::bench::allocations_so_far() - framed);
     }
   };
   run(settling_frames);
   std::uint64_t made = 0;
   for (auto _ : state) {
+    by_driver = 0;
     const std::uint64_t before = tav::bench::allocations_so_far();
     run(counted_frames);
     made = tav::bench::allocations_so_far() - before;
   }
   report(state, made);
+  report_driver(state, made, by_driver);
 }
 BENCHMARK(BM_RideAllocations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 

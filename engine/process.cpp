@@ -1,7 +1,7 @@
 #include "platform/process.hpp"
 
 #include "engine/ads/simulated_ad_networks.hpp"
-#include "engine/fields/field_walks.hpp"
+#include "platform/field_hash.hpp"
 #include "platform/hash.hpp"
 #include "platform/nav.hpp"
 #include "platform/physics.hpp"
@@ -13,15 +13,15 @@ namespace tav {
 
 Process::Process(std::unique_ptr<Store> store, ProcessOptions options)
     : store_(std::move(store)), clock_(options.frame_time), random_(options.seed), world_(*this),
-      vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_),
-      audio_(null_audio_), park_far_bodies_(options.park_far_bodies) {
+      vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_), audio_(null_audio_),
+      park_far_bodies_(options.park_far_bodies) {
   make_ad_networks(options);
 }
 
 Process::Process(const StoreOpener& open, ProcessOptions options)
     : store_(open(log_)), clock_(options.frame_time), random_(options.seed), world_(*this),
-      vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_),
-      audio_(null_audio_), park_far_bodies_(options.park_far_bodies) {
+      vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_), audio_(null_audio_),
+      park_far_bodies_(options.park_far_bodies) {
   make_ad_networks(options);
 }
 
@@ -90,7 +90,6 @@ void Process::unload_nav() {
 void Process::set_vehicle_hooks(std::unique_ptr<VehicleHooks> hooks) {
   vehicle_hooks_ = hooks ? std::move(hooks) : std::make_unique<VehicleHooks>();
 }
-
 
 void Process::commit_store() {
   if (saving_failed_ && clock_.frame() < next_save_attempt_) {
@@ -183,7 +182,7 @@ std::uint64_t Process::state_hash() {
   }
   for (Record* record : globals_.all()) {
     h.add(record->name());
-    hash_fields(*record, h);
+    record->hash_fields(h);
   }
   h.add(render_.skybox ? std::string_view{render_.skybox->name} : std::string_view{});
   h.add(render_.ambient_sky_color.r);
@@ -201,17 +200,13 @@ std::uint64_t Process::state_hash() {
     h.add(object->tag());
     h.add(object->active_self());
     const Transform& t = object->transform();
-    for (int i = 0; i < 3; ++i) {
-      h.add(t.position[i]);
-      h.add(t.scale[i]);
-    }
-    for (int i = 0; i < 4; ++i) {
-      h.add(t.rotation[i]);
-    }
+    hash_value(h, t.position);
+    hash_value(h, t.scale);
+    h.add(t.rotation[0], t.rotation[1]);
+    h.add(t.rotation[2], t.rotation[3]);
     for (const auto& c : object->components()) {
-      h.add(c->type_name());
       h.add(c->enabled());
-      hash_fields(*c, h);
+      c->hash_fields(h);
     }
   }
   return h.value();

@@ -182,14 +182,29 @@ Object* World::find(std::string_view path) const {
   return nullptr;
 }
 
+namespace {
+bool tagged(const Object& object, std::string_view tag) {
+  return object.active_in_hierarchy() && !object.is_pending_destroy() && object.tag() == tag;
+}
+} // namespace
+
 std::vector<Object*> World::find_with_tag(std::string_view tag) const {
   std::vector<Object*> found;
   for (Object* object : order_) {
-    if (object->active_in_hierarchy_ && !object->pending_destroy_ && object->tag_ == tag) {
+    if (tagged(*object, tag)) {
       found.push_back(object);
     }
   }
   return found;
+}
+
+Object* World::first_with_tag(std::string_view tag, bool (*accept)(const Object&)) const {
+  for (Object* object : order_) {
+    if (tagged(*object, tag) && (accept == nullptr || accept(*object))) {
+      return object;
+    }
+  }
+  return nullptr;
 }
 
 std::vector<Object*> World::roots() const {

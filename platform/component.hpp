@@ -4,6 +4,7 @@
 // docs/ARCHITECTURE.md. Operations are public, argument-free (or one-argument)
 // member functions listed by name so buttons and delayed calls can name them.
 
+#include "platform/field_hash.hpp"
 #include "platform/fields.hpp"
 #include "platform/handle.hpp"
 
@@ -101,6 +102,8 @@ public:
   [[nodiscard]] virtual std::unique_ptr<Component> clone() const = 0;
   /// Walks the class's field list (see platform/fields.hpp).
   virtual void visit_fields(FieldVisitor& /*visitor*/) {}
+  /// Adds the class's layout digest and its listed values to the state hash.
+  virtual void hash_fields(StateHasher& hasher) const = 0;
   /// The members the field list leaves out, as text; empty when it is whole.
   [[nodiscard]] virtual std::string unlisted_fields() const = 0;
   /// The class name without namespaces, for scene dumps.
@@ -153,6 +156,13 @@ public:
   void visit_fields(FieldVisitor& visitor) override {
     if constexpr (HasFields<T>) {
       visit_fields_of(static_cast<T&>(*this), visitor);
+    }
+  }
+
+  void hash_fields(StateHasher& hasher) const override {
+    hasher.add(layout_digest<T>);
+    if constexpr (HasFields<T>) {
+      hash_fields_of(static_cast<const T&>(*this), hasher);
     }
   }
 

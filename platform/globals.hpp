@@ -11,6 +11,7 @@
 //   };
 //   process.globals().get<ui_manager_record>().ttv = 780.0F;
 
+#include "platform/field_hash.hpp"
 #include "platform/fields.hpp"
 
 #include <memory>
@@ -29,6 +30,8 @@ public:
   virtual ~Record() = default;
   [[nodiscard]] virtual std::string_view name() const = 0;
   virtual void visit_fields(FieldVisitor& visitor) = 0;
+  /// Adds the record's layout digest and its listed values to the state hash.
+  virtual void hash_fields(StateHasher& hasher) const = 0;
   /// The members the field list leaves out, as text; empty when it is whole.
   [[nodiscard]] virtual std::string unlisted_fields() const = 0;
 };
@@ -52,6 +55,10 @@ private:
     T value;
     [[nodiscard]] std::string_view name() const override { return T::record_name; }
     void visit_fields(FieldVisitor& visitor) override { visit_fields_of(value, visitor); }
+    void hash_fields(StateHasher& hasher) const override {
+      hasher.add(layout_digest<T>);
+      hash_fields_of(value, hasher);
+    }
     [[nodiscard]] std::string unlisted_fields() const override {
       return unlisted_bytes(field_spans_of(value), 0, sizeof(T), alignof(T));
     }

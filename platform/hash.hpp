@@ -37,6 +37,11 @@ public:
   void add(bool value) { add(static_cast<std::uint64_t>(value ? 1 : 0)); }
   void add(float value) { add(static_cast<std::uint64_t>(portable::bit_cast<std::uint32_t>(value))); }
   void add(double value) { add(portable::bit_cast<std::uint64_t>(value)); }
+  /// Two floats in one word.
+  void add(float a, float b) {
+    add(static_cast<std::uint64_t>(portable::bit_cast<std::uint32_t>(a)) |
+        (static_cast<std::uint64_t>(portable::bit_cast<std::uint32_t>(b)) << 32U));
+  }
 
   [[nodiscard]] std::uint64_t value() const { return hash_; }
 

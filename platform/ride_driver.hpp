@@ -15,6 +15,8 @@
 //     driver.after_frame(process, events);
 //   }
 
+#include "platform/in_place_list.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,12 +29,15 @@ class Process;
 
 /// Something that happened in the ride: "boarding", "delivery", "damage",
 /// "fine", "refuel", "stuck", "result", with its numbers and texts by name.
+/// Kinds and names are the driver's own constants; the event holds its
+/// values in place, so telling one during a ride allocates nothing (a text
+/// value, a stop's name or a result, is short enough to stay in place too).
 struct RideEvent {
-  std::string kind;
+  std::string_view kind;
   std::uint64_t frame = 0;
   double time = 0.0; ///< scaled seconds since the level started
-  std::vector<std::pair<std::string, double>> numbers;
-  std::vector<std::pair<std::string, std::string>> texts;
+  InPlaceList<std::pair<std::string_view, double>, 12> numbers;
+  InPlaceList<std::pair<std::string_view, std::string>, 2> texts;
 };
 
 class RideDriver {

@@ -48,6 +48,9 @@ public:
   [[nodiscard]] Object* find(std::string_view path) const;
   /// Active objects with this tag, in creation order.
   [[nodiscard]] std::vector<Object*> find_with_tag(std::string_view tag) const;
+  /// The first of them that `accept` takes (all when none is given), or
+  /// nullptr; unlike the list it allocates nothing, so a frame may ask.
+  [[nodiscard]] Object* first_with_tag(std::string_view tag, bool (*accept)(const Object&) = nullptr) const;
   /// Components of type T in creation order; active objects only unless asked.
   template <class T> [[nodiscard]] std::vector<T*> find_all(bool include_inactive = false) const;
   template <class T> [[nodiscard]] T* find_first(bool include_inactive = false) const;

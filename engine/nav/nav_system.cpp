@@ -77,7 +77,20 @@ struct NavSystem::Impl {
   /// The points from `from` to `to` along the graph's links, into `chain`;
   /// false when no chain of links joins them.
   bool shortest_chain(const NavGraph& graph, std::int32_t from, std::int32_t to);
+  /// Room for the largest search of `graph`, so planning during play never grows the scratch.
+  void reserve_for(const NavGraph& graph);
 };
+
+void NavSystem::Impl::reserve_for(const NavGraph& graph) {
+  const std::size_t n = graph.points.size();
+  const std::size_t ends = 2 * graph.links.size();
+  first_link.reserve(n + 1);
+  neighbours.reserve(ends);
+  cost.reserve(n);
+  came_from.reserve(n);
+  open.reserve(ends + 1); // one entry per link end found shorter, and the start
+  chain.reserve(n + 1);
+}
 
 bool NavSystem::Impl::shortest_chain(const NavGraph& graph, std::int32_t from, std::int32_t to) {
   const auto n = static_cast<std::int32_t>(graph.points.size());
@@ -149,7 +162,16 @@ bool NavSystem::Impl::shortest_chain(const NavGraph& graph, std::int32_t from, s
 NavSystem::NavSystem() : impl_(std::make_unique<Impl>()) {}
 NavSystem::~NavSystem() = default;
 
-void NavSystem::add(NavAgent& agent) { impl_->agents.push_back(agent.object().ref_to(agent)); }
+void NavSystem::add(NavAgent& agent) {
+  impl_->agents.push_back(agent.object().ref_to(agent));
+  // A walk is planned when it starts, in play: the longest route (every
+  // point of the graph, then the destination) gets its room now.
+  const NavGraph* graph = agent.graph.get();
+  agent.route_.reserve(graph == nullptr ? 1 : graph->points.size() + 1);
+  if (graph != nullptr) {
+    impl_->reserve_for(*graph);
+  }
+}
 
 void NavSystem::plan(NavAgent& agent) {
   Object& o = agent.object();

@@ -58,12 +58,8 @@ void release_vehicle(Process& process, Object* vehicle) {
 }
 
 Object* held_player(const World& world) {
-  for (Object* vehicle : world.find_with_tag("Player")) {
-    if (vehicle->get<RigidBody>() != nullptr) {
-      return vehicle;
-    }
-  }
-  return nullptr;
+  return world.first_with_tag("Player",
+                              [](const Object& vehicle) { return vehicle.get<RigidBody>() != nullptr; });
 }
 
 } // namespace tav::game

@@ -83,14 +83,12 @@ void game_manager::get_tar() {
   auto& stats = p.globals().get<game_stats_record>();
   reopen(stands, "", indicator, pickup_red);
 
-  std::vector<MapMarker*> waiting;
-  for (const Ref<MapMarker>& stand : stands) {
-    if (MapMarker* marker = stand.get(); marker != nullptr && marker->status == "picker") {
-      waiting.push_back(marker);
-    }
-  }
-  if (const std::optional<MapMarker*> destination = draw_one(p.random(), waiting)) {
-    MapMarker& marker = **destination;
+  const Ref<MapMarker>* destination = draw_one(p.random(), stands, [](const Ref<MapMarker>& stand) {
+    const MapMarker* marker = stand.get();
+    return marker != nullptr && marker->status == "picker";
+  });
+  if (destination != nullptr) {
+    MapMarker& marker = *destination->get();
     marker.status = "dropper";
     set_child_shown(marker.object(), "people", false);
     set_child_shown(marker.object(), "WomanA", false);

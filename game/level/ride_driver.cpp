@@ -33,6 +33,9 @@ constexpr std::int32_t most_lost_routes = 3;
 constexpr double backing_seconds = 2.0;
 /// Steering while backing off, either way.
 constexpr float backing_steer = 0.6F;
+/// Before a frame a tow, a stall and a warning; after it a boarding, a
+/// delivery, a dent and the result: room for them all is taken once.
+constexpr std::size_t most_events_a_frame = 8;
 
 bool player_vehicle(const VehicleController& vehicle) { return vehicle.player_controlled; }
 
@@ -99,6 +102,7 @@ void ride_driver::take_over() {
   boardings_ = 0;
   deliveries_ = 0;
   pending_.clear();
+  pending_.reserve(most_events_a_frame);
   countdown_known_ = false;
 }
 
@@ -122,9 +126,9 @@ ride_driver::Seen ride_driver::look(Process& process) {
   return seen;
 }
 
-void ride_driver::note(Process& process, std::string kind) {
+void ride_driver::note(Process& process, std::string_view kind) {
   RideEvent event;
-  event.kind = std::move(kind);
+  event.kind = kind;
   event.frame = process.clock().frame() - start_frame_;
   event.time = process.clock().time() - start_time_;
   pending_.push_back(std::move(event));

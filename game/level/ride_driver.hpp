@@ -54,7 +54,7 @@ private:
   void back_off(Process& process, VehicleController& taxi);
   void wait_at_stop(Process& process, VehicleController& taxi);
 
-  void note(Process& process, std::string kind);
+  void note(Process& process, std::string_view kind);
   void tow(Process& process, VehicleController& taxi);
   [[nodiscard]] Seen look(Process& process);
   VehicleController* player_taxi(const World& world);

@@ -78,20 +78,17 @@ void setup::on_frame() {
 void setup::get_tar() {
   Process& p = process();
   reopen(stands, "", indicator, pickup_red);
-  std::vector<Object*> waiting;
-  for (const Ref<Object>& stand : stands) {
-    if (const Text* text = status_of(stand); text != nullptr && text->text == "picker") {
-      waiting.push_back(stand.get());
-    }
-  }
   ++p.globals().get<setup_record>().count;
   show_counts();
-  const std::optional<Object*> destination = draw_one(p.random(), waiting);
-  if (!destination) {
+  const Ref<Object>* destination = draw_one(p.random(), stands, [](const Ref<Object>& stand) {
+    const Text* text = status_of(stand);
+    return text != nullptr && text->text == "picker";
+  });
+  if (destination == nullptr) {
     p.log().line("setup: no stand waits for a passenger, so this one has no destination");
     return;
   }
-  Object& stand = **destination;
+  Object& stand = *destination->get();
   stand.get<Text>()->text = "dropper";
   set_child_shown(stand, "people", false);
   if (auto* marker = stand.get<MapMarker>()) {

@@ -35,14 +35,25 @@ inline void repaint_icon(MapMarker& marker, const SpriteRef& sprite, std::option
   marker.show();
 }
 
-/// One of `candidates` drawn uniformly, or nullopt when there is none; a
-/// draw among all stops until one waits would never end without one.
-template <class T> [[nodiscard]] std::optional<T> draw_one(Random& random, const std::vector<T>& candidates) {
-  if (candidates.empty()) {
-    return std::nullopt;
+/// One of the stands that `waits` drawn uniformly, or nullptr when none
+/// does; a draw among all stops until one waits would never end without one.
+/// Counted, then found again, so a draw keeps no list of its own.
+template <class T, class Waits>
+[[nodiscard]] const T* draw_one(Random& random, const std::vector<T>& stands, Waits waits) {
+  std::int32_t count = 0;
+  for (const T& stand : stands) {
+    count += waits(stand) ? 1 : 0;
   }
-  const auto last = static_cast<std::int32_t>(candidates.size()) - 1;
-  return candidates[static_cast<std::size_t>(random.int_between(0, last))];
+  if (count == 0) {
+    return nullptr;
+  }
+  std::int32_t left = random.int_between(0, count - 1);
+  for (const T& stand : stands) {
+    if (waits(stand) && left-- == 0) {
+      return &stand;
+    }
+  }
+  return nullptr;
 }
 
 } // namespace tav::game

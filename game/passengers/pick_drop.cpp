@@ -12,6 +12,9 @@
 #include "platform/process.hpp"
 #include "platform/world.hpp"
 
+#include <algorithm>
+#include <utility>
+
 namespace tav::game {
 
 namespace {
@@ -58,6 +61,14 @@ void pick_drop::on_first_frame() {
   sawari.assign(seats.size(), Ref<Object>{});
   par* parent = world().find_first<par>();
   pa = parent == nullptr ? Ref<par>{} : ref_of(*parent);
+  for (auto [source, spares] : {std::pair{male.get(), &spare_male}, {female.get(), &spare_female}}) {
+    spares->clear();
+    for (std::size_t i = 0; source != nullptr && i < seats.size(); ++i) {
+      Object& copy = world().instantiate(*source, parent == nullptr ? nullptr : &parent->object());
+      copy.set_active(false);
+      spares->push_back(copy.ref());
+    }
+  }
 }
 
 void pick_drop::on_frame() {
@@ -186,7 +197,11 @@ void pick_drop::adjust(Kind kind) {
     return; // more passengers counted than seats to show them in
   }
   Object* parent = pa.get() == nullptr ? nullptr : &pa.get()->object();
-  Object& rider = world().instantiate(*source, parent);
+  const auto& spares = kind == Kind::female ? spare_female : spare_male;
+  const auto hidden = std::find_if(spares.begin(), spares.end(), [](const Ref<Object>& copy) {
+    return copy.get() != nullptr && !copy.get()->active_self();
+  });
+  Object& rider = hidden != spares.end() ? *hidden->get() : world().instantiate(*source, parent);
   rider.set_active(true);
   place_at(rider, *seat);
   rider.transform().scale = seat->transform().scale;
@@ -196,7 +211,13 @@ void pick_drop::adjust(Kind kind) {
 void pick_drop::destroy_sawari() {
   for (auto slot = sawari.rbegin(); slot != sawari.rend(); ++slot) {
     if (Object* rider = slot->get(); rider != nullptr && !rider->is_pending_destroy()) {
-      world().destroy(*rider);
+      const auto is_rider = [rider](const Ref<Object>& copy) { return copy.get() == rider; };
+      if (std::any_of(spare_male.begin(), spare_male.end(), is_rider) ||
+          std::any_of(spare_female.begin(), spare_female.end(), is_rider)) {
+        rider->set_active(false); // back among the spares
+      } else {
+        world().destroy(*rider);
+      }
       *slot = {};
       return;
     }

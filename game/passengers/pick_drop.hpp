@@ -35,7 +35,10 @@ public:
   std::vector<Ref<seat_no>> seats;   ///< every seat marker of the level, in lookup order
   std::vector<Ref<Object>> seat_num; ///< their objects, index for index
   std::vector<Ref<Object>> sawari;   ///< the figure in each seat; empty when none or destroyed
-  Ref<par> pa;                       ///< seated figures ride under its object
+  /// Hidden copies of each figure, one per seat, made on the first frame: a
+  /// boarding shows one and a delivery hides it again, so a ride copies none.
+  std::vector<Ref<Object>> spare_male, spare_female;
+  Ref<par> pa; ///< seated figures ride under its object
 
   void on_first_frame() override;
   void on_frame() override;
@@ -66,6 +69,8 @@ public:
                       field("seats", &d::seats),
                       field("seat_num", &d::seat_num),
                       field("sawari", &d::sawari),
+                      field("spare_male", &d::spare_male),
+                      field("spare_female", &d::spare_female),
                       field("pa", &d::pa)};
   }
 

@@ -151,9 +151,9 @@ void DashboardInputs::set_emoji(float level) {
     face->sprite = emoji[row->face];
   }
   stats.current_happiness = row->band;
-  p.log().line(std::string(row->log_line));
+  p.log().line(row->log_line);
   if (!row->second_line.empty()) {
-    p.log().line(std::string(row->second_line));
+    p.log().line(row->second_line);
   }
   if (row->penalty == 0) {
     return;

@@ -65,7 +65,7 @@ std::uint64_t hash_of_run(std::uint64_t seed) {
 }
 
 TEST(GoldenHash, ASmallSceneReplaysToThePinnedHash) {
-  EXPECT_EQ(hash_of_run(7), 0x17071db65d7401f0ULL);
+  EXPECT_EQ(hash_of_run(7), 0x165dff0500676f5cULL);
   // Another seed draws otherwise, and the scene shows it.
   EXPECT_NE(hash_of_run(8), hash_of_run(7));
 }

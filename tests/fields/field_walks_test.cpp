@@ -84,7 +84,51 @@ TEST(FieldWalks, EveryListedFieldReachesTheStateHash) {
   EXPECT_TRUE(changes_hash([&] { camera.field_of_view = 75.0F; }));
   EXPECT_TRUE(changes_hash([&] { mesh.primitive = Primitive::sphere; }));
   EXPECT_TRUE(changes_hash([&] { mesh.materials.push_back(make_material("m", white)); }));
+  auto& link = object.add<linker>();
+  Object& other = p->world().create("other");
+  EXPECT_TRUE(changes_hash([&] { link.outside = other.ref(); }));
+  EXPECT_TRUE(changes_hash([&] { link.all.push_back(other.ref()); }));
+  // Two floats share a word: which one holds a value still counts.
+  object.transform().position = {1.0F, 2.0F, 3.0F};
+  EXPECT_TRUE(changes_hash([&] { object.transform().position = {2.0F, 1.0F, 3.0F}; }));
   EXPECT_FALSE(changes_hash([] {}));
+}
+
+// The state hash takes a type's name, its field names and their kinds as one
+// digest per type; each of them still tells two states apart.
+class twin final : public ComponentOf<twin> {
+public:
+  float x = 0.0F;
+  static constexpr auto fields() { return std::tuple{field("x", &twin::x)}; }
+};
+class other_twin final : public ComponentOf<other_twin> {
+public:
+  float x = 0.0F;
+  static constexpr auto fields() { return std::tuple{field("x", &other_twin::x)}; }
+};
+class renamed_twin final : public ComponentOf<renamed_twin> {
+public:
+  float x = 0.0F;
+  static constexpr auto fields() { return std::tuple{field("y", &renamed_twin::x)}; }
+};
+class retyped_twin final : public ComponentOf<retyped_twin> {
+public:
+  std::int32_t x = 0;
+  static constexpr auto fields() { return std::tuple{field("x", &retyped_twin::x)}; }
+};
+static_assert(layout_digest<twin> != layout_digest<other_twin>);
+static_assert(layout_digest<other_twin> != layout_digest<renamed_twin>);
+static_assert(layout_digest<twin> != layout_digest<retyped_twin>);
+
+TEST(FieldWalks, TheHashTellsComponentTypesApart) {
+  const auto hash_with = [](auto add) {
+    auto p = fresh_process();
+    add(p->world().create("thing"));
+    return p->state_hash();
+  };
+  const std::uint64_t first = hash_with([](Object& o) { o.add<twin>(); });
+  EXPECT_EQ(hash_with([](Object& o) { o.add<twin>(); }), first);
+  EXPECT_NE(hash_with([](Object& o) { o.add<other_twin>(); }), first);
 }
 
 class needy final : public ComponentOf<needy> {
