@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
       ++failures;
     };
     if (!log.lines().empty()) {
-      fail("opening said: " + log.lines().front());
+      fail("opening said: " + std::string(log.lines().front()));
     }
     if (now.stars < last.stars || now.career_level < last.career_level || now.license < last.license) {
       fail("progress went back from stars " + std::to_string(last.stars) + ", level " +
