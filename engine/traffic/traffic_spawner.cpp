@@ -5,6 +5,7 @@
 // fast it went.
 
 #include "engine/physics/plane.hpp"
+#include "engine/traffic/traffic_grid.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/physics.hpp"
@@ -54,15 +55,16 @@ void TrafficSpawner::on_first_frame() {
     high = i == 0 ? c : glm::max(high, c);
   }
   constexpr float margin = 40.0F;
-  grid_.origin = low - Vec3(margin);
-  grid_.columns =
-      std::max(1, static_cast<std::int32_t>(std::ceil((high.x - low.x + 2 * margin) / grid_.cell)));
-  grid_.rows = std::max(1, static_cast<std::int32_t>(std::ceil((high.z - low.z + 2 * margin) / grid_.cell)));
-  grid_.cell_start.assign(static_cast<std::size_t>(grid_.columns * grid_.rows) + 1, 0);
+  grid_->origin = low - Vec3(margin);
+  grid_->columns =
+      std::max(1, static_cast<std::int32_t>(std::ceil((high.x - low.x + 2 * margin) / grid_->cell)));
+  grid_->rows =
+      std::max(1, static_cast<std::int32_t>(std::ceil((high.z - low.z + 2 * margin) / grid_->cell)));
+  grid_->cell_start.assign(static_cast<std::size_t>(grid_->columns * grid_->rows) + 1, 0);
   spawn(*network);
   // Everything a step needs, sized once: a steady step allocates nothing.
-  grid_.obstacles.reserve(cars.size() + 1);
-  grid_.items.reserve(cars.size() + 1);
+  grid_->obstacles.reserve(cars.size() + 1);
+  grid_->items.reserve(cars.size() + 1);
   fill_grid(*network);
 }
 
@@ -133,39 +135,47 @@ void TrafficSpawner::choose_through(const RoadNetwork& network, TrafficCar& car)
 }
 
 void TrafficSpawner::fill_grid(const RoadNetwork& network) {
-  auto& obstacles = grid_.obstacles;
+  traffic::Grid& grid = *grid_;
+  auto& obstacles = grid.obstacles;
   obstacles.clear();
+  grid.of_car.assign(cars.size(), -1);
   for (std::size_t i = 0; i < cars.size(); ++i) {
     const TrafficCar& car = cars[i];
     if (car.body.get() == nullptr) {
       continue;
     }
+    grid.of_car[i] = static_cast<std::int32_t>(obstacles.size());
     obstacles.push_back(
         TrafficObstacle{network.point(car.link, car.s), car.half_length, static_cast<std::int32_t>(i)});
   }
-  if (grid_.player.get() == nullptr && --grid_.player_search <= 0) {
-    grid_.player_search = player_search_steps;
+  if (grid_->player.get() == nullptr && --grid_->player_search <= 0) {
+    grid_->player_search = player_search_steps;
     for (VehicleController* vehicle : world().find_all<VehicleController>()) {
       if (vehicle->player_controlled && !vehicle->object().is_pending_destroy()) {
-        grid_.player = vehicle->object().ref_to(*vehicle);
+        grid_->player = vehicle->object().ref_to(*vehicle);
         break;
       }
     }
   }
-  if (const VehicleController* player = grid_.player.get();
+  if (const VehicleController* player = grid_->player.get();
       player != nullptr && player->object().active_in_hierarchy()) {
     obstacles.push_back(TrafficObstacle{player->object().world_position(), player_half_length, -1});
   }
 
+  grid.longest_half = 0.0F;
+  for (const TrafficObstacle& o : obstacles) {
+    grid.longest_half = std::max(grid.longest_half, o.half_length);
+  }
+
   // Counting sort into cells.
-  auto& start = grid_.cell_start;
+  auto& start = grid_->cell_start;
   std::fill(start.begin(), start.end(), 0);
   const auto cell_of = [this](Vec3 p) {
-    const auto cx = std::clamp(static_cast<std::int32_t>(std::floor((p.x - grid_.origin.x) / grid_.cell)), 0,
-                               grid_.columns - 1);
-    const auto cz = std::clamp(static_cast<std::int32_t>(std::floor((p.z - grid_.origin.z) / grid_.cell)), 0,
-                               grid_.rows - 1);
-    return static_cast<std::size_t>(cz * grid_.columns + cx);
+    const auto cx = std::clamp(static_cast<std::int32_t>(std::floor((p.x - grid_->origin.x) / grid_->cell)),
+                               0, grid_->columns - 1);
+    const auto cz = std::clamp(static_cast<std::int32_t>(std::floor((p.z - grid_->origin.z) / grid_->cell)),
+                               0, grid_->rows - 1);
+    return static_cast<std::size_t>(cz * grid_->columns + cx);
   };
   for (const TrafficObstacle& o : obstacles) {
     ++start[cell_of(o.position) + 1];
@@ -173,11 +183,11 @@ void TrafficSpawner::fill_grid(const RoadNetwork& network) {
   for (std::size_t c = 1; c < start.size(); ++c) {
     start[c] += start[c - 1];
   }
-  grid_.items.resize(obstacles.size());
+  grid_->items.resize(obstacles.size());
   for (std::size_t i = 0; i < obstacles.size(); ++i) {
     const std::size_t c = cell_of(obstacles[i].position);
     // start[c] is where cell c begins; count up into it, then shift back below.
-    grid_.items[static_cast<std::size_t>(start[c]++)] = static_cast<std::int32_t>(i);
+    grid_->items[static_cast<std::size_t>(start[c]++)] = static_cast<std::int32_t>(i);
   }
   for (std::size_t c = start.size() - 1; c > 0; --c) {
     start[c] = start[c - 1];
@@ -189,7 +199,7 @@ float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_le
                                   std::int32_t self) const {
   const RoadNetwork* network = roads.get();
   float gap = look_ahead;
-  if (grid_.columns == 0 || network == nullptr) {
+  if (grid_->columns == 0 || network == nullptr) {
     return gap;
   }
   // Inside a crossing, the cars waiting at its stop lines are not in the way:
@@ -198,9 +208,15 @@ float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_le
   if (self >= 0) {
     inside = network->links[static_cast<std::size_t>(cars[static_cast<std::size_t>(self)].link)].crossing;
   } else {
+    const float half = network->crossing_half;
     for (std::size_t c = 0; c < network->crossings.size(); ++c) {
-      if (glm::length(Vec3(network->crossings[c].x - position.x, 0.0F,
-                           network->crossings[c].z - position.z)) < network->crossing_half) {
+      const float dx = network->crossings[c].x - position.x;
+      const float dz = network->crossings[c].z - position.z;
+      // Either side alone at least `half` away puts the distance there too, rounding included.
+      if (std::abs(dx) >= half || std::abs(dz) >= half) {
+        continue;
+      }
+      if (glm::length(Vec3(dx, 0.0F, dz)) < half) {
         inside = static_cast<std::int32_t>(c);
         break;
       }
@@ -210,23 +226,38 @@ float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_le
   const Vec3 middle = position + forward * (0.5F * look_ahead);
   const float reach = 0.5F * look_ahead + 4.0F;
   const auto column = [this](float x) {
-    return std::clamp(static_cast<std::int32_t>(std::floor((x - grid_.origin.x) / grid_.cell)), 0,
-                      grid_.columns - 1);
+    return std::clamp(static_cast<std::int32_t>(std::floor((x - grid_->origin.x) / grid_->cell)), 0,
+                      grid_->columns - 1);
   };
   const auto row = [this](float z) {
-    return std::clamp(static_cast<std::int32_t>(std::floor((z - grid_.origin.z) / grid_.cell)), 0,
-                      grid_.rows - 1);
+    return std::clamp(static_cast<std::int32_t>(std::floor((z - grid_->origin.z) / grid_->cell)), 0,
+                      grid_->rows - 1);
   };
-  const std::int32_t x0 = column(middle.x - reach);
-  const std::int32_t x1 = column(middle.x + reach);
-  const std::int32_t z0 = row(middle.z - reach);
-  const std::int32_t z1 = row(middle.z + reach);
+  std::int32_t x0 = column(middle.x - reach);
+  std::int32_t x1 = column(middle.x + reach);
+  std::int32_t z0 = row(middle.z - reach);
+  std::int32_t z1 = row(middle.z + reach);
+  // Of those cells, only the ones the corridor ahead crosses: a point d from
+  // here with d.forward = a and d.right = b lies at (a forward + b right) / |forward|²,
+  // so the corridor's corners bound everything the test below can accept.
+  if (const float m2 = forward.x * forward.x + forward.z * forward.z; m2 > 1e-6F) {
+    constexpr float pad = 1.0F; // m, for rounding at the corridor's edges
+    const float along = look_ahead + grid_->longest_half;
+    const float ax = along * forward.x / m2;
+    const float az = along * forward.z / m2;
+    const float wx = lane_corridor * std::abs(right.x) / m2 + pad;
+    const float wz = lane_corridor * std::abs(right.z) / m2 + pad;
+    x0 = std::max(x0, column(position.x + std::min(0.0F, ax) - wx));
+    x1 = std::min(x1, column(position.x + std::max(0.0F, ax) + wx));
+    z0 = std::max(z0, row(position.z + std::min(0.0F, az) - wz));
+    z1 = std::min(z1, row(position.z + std::max(0.0F, az) + wz));
+  }
   for (std::int32_t z = z0; z <= z1; ++z) {
     for (std::int32_t x = x0; x <= x1; ++x) {
-      const auto c = static_cast<std::size_t>(z * grid_.columns + x);
-      for (std::int32_t k = grid_.cell_start[c]; k < grid_.cell_start[c + 1]; ++k) {
+      const auto c = static_cast<std::size_t>(z * grid_->columns + x);
+      for (std::int32_t k = grid_->cell_start[c]; k < grid_->cell_start[c + 1]; ++k) {
         const TrafficObstacle& o =
-            grid_.obstacles[static_cast<std::size_t>(grid_.items[static_cast<std::size_t>(k)])];
+            grid_->obstacles[static_cast<std::size_t>(grid_->items[static_cast<std::size_t>(k)])];
         if (o.car == self) {
           continue;
         }
@@ -265,7 +296,7 @@ bool TrafficSpawner::room_on(const RoadNetwork& network, std::int32_t link, floa
 }
 
 bool TrafficSpawner::player_inside(const RoadNetwork& network, std::int32_t crossing) const {
-  const VehicleController* player = grid_.player.get();
+  const VehicleController* player = grid_->player.get();
   if (player == nullptr || !player->object().active_in_hierarchy()) {
     return false;
   }
@@ -286,7 +317,9 @@ void TrafficSpawner::drive(const RoadNetwork& network, std::int32_t index, float
     return;
   }
   const LaneLink* link = &network.links[static_cast<std::size_t>(car.link)];
-  const Vec3 position = network.point(car.link, car.s);
+  // Where fill_grid put it this step.
+  const Vec3 position =
+      grid_->obstacles[static_cast<std::size_t>(grid_->of_car[static_cast<std::size_t>(index)])].position;
   const Vec3 forward = network.direction(car.link, car.s);
   const float gap = gap_in_grid(position, forward, car.half_length, index);
   float target = link->turn ? std::min(car.cruise, network.turn_speed_kmh / kmh_per_ms) : car.cruise;
