@@ -16,6 +16,7 @@
 #include "engine/physics/plane.hpp"
 #include "engine/physics/trigger_pass.hpp"
 #include "platform/object.hpp"
+#include "platform/world.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,10 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   physics::Parking parking;
   bool park_far_bodies = true;
   std::uint64_t next_serial = 1;
+  // The collider pass has nothing to do while no collider came or went, no
+  // body came, went or was switched, and no component's liveness changed.
+  bool colliders_due = true;
+  std::uint64_t colliders_seen = 0; ///< the world's liveness changes at the last pass
 
   Impl() {
     world.SetContactListener(this);
@@ -153,6 +158,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       c.fixture = nullptr;
       if (c.owner != nullptr) {
         c.owner->mass_stale = true;
+        if (c.owner->parked) {
+          physics::Parking::refit(*c.owner);
+        }
       }
     }
     if (c.own_body != nullptr) {
@@ -247,6 +255,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     if (owner != nullptr) {
       owner->mass_stale = true;
       owner->pairs_stale = true;
+      if (owner->parked) {
+        physics::Parking::refit(*owner);
+      }
     }
   }
 
@@ -280,6 +291,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       if (rb == nullptr) {
         destroy_body(e);
         e.dead = true;
+        colliders_due = true;
         continue;
       }
       const bool on = live(*rb);
@@ -292,8 +304,10 @@ struct PhysicsWorld::Impl final : b2ContactListener {
           continue;
         }
         create_body(e, *rb);
+        colliders_due = true;
       }
       if (e.in_world() != on) {
+        colliders_due = true;
         e.b2->SetEnabled(on);
         if (on) {
           place(e, rb->object());
@@ -329,24 +343,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       return e->dead;
     });
 
-    for (auto& entry : colliders) {
-      ColliderEntry& c = *entry;
-      Collider* collider = c.collider.get();
-      if (collider == nullptr) {
-        drop_pairs_of(c);
-        detach(c);
-        c.dead = true;
-        continue;
-      }
-      const bool body_gone = c.owner != nullptr && !c.owner->in_world();
-      if (c.fixture != nullptr && (!live(*collider) || body_gone)) {
-        detach(c);
-      }
-      if (c.fixture == nullptr && live(*collider)) {
-        attach(c, *collider);
-      }
-    }
-    std::erase_if(colliders, [](const std::unique_ptr<ColliderEntry>& c) { return c->dead; });
+    sync_colliders();
     // Everything is where the game put it: what could touch a parked body now comes back.
     if (park_far_bodies) {
       parking.unpark_near(bodies);
@@ -363,6 +360,36 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       }
       apply_commands(e, *rb);
     }
+  }
+
+  void sync_colliders() {
+    const World* world_of = colliders.empty() ? nullptr : colliders.front()->collider.world();
+    const std::uint64_t changes = world_of == nullptr ? 0 : world_of->liveness_changes();
+    if (!colliders_due && changes == colliders_seen) {
+      return;
+    }
+    colliders_seen = changes;
+    colliders_due = false;
+    for (auto& entry : colliders) {
+      ColliderEntry& c = *entry;
+      Collider* collider = c.collider.get();
+      if (collider == nullptr) {
+        drop_pairs_of(c);
+        detach(c);
+        c.dead = true;
+        continue;
+      }
+      const bool body_gone = c.owner != nullptr && !c.owner->in_world();
+      if (c.fixture != nullptr && (!live(*collider) || body_gone)) {
+        detach(c);
+      }
+      if (c.fixture == nullptr && live(*collider)) {
+        attach(c, *collider);
+        // Waiting for its body: it tries again next step.
+        colliders_due = colliders_due || c.fixture == nullptr;
+      }
+    }
+    std::erase_if(colliders, [](const std::unique_ptr<ColliderEntry>& c) { return c->dead; });
   }
 
   static void apply_commands(BodyEntry& e, RigidBody& rb) {
@@ -543,6 +570,7 @@ void PhysicsWorld::add(Collider& collider) {
   entry->collider = collider.object().ref_to(collider);
   entry->serial = impl_->next_serial++;
   impl_->colliders.push_back(std::move(entry));
+  impl_->colliders_due = true;
 }
 
 void PhysicsWorld::step(float seconds) {
@@ -566,6 +594,7 @@ void PhysicsWorld::forget_dead() {
     }
   }
   std::erase_if(impl_->colliders, [](const std::unique_ptr<ColliderEntry>& c) { return c->dead; });
+  impl_->colliders_due = true;
   for (auto& e : impl_->bodies) {
     if (e->body.get() == nullptr) {
       impl_->destroy_body(*e);
