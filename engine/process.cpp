@@ -13,15 +13,15 @@ namespace tav {
 
 Process::Process(std::unique_ptr<Store> store, ProcessOptions options)
     : store_(std::move(store)), clock_(options.frame_time), random_(options.seed), world_(*this),
-      vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_),
-      audio_(null_audio_), park_far_bodies_(options.park_far_bodies) {
+      vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_), audio_(null_audio_),
+      park_far_bodies_(options.park_far_bodies) {
   make_ad_networks(options);
 }
 
 Process::Process(const StoreOpener& open, ProcessOptions options)
     : store_(open(log_)), clock_(options.frame_time), random_(options.seed), world_(*this),
-      vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_),
-      audio_(null_audio_), park_far_bodies_(options.park_far_bodies) {
+      vehicle_hooks_(std::make_unique<VehicleHooks>()), scheduler_(world_, clock_, log_), audio_(null_audio_),
+      park_far_bodies_(options.park_far_bodies) {
   make_ad_networks(options);
 }
 
@@ -91,7 +91,6 @@ void Process::set_vehicle_hooks(std::unique_ptr<VehicleHooks> hooks) {
   vehicle_hooks_ = hooks ? std::move(hooks) : std::make_unique<VehicleHooks>();
 }
 
-
 void Process::commit_store() {
   if (saving_failed_ && clock_.frame() < next_save_attempt_) {
     return; // pending writes wait; they go out with the next attempt
@@ -154,6 +153,13 @@ void Process::frame() {
   world_.flush_destroyed();
   input_.end_frame();
   commit_store();
+}
+
+void Process::written_from_outside() {
+  world_.wake_all();
+  if (nav_) {
+    nav_->destinations_changed();
+  }
 }
 
 void Process::request_quit() {

@@ -329,6 +329,8 @@ void World::join_hooks(Component& component) {
   if (!component.resting_ && steps.frame != nullptr) {
     component.in_frame_pass_ = true;
     join(frame_, steps.frame);
+    // Room for all of them to come back at once, taken now: a wake during play allocates nothing.
+    frame_woken_.reserve(frame_.capacity());
   }
   join(after_frame_, steps.after_frame);
   join(background_, steps.background);

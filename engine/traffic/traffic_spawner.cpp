@@ -198,40 +198,40 @@ void TrafficSpawner::fill_grid(const RoadNetwork& network) {
 float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_length,
                                   std::int32_t self) const {
   const RoadNetwork* network = roads.get();
+  const traffic::Grid& grid = *grid_;
   float gap = look_ahead;
-  if (grid_->columns == 0 || network == nullptr) {
+  if (grid.columns == 0 || network == nullptr) {
     return gap;
   }
   // Inside a crossing, the cars waiting at its stop lines are not in the way:
-  // they wait for this one.
-  std::int32_t inside = -1;
-  if (self >= 0) {
-    inside = network->links[static_cast<std::size_t>(cars[static_cast<std::size_t>(self)].link)].crossing;
-  } else {
+  // they wait for this one. Worked out only once a car is in the corridor.
+  constexpr std::int32_t unknown = -2;
+  std::int32_t inside = unknown;
+  const auto crossing_inside = [&]() {
+    if (self >= 0) {
+      return network->links[static_cast<std::size_t>(cars[static_cast<std::size_t>(self)].link)].crossing;
+    }
     const float half = network->crossing_half;
     for (std::size_t c = 0; c < network->crossings.size(); ++c) {
       const float dx = network->crossings[c].x - position.x;
       const float dz = network->crossings[c].z - position.z;
       // Either side alone at least `half` away puts the distance there too, rounding included.
-      if (std::abs(dx) >= half || std::abs(dz) >= half) {
-        continue;
-      }
-      if (glm::length(Vec3(dx, 0.0F, dz)) < half) {
-        inside = static_cast<std::int32_t>(c);
-        break;
+      if (std::abs(dx) < half && std::abs(dz) < half && glm::length(Vec3(dx, 0.0F, dz)) < half) {
+        return static_cast<std::int32_t>(c);
       }
     }
-  }
+    return std::int32_t{-1};
+  };
   const Vec3 right = right_of(forward);
   const Vec3 middle = position + forward * (0.5F * look_ahead);
   const float reach = 0.5F * look_ahead + 4.0F;
-  const auto column = [this](float x) {
-    return std::clamp(static_cast<std::int32_t>(std::floor((x - grid_->origin.x) / grid_->cell)), 0,
-                      grid_->columns - 1);
+  const auto column = [&grid](float x) {
+    return std::clamp(static_cast<std::int32_t>(std::floor((x - grid.origin.x) / grid.cell)), 0,
+                      grid.columns - 1);
   };
-  const auto row = [this](float z) {
-    return std::clamp(static_cast<std::int32_t>(std::floor((z - grid_->origin.z) / grid_->cell)), 0,
-                      grid_->rows - 1);
+  const auto row = [&grid](float z) {
+    return std::clamp(static_cast<std::int32_t>(std::floor((z - grid.origin.z) / grid.cell)), 0,
+                      grid.rows - 1);
   };
   std::int32_t x0 = column(middle.x - reach);
   std::int32_t x1 = column(middle.x + reach);
@@ -242,7 +242,7 @@ float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_le
   // so the corridor's corners bound everything the test below can accept.
   if (const float m2 = forward.x * forward.x + forward.z * forward.z; m2 > 1e-6F) {
     constexpr float pad = 1.0F; // m, for rounding at the corridor's edges
-    const float along = look_ahead + grid_->longest_half;
+    const float along = look_ahead + grid.longest_half;
     const float ax = along * forward.x / m2;
     const float az = along * forward.z / m2;
     const float wx = lane_corridor * std::abs(right.x) / m2 + pad;
@@ -252,12 +252,14 @@ float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_le
     z0 = std::max(z0, row(position.z + std::min(0.0F, az) - wz));
     z1 = std::min(z1, row(position.z + std::max(0.0F, az) + wz));
   }
+  const std::int32_t* start = grid.cell_start.data();
+  const std::int32_t* items = grid.items.data();
+  const TrafficObstacle* obstacles = grid.obstacles.data();
   for (std::int32_t z = z0; z <= z1; ++z) {
     for (std::int32_t x = x0; x <= x1; ++x) {
-      const auto c = static_cast<std::size_t>(z * grid_->columns + x);
-      for (std::int32_t k = grid_->cell_start[c]; k < grid_->cell_start[c + 1]; ++k) {
-        const TrafficObstacle& o =
-            grid_->obstacles[static_cast<std::size_t>(grid_->items[static_cast<std::size_t>(k)])];
+      const auto c = static_cast<std::size_t>(z * grid.columns + x);
+      for (std::int32_t k = start[c]; k < start[c + 1]; ++k) {
+        const TrafficObstacle& o = obstacles[items[k]];
         if (o.car == self) {
           continue;
         }
@@ -269,9 +271,12 @@ float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_le
         if (std::abs(d.x * right.x + d.z * right.z) > lane_corridor) {
           continue;
         }
-        if (inside >= 0 && o.car >= 0) {
+        if (o.car >= 0) {
+          if (inside == unknown) {
+            inside = crossing_inside();
+          }
           const TrafficCar& other = cars[static_cast<std::size_t>(o.car)];
-          if (!other.holds_crossing &&
+          if (inside >= 0 && !other.holds_crossing &&
               network->links[static_cast<std::size_t>(other.link)].ends_at == inside) {
             continue;
           }
