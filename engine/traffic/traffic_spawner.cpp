@@ -167,32 +167,33 @@ void TrafficSpawner::fill_grid(const RoadNetwork& network) {
     grid.longest_half = std::max(grid.longest_half, o.half_length);
   }
 
-  // Counting sort into cells.
-  auto& start = grid_->cell_start;
+  // Counting sort into cells: each cell's count, then the running sums give
+  // where each cell ends, and placing the obstacles from the last down moves
+  // every cell's mark back to where it begins, its obstacles in order.
+  auto& start = grid.cell_start;
   std::fill(start.begin(), start.end(), 0);
-  const auto cell_of = [this](Vec3 p) {
-    const auto cx = std::clamp(static_cast<std::int32_t>(std::floor((p.x - grid_->origin.x) / grid_->cell)),
-                               0, grid_->columns - 1);
-    const auto cz = std::clamp(static_cast<std::int32_t>(std::floor((p.z - grid_->origin.z) / grid_->cell)),
-                               0, grid_->rows - 1);
-    return static_cast<std::size_t>(cz * grid_->columns + cx);
+  const auto cell_of = [&grid](Vec3 p) {
+    const auto cx = std::clamp(static_cast<std::int32_t>(std::floor((p.x - grid.origin.x) / grid.cell)), 0,
+                               grid.columns - 1);
+    const auto cz = std::clamp(static_cast<std::int32_t>(std::floor((p.z - grid.origin.z) / grid.cell)), 0,
+                               grid.rows - 1);
+    return cz * grid.columns + cx;
   };
-  for (const TrafficObstacle& o : obstacles) {
-    ++start[cell_of(o.position) + 1];
+  grid.cell_of.resize(obstacles.size());
+  for (std::size_t i = 0; i < obstacles.size(); ++i) {
+    grid.cell_of[i] = cell_of(obstacles[i].position);
+    ++start[static_cast<std::size_t>(grid.cell_of[i])];
   }
-  for (std::size_t c = 1; c < start.size(); ++c) {
+  const std::size_t cells = start.size() - 1;
+  for (std::size_t c = 1; c < cells; ++c) {
     start[c] += start[c - 1];
   }
-  grid_->items.resize(obstacles.size());
-  for (std::size_t i = 0; i < obstacles.size(); ++i) {
-    const std::size_t c = cell_of(obstacles[i].position);
-    // start[c] is where cell c begins; count up into it, then shift back below.
-    grid_->items[static_cast<std::size_t>(start[c]++)] = static_cast<std::int32_t>(i);
+  grid.items.resize(obstacles.size());
+  for (std::size_t i = obstacles.size(); i > 0; --i) {
+    grid.items[static_cast<std::size_t>(--start[static_cast<std::size_t>(grid.cell_of[i - 1])])] =
+        static_cast<std::int32_t>(i - 1);
   }
-  for (std::size_t c = start.size() - 1; c > 0; --c) {
-    start[c] = start[c - 1];
-  }
-  start[0] = 0;
+  start[cells] = static_cast<std::int32_t>(obstacles.size());
 }
 
 float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_length,
