@@ -84,6 +84,12 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   physics::Parking parking;
   bool park_far_bodies = true;
   std::uint64_t next_serial = 1;
+  struct Forced {
+    b2Body* body;
+    b2Vec2 force;
+    float torque;
+  };
+  std::vector<Forced> forced; // the forces given for this step, taken away after it
   // The collider pass has nothing to do while no collider came or went, no
   // body came, went or was switched, and no component's liveness changed.
   bool colliders_due = true;
@@ -92,6 +98,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   Impl() {
     world.SetContactListener(this);
     world.SetAllowSleeping(true);
+    world.SetAutoClearForces(false); // clear_forces() does it for the few that hold one
   }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
@@ -392,7 +399,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     std::erase_if(colliders, [](const std::unique_ptr<ColliderEntry>& c) { return c->dead; });
   }
 
-  static void apply_commands(BodyEntry& e, RigidBody& rb) {
+  void apply_commands(BodyEntry& e, RigidBody& rb) {
     auto& state = state_of(rb);
     e.commanded = state.velocity_set;
     if (state.velocity_set) {
@@ -414,8 +421,26 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       const float torque = physics::turning_moment(arm, force);
       e.b2->ApplyForceToCenter(force, true);
       e.b2->ApplyTorque(physics::to_angle(torque), true);
+      forced.push_back(Forced{e.b2, force, physics::to_angle(torque)});
     }
     state.force = Vec3(0.0F);
+  }
+
+  // Box2D's own clearing walks every body, the town's thousands of fixed ones
+  // too, though only a dynamic body ever holds a force and only the ones given
+  // one here hold one. Each holds exactly what it was given (added to zero),
+  // so taking it away again leaves exactly zero, as clearing would; a body put
+  // to sleep by the step was cleared by Box2D already and takes nothing.
+  void clear_forces() {
+    for (const Forced& f : forced) {
+      if (!std::isfinite(f.force.x) || !std::isfinite(f.force.y) || !std::isfinite(f.torque)) {
+        world.ClearForces(); // what was given cannot be taken away again exactly
+        break;
+      }
+      f.body->ApplyForceToCenter(-f.force, false);
+      f.body->ApplyTorque(-f.torque, false);
+    }
+    forced.clear();
   }
 
   // [SECTION] after the step
@@ -575,6 +600,7 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::step(float seconds) {
   impl_->sync();
   impl_->world.Step(seconds, velocity_iterations, position_iterations);
+  impl_->clear_forces();
   physics::Parking::step_parked(impl_->bodies, seconds);
   impl_->write_back();
   impl_->deliver_hits();

@@ -22,9 +22,11 @@ struct Grid {
   Ref<VehicleController> player;
   std::int32_t player_search = 0; ///< steps until the player's vehicle is looked for again
   // Not state: worked out again with the obstacles every step.
-  float longest_half = 0.0F;         ///< the largest half-length among the obstacles
-  std::vector<std::int32_t> of_car;  ///< each car's obstacle, -1 for a car without a body
-  std::vector<std::int32_t> cell_of; ///< each obstacle's cell
+  float longest_half = 0.0F;            ///< the largest half-length among the obstacles
+  std::vector<std::int32_t> of_car;     ///< each car's obstacle, -1 for a car without a body
+  std::vector<std::int32_t> cell_of;    ///< each obstacle's cell
+  std::vector<std::int32_t> cell_count; ///< per cell, zero between steps
+  std::vector<std::int32_t> touched;    ///< the cells that hold an obstacle this step
 
   static constexpr auto fields() {
     return std::tuple{field("origin", &Grid::origin),

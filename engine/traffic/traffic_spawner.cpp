@@ -65,6 +65,9 @@ void TrafficSpawner::on_first_frame() {
   // Everything a step needs, sized once: a steady step allocates nothing.
   grid_->obstacles.reserve(cars.size() + 1);
   grid_->items.reserve(cars.size() + 1);
+  grid_->cell_of.reserve(cars.size() + 1);
+  grid_->touched.reserve(cars.size() + 1);
+  grid_->cell_count.assign(grid_->cell_start.size() - 1, 0);
   fill_grid(*network);
 }
 
@@ -167,11 +170,14 @@ void TrafficSpawner::fill_grid(const RoadNetwork& network) {
     grid.longest_half = std::max(grid.longest_half, o.half_length);
   }
 
-  // Counting sort into cells: each cell's count, then the running sums give
-  // where each cell ends, and placing the obstacles from the last down moves
-  // every cell's mark back to where it begins, its obstacles in order.
+  // Counting sort into cells, touching only the cells that hold something:
+  // the town's grid has thousands of cells and a few dozen cars.
   auto& start = grid.cell_start;
-  std::fill(start.begin(), start.end(), 0);
+  const std::size_t cells = start.size() - 1;
+  auto& count = grid.cell_count; // zero everywhere between steps
+  if (count.size() != cells) {
+    count.assign(cells, 0);
+  }
   const auto cell_of = [&grid](Vec3 p) {
     const auto cx = std::clamp(static_cast<std::int32_t>(std::floor((p.x - grid.origin.x) / grid.cell)), 0,
                                grid.columns - 1);
@@ -180,20 +186,37 @@ void TrafficSpawner::fill_grid(const RoadNetwork& network) {
     return cz * grid.columns + cx;
   };
   grid.cell_of.resize(obstacles.size());
+  grid.touched.clear();
   for (std::size_t i = 0; i < obstacles.size(); ++i) {
-    grid.cell_of[i] = cell_of(obstacles[i].position);
-    ++start[static_cast<std::size_t>(grid.cell_of[i])];
+    const std::int32_t c = cell_of(obstacles[i].position);
+    grid.cell_of[i] = c;
+    if (count[static_cast<std::size_t>(c)]++ == 0) {
+      grid.touched.push_back(c);
+    }
   }
-  const std::size_t cells = start.size() - 1;
-  for (std::size_t c = 1; c < cells; ++c) {
-    start[c] += start[c - 1];
+  std::sort(grid.touched.begin(), grid.touched.end());
+  // Every cell up to a held one begins where the held ones before it end;
+  // each held cell's count becomes where its next obstacle goes.
+  std::int32_t running = 0;
+  std::size_t next = 0;
+  for (const std::int32_t c : grid.touched) {
+    const auto cell = static_cast<std::size_t>(c);
+    std::fill(start.begin() + static_cast<std::ptrdiff_t>(next),
+              start.begin() + static_cast<std::ptrdiff_t>(cell) + 1, running);
+    const std::int32_t held = count[cell];
+    count[cell] = running;
+    running += held;
+    next = cell + 1;
   }
+  std::fill(start.begin() + static_cast<std::ptrdiff_t>(next), start.end(), running);
   grid.items.resize(obstacles.size());
-  for (std::size_t i = obstacles.size(); i > 0; --i) {
-    grid.items[static_cast<std::size_t>(--start[static_cast<std::size_t>(grid.cell_of[i - 1])])] =
-        static_cast<std::int32_t>(i - 1);
+  for (std::size_t i = 0; i < obstacles.size(); ++i) {
+    grid.items[static_cast<std::size_t>(count[static_cast<std::size_t>(grid.cell_of[i])]++)] =
+        static_cast<std::int32_t>(i);
   }
-  start[cells] = static_cast<std::int32_t>(obstacles.size());
+  for (const std::int32_t c : grid.touched) {
+    count[static_cast<std::size_t>(c)] = 0;
+  }
 }
 
 float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_length,
