@@ -263,18 +263,29 @@ float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_le
   std::int32_t z1 = row(middle.z + reach);
   // Of those cells, only the ones the corridor ahead crosses: a point d from
   // here with d.forward = a and d.right = b lies at (a forward + b right) / |forward|²,
-  // so the corridor's corners bound everything the test below can accept.
+  // so the corridor's corners bound everything the test below can accept. The
+  // box needs no exact rounding: its pad is far wider than any rounding here.
   if (const float m2 = forward.x * forward.x + forward.z * forward.z; m2 > 1e-6F) {
-    constexpr float pad = 1.0F; // m, for rounding at the corridor's edges
-    const float along = look_ahead + grid.longest_half;
-    const float ax = along * forward.x / m2;
-    const float az = along * forward.z / m2;
-    const float wx = lane_corridor * std::abs(right.x) / m2 + pad;
-    const float wz = lane_corridor * std::abs(right.z) / m2 + pad;
-    x0 = std::max(x0, column(position.x + std::min(0.0F, ax) - wx));
-    x1 = std::min(x1, column(position.x + std::max(0.0F, ax) + wx));
-    z0 = std::max(z0, row(position.z + std::min(0.0F, az) - wz));
-    z1 = std::min(z1, row(position.z + std::max(0.0F, az) + wz));
+    constexpr float pad = 1.0F; // m
+    const float per_m2 = 1.0F / m2;
+    const float along = (look_ahead + grid.longest_half) * per_m2;
+    const float ax = along * forward.x;
+    const float az = along * forward.z;
+    const float wx = lane_corridor * std::abs(right.x) * per_m2 + pad;
+    const float wz = lane_corridor * std::abs(right.z) * per_m2 + pad;
+    const float per_cell = 1.0F / grid.cell;
+    const auto near_column = [&](float x) {
+      return std::clamp(static_cast<std::int32_t>(std::floor((x - grid.origin.x) * per_cell)), 0,
+                        grid.columns - 1);
+    };
+    const auto near_row = [&](float z) {
+      return std::clamp(static_cast<std::int32_t>(std::floor((z - grid.origin.z) * per_cell)), 0,
+                        grid.rows - 1);
+    };
+    x0 = std::max(x0, near_column(position.x + std::min(0.0F, ax) - wx));
+    x1 = std::min(x1, near_column(position.x + std::max(0.0F, ax) + wx));
+    z0 = std::max(z0, near_row(position.z + std::min(0.0F, az) - wz));
+    z1 = std::min(z1, near_row(position.z + std::max(0.0F, az) + wz));
   }
   const std::int32_t* start = grid.cell_start.data();
   const std::int32_t* items = grid.items.data();
