@@ -56,6 +56,7 @@ void BM_TownFrame(benchmark::State& state) {
   state.counters["taxi_kmh"] = taxi->speed_kmh;
   if (const tav::PhysicsWorld* physics = process.physics()) {
     state.counters["parked"] = static_cast<double>(physics->parked_count());
+    state.counters["colliders"] = static_cast<double>(physics->collider_count());
   }
   if (stops == 12 && cars == 30) {
     state.counters["target_us"] = 8;

@@ -23,7 +23,25 @@ void Component::set_enabled(bool on) {
   }
 }
 
+void Component::rest() {
+  if (!resting_) {
+    resting_ = true;
+    object_->world().frame_sweep_due_ = true;
+  }
+}
+
+void Component::wake() {
+  if (!resting_) {
+    return;
+  }
+  resting_ = false;
+  if (started_ && !in_frame_pass_ && !object_->is_pending_destroy()) {
+    object_->world().rejoin_frame(*this);
+  }
+}
+
 void Component::refresh_runs() {
+  ++object_->world().liveness_changes_;
   runs_ = started_ && enabled_ && object_->active_in_hierarchy() && !object_->is_pending_destroy();
 }
 

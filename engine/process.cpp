@@ -155,6 +155,13 @@ void Process::frame() {
   commit_store();
 }
 
+void Process::written_from_outside() {
+  world_.wake_all();
+  if (nav_) {
+    nav_->destinations_changed();
+  }
+}
+
 void Process::request_quit() {
   commit_store();
   quit_requested_ = true;

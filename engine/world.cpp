@@ -116,6 +116,7 @@ void World::flush_destroyed() {
   const auto doomed = [](const auto& hooked) { return hooked.component->object_->pending_destroy_; };
   std::erase_if(physics_step_, doomed);
   std::erase_if(frame_, doomed);
+  std::erase_if(frame_woken_, [](const Component* c) { return c->object_->pending_destroy_; });
   std::erase_if(after_frame_, doomed);
   std::erase_if(background_, doomed);
   std::vector<ObjectId> gone;
@@ -340,7 +341,12 @@ void World::join_hooks(Component& component) {
     }
   };
   join(physics_step_, steps.physics_step);
-  join(frame_, steps.frame);
+  if (!component.resting_ && steps.frame != nullptr) {
+    component.in_frame_pass_ = true;
+    join(frame_, steps.frame);
+    // Room for all of them to come back at once, taken now: a wake during play allocates nothing.
+    frame_woken_.reserve(frame_.capacity());
+  }
   join(after_frame_, steps.after_frame);
   join(background_, steps.background);
 }
@@ -360,7 +366,59 @@ template <class Step, class... Args> void World::run_hook(const HookList<Step>& 
 
 void World::run_physics_step() { run_hook(physics_step_); }
 
-void World::run_frame() { run_hook(frame_); }
+void World::run_frame() {
+  settle_frame_list();
+  run_hook(frame_);
+}
+
+void World::rejoin_frame(Component& component) {
+  if (component.hook_steps().frame == nullptr) {
+    return;
+  }
+  component.in_frame_pass_ = true;
+  frame_woken_.push_back(&component);
+}
+
+void World::wake_all() {
+  for (Component* c : components_) {
+    if (c != nullptr) {
+      c->wake();
+    }
+  }
+}
+
+// Before a frame pass: the components that came to rest leave the list, and
+// the ones woken since the last pass go back to their places in creation order.
+void World::settle_frame_list() {
+  const auto settle = [](Component* c) {
+    c->in_frame_pass_ = !c->resting_;
+    return c->resting_;
+  };
+  if (frame_sweep_due_) {
+    frame_sweep_due_ = false;
+    std::erase_if(frame_, [&settle](const Hooked<HookSteps::Step>& h) { return settle(h.component); });
+  }
+  if (frame_woken_.empty()) {
+    return;
+  }
+  std::erase_if(frame_woken_, settle);
+  std::sort(frame_woken_.begin(), frame_woken_.end(),
+            [](const Component* a, const Component* b) { return a->creation_order_ < b->creation_order_; });
+  // Merged from the back, in the list's own storage: a wake allocates nothing once it has grown.
+  std::size_t from = frame_.size();
+  std::size_t woken = frame_woken_.size();
+  frame_.resize(from + woken, Hooked<HookSteps::Step>{nullptr, nullptr});
+  for (std::size_t to = frame_.size(); woken > 0; --to) {
+    Component* next = frame_woken_[woken - 1];
+    if (from > 0 && frame_[from - 1].component->creation_order_ > next->creation_order_) {
+      frame_[to - 1] = frame_[--from];
+    } else {
+      frame_[to - 1] = {next, next->hook_steps().frame};
+      --woken;
+    }
+  }
+  frame_woken_.clear();
+}
 
 void World::run_after_frame() { run_hook(after_frame_); }
 

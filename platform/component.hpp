@@ -98,6 +98,15 @@ public:
   [[nodiscard]] bool is_invoking(std::string_view operation) const;
   void start_routine(Routine routine);
 
+  // [SECTION] resting
+  /// Leaves the frame pass: on_frame is not called until wake(). For a
+  /// component with nothing to do each frame until something tells it; its
+  /// other entry points (triggers, physics steps, operations) go on as before.
+  /// One woken during a frame pass comes back from the next one.
+  void rest();
+  void wake();
+  [[nodiscard]] bool resting() const { return resting_; }
+
   // [SECTION] engine hooks
   [[nodiscard]] virtual std::unique_ptr<Component> clone() const = 0;
   /// Walks the class's field list (see platform/fields.hpp).
@@ -132,6 +141,8 @@ private:
   // Started, enabled, and its object active and not being destroyed: kept up
   // to date so the per-frame loop reads one flag instead of the object too.
   bool runs_ = false;
+  bool resting_ = false;
+  bool in_frame_pass_ = false;       // in the World's frame list, or waiting to join it
   std::uint64_t creation_order_ = 0; // where the World's hook lists keep it
 };
 

@@ -144,6 +144,12 @@ struct FieldSpan {
 
 template <HasFields T> void visit_fields_of(T& self, FieldVisitor& visitor);
 
+/// A member that walks its own fields (one whose type is the engine's own, kept out of sight).
+template <class T>
+concept WalksItself = requires(T& value, FieldVisitor& visitor) {
+  value.visit_fields(visitor);
+};
+
 namespace detail {
 
 template <class M> struct is_ref : std::false_type {};
@@ -175,6 +181,10 @@ template <class M> void visit_member(FieldVisitor& visitor, const FieldInfo& inf
   } else if constexpr (HasFields<M>) {
     visitor.enter(info, false);
     visit_fields_of(value, visitor);
+    visitor.leave();
+  } else if constexpr (WalksItself<M>) {
+    visitor.enter(info, false);
+    value.visit_fields(visitor);
     visitor.leave();
   } else {
     static_assert(HasFields<M>, "this kind of member cannot be listed as a field");

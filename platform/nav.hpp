@@ -140,6 +140,9 @@ public:
   void step(float seconds);
   /// Agents whose objects are gone are forgotten.
   void forget_dead();
+  /// Some agent may have gained or lost its destination: the next pass looks
+  /// at every agent again, not only at the ones that walked.
+  void destinations_changed();
   /// Registered agents still alive (walking or not).
   [[nodiscard]] std::size_t agent_count() const;
   [[nodiscard]] bool empty() const { return agent_count() == 0; }

@@ -93,6 +93,9 @@ public:
 
   /// Runs one frame in the order written down in docs/ARCHITECTURE.md.
   void frame();
+  /// A host wrote the game's state from outside (a field, a record): what
+  /// rests or is skipped until something changes looks again.
+  void written_from_outside();
   /// The app left the screen (true) or came back (false).
   void send_to_background(bool going_away);
   [[nodiscard]] bool in_background() const { return in_background_; }

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -197,6 +198,26 @@ struct TrafficObstacle {
   }
 };
 
+namespace traffic {
+struct Grid;
+}
+
+/// The traffic's working grid, the engine's own: rebuilt every step, so a
+/// copy (of a template) starts with an empty one.
+class TrafficGrid {
+public:
+  TrafficGrid();
+  TrafficGrid(const TrafficGrid& other);
+  TrafficGrid& operator=(const TrafficGrid& other) = delete;
+  ~TrafficGrid();
+  [[nodiscard]] traffic::Grid& operator*() const { return *grid_; }
+  [[nodiscard]] traffic::Grid* operator->() const { return grid_.get(); }
+  void visit_fields(FieldVisitor& visitor);
+
+private:
+  std::unique_ptr<traffic::Grid> grid_;
+};
+
 /// Spawns AI traffic at its nodes on its first frame and then drives every
 /// car, in one pass over plain arrays each physics step. The cars are held
 /// bodies moved along their lanes: they never leave them, push what they
@@ -248,35 +269,7 @@ public:
   }
 
 private:
-  // Where everything is this step, in square cells; rebuilt every step
-  // into arrays that keep their size.
-  struct Grid {
-    Grid() = default;
-    Grid(const Grid& /*other*/) {}
-    Grid& operator=(const Grid& /*other*/) { return *this; }
-    Vec3 origin{0.0F};
-    float cell = 16.0F;
-    std::int32_t columns = 0;
-    std::int32_t rows = 0;
-    std::vector<std::int32_t> cell_start; ///< columns * rows + 1
-    std::vector<std::int32_t> items;      ///< obstacle indices by cell
-    std::vector<TrafficObstacle> obstacles;
-    Ref<VehicleController> player;
-    std::int32_t player_search = 0; ///< steps until the player's vehicle is looked for again
-
-    static constexpr auto fields() {
-      return std::tuple{field("origin", &Grid::origin),
-                        field("cell", &Grid::cell),
-                        field("columns", &Grid::columns),
-                        field("rows", &Grid::rows),
-                        field("cell_start", &Grid::cell_start),
-                        field("items", &Grid::items),
-                        field("obstacles", &Grid::obstacles),
-                        field("player", &Grid::player),
-                        field("player_search", &Grid::player_search)};
-    }
-  };
-  Grid grid_;
+  TrafficGrid grid_;
 
   void spawn(const RoadNetwork& network);
   void fill_grid(const RoadNetwork& network);

@@ -59,9 +59,18 @@ public:
   /// Every live object in creation order.
   [[nodiscard]] const std::vector<Object*>& objects() const { return order_; }
   [[nodiscard]] std::size_t component_count() const;
+  /// Moves on whenever a component may have been enabled or disabled, shown or
+  /// hidden, or marked for destruction: a pass over settled components can skip
+  /// itself while this stands still.
+  [[nodiscard]] std::uint64_t liveness_changes() const { return liveness_changes_; }
 
   /// Removes the objects marked by destroy() now, as the end of the frame does.
   void flush_destroyed();
+  /// Wakes every resting component: for a host that changed the game's state
+  /// from outside, which any of them may be waiting for.
+  void wake_all();
+  /// Wakes every resting component of the final class T, shown or hidden.
+  template <class T> void wake_all_of();
 
 private:
   friend class Object;
@@ -105,6 +114,8 @@ private:
   void run_creation(Component& component);
   void report_missing_configuration(Component& component);
   void join_hooks(Component& component);
+  void rejoin_frame(Component& component);
+  void settle_frame_list();
   void on_activated(Object& object);
   void run_owed_creation();
   void compact();
@@ -130,17 +141,29 @@ private:
   std::uint64_t next_creation_order_ = 0;
   HookList<HookSteps::Step> physics_step_;
   HookList<HookSteps::Step> frame_;
+  std::vector<Component*> frame_woken_; // woken since the last frame pass, to join the next
+  bool frame_sweep_due_ = false;        // a component in frame_ has come to rest
   HookList<HookSteps::Step> after_frame_;
   HookList<HookSteps::BackgroundStep> background_;
   std::vector<ObjectId> doomed_;
   std::size_t dead_components_ = 0;
   std::set<std::string, std::less<>> missing_reported_; // type and names, told once a process
   bool building_ = false;
+  std::uint64_t liveness_changes_ = 0;
 };
 
 template <class T> const std::vector<Component*>* World::of_type() const {
   const auto list = by_type_.find(std::type_index(typeid(T)));
   return list == by_type_.end() ? nullptr : &list->second;
+}
+
+template <class T> void World::wake_all_of() {
+  static_assert(indexed<T>, "only a final component class has a list of its own");
+  if (const std::vector<Component*>* list = of_type<T>()) {
+    for (Component* c : *list) {
+      c->wake();
+    }
+  }
 }
 
 template <class T> std::vector<T*> World::find_all(bool include_inactive) const {

@@ -114,6 +114,7 @@ json Session::cmd_stats(Words args) {
   }
   need_words(args.subspan(1), 2, 2, "stats set <field> <value>");
   set_listed_field(stats, args[1].text, args[2].text, process_.world());
+  process_.written_from_outside();
   return {{"record", stats_record_}, {"field", args[1].text}, {"value", listed_field(stats, args[1].text)}};
 }
 
@@ -128,6 +129,7 @@ json Session::cmd_global(Words args) {
   Record& subject = record(record_name);
   if (setting) {
     set_listed_field(subject, field_name, args[2].text, process_.world());
+    process_.written_from_outside();
   }
   return {{"record", record_name}, {"field", field_name}, {"value", listed_field(subject, field_name)}};
 }
@@ -154,6 +156,7 @@ json Session::cmd_set(Words args) {
   for (const auto& component : object.components()) {
     if (component->type_name() == type) {
       set_listed_field(*component, field, args[2].text);
+      process_.written_from_outside();
       const json section = fields_view(*component);
       const json* value = select(section, field);
       return {{"path", object.path()},

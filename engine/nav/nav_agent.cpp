@@ -38,6 +38,7 @@ void NavAgent::set_destination(Vec3 point) {
   has_destination_ = true;
   planned_ = false;
   if (created()) {
+    process().nav_system().destinations_changed();
     process().nav_system().plan(*this);
   }
 }

@@ -66,6 +66,10 @@ bool walks(const NavAgent& agent) {
 
 struct NavSystem::Impl {
   std::vector<Ref<NavAgent>> agents; // in the order they were created
+  // The agents with a destination, in the same order: a pass walks only
+  // these, so figures standing at their stops cost it nothing.
+  std::vector<Ref<NavAgent>> walking;
+  bool rescan = true; ///< `walking` is to be found again from `agents`
   // Scratch of the shortest-path search; kept to keep its capacity.
   std::vector<std::int32_t> first_link; ///< per point, where its links start in `neighbours`
   std::vector<std::int32_t> neighbours;
@@ -171,7 +175,10 @@ void NavSystem::add(NavAgent& agent) {
   if (graph != nullptr) {
     impl_->reserve_for(*graph);
   }
+  impl_->rescan = true;
 }
+
+void NavSystem::destinations_changed() { impl_->rescan = true; }
 
 void NavSystem::plan(NavAgent& agent) {
   Object& o = agent.object();
@@ -201,7 +208,19 @@ void NavSystem::plan(NavAgent& agent) {
 
 void NavSystem::step(float seconds) {
   bool any_dead = false;
-  for (const Ref<NavAgent>& ref : impl_->agents) {
+  if (impl_->rescan) {
+    impl_->rescan = false;
+    impl_->walking.clear();
+    impl_->walking.reserve(impl_->agents.size());
+    for (const Ref<NavAgent>& ref : impl_->agents) {
+      const NavAgent* agent = ref.get();
+      any_dead = any_dead || agent == nullptr;
+      if (agent != nullptr && agent->has_destination_) {
+        impl_->walking.push_back(ref);
+      }
+    }
+  }
+  for (const Ref<NavAgent>& ref : impl_->walking) {
     NavAgent* agent = ref.get();
     if (agent == nullptr) {
       any_dead = true;
@@ -262,6 +281,7 @@ void NavSystem::step(float seconds) {
 
 void NavSystem::forget_dead() {
   std::erase_if(impl_->agents, [](const Ref<NavAgent>& ref) { return !ref; });
+  impl_->rescan = true;
 }
 
 std::size_t NavSystem::agent_count() const {

@@ -6,6 +6,7 @@ LoneMotion LoneMotion::of(const b2Body& body, float sleep_time) {
   LoneMotion m;
   m.center = body.GetWorldCenter();
   m.angle = body.GetAngle();
+  m.rotation.Set(m.angle);
   m.local_center = body.GetLocalCenter();
   m.velocity = body.GetLinearVelocity();
   m.angular_velocity = body.GetAngularVelocity();
@@ -24,7 +25,7 @@ void LoneMotion::restore(b2Body& body) const {
 b2Transform LoneMotion::transform() const {
   // b2Body::SynchronizeTransform.
   b2Transform xf;
-  xf.q.Set(angle);
+  xf.q = rotation;
   xf.p = center - b2Mul(xf.q, local_center);
   return xf;
 }
@@ -36,6 +37,7 @@ void LoneMotion::set_transform(b2Vec2 position, float new_angle) {
   xf.p = position;
   center = b2Mul(xf, local_center);
   angle = new_angle;
+  rotation = xf.q;
 }
 
 void LoneMotion::set_linear_velocity(b2Vec2 v) {
@@ -73,13 +75,14 @@ void LoneMotion::step(float h) {
     const float ratio = b2_maxTranslation / translation.Length();
     v *= ratio;
   }
-  const float rotation = h * w;
-  if (rotation * rotation > b2_maxRotationSquared) {
-    const float ratio = b2_maxRotation / b2Abs(rotation);
+  const float turn = h * w;
+  if (turn * turn > b2_maxRotationSquared) {
+    const float ratio = b2_maxRotation / b2Abs(turn);
     w *= ratio;
   }
   center += h * v;
   angle += h * w;
+  rotation.Set(angle);
   velocity = v;
   angular_velocity = w;
 

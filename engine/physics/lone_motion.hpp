@@ -12,6 +12,7 @@ namespace tav::physics {
 struct LoneMotion {
   b2Vec2 center{0.0F, 0.0F}; ///< Box2D's sweep centre
   float angle = 0.0F;
+  b2Rot rotation{0.0F}; ///< of `angle`, worked out whenever it changes rather than at every look
   b2Vec2 local_center{0.0F, 0.0F};
   b2Vec2 velocity{0.0F, 0.0F};
   float angular_velocity = 0.0F;

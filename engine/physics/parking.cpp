@@ -62,13 +62,17 @@ void Parking::find_watchers(const std::vector<std::unique_ptr<BodyEntry>>& bodie
   }
 }
 
-bool Parking::within(const BodyEntry& e, float margin) const {
+bool Parking::within(const BodyEntry& e, float reach, float margin) const {
   const b2Vec2 at = e.transform().p;
-  const float reach = reach_of(*e.b2);
   return std::any_of(watchers_.begin(), watchers_.end(), [&](const Watcher& w) {
     const float apart = reach + w.reach + margin;
     return b2DistanceSquared(at, w.at) < apart * apart;
   });
+}
+
+void Parking::refit(BodyEntry& e) {
+  e.parked_reach = reach_of(*e.b2);
+  e.parked_trigger = carries_trigger(*e.b2);
 }
 
 void Parking::unpark(BodyEntry& e) {
@@ -84,7 +88,7 @@ void Parking::unpark_near(const std::vector<std::unique_ptr<BodyEntry>>& bodies)
   find_watchers(bodies);
   for (const auto& entry : bodies) {
     BodyEntry& e = *entry;
-    if (e.parked && (within(e, return_margin) || carries_trigger(*e.b2))) {
+    if (e.parked && (within(e, e.parked_reach, return_margin) || e.parked_trigger)) {
       unpark(e);
     }
   }
@@ -103,7 +107,8 @@ void Parking::park_far(const std::vector<std::unique_ptr<BodyEntry>>& bodies, fl
   for (const auto& entry : bodies) {
     BodyEntry& e = *entry;
     if (e.parked || !e.commanded || e.b2 == nullptr || !e.b2->IsEnabled() ||
-        e.b2->GetType() != b2_kinematicBody || carries_trigger(*e.b2) || within(e, park_margin)) {
+        e.b2->GetType() != b2_kinematicBody || carries_trigger(*e.b2) ||
+        within(e, reach_of(*e.b2), park_margin)) {
       continue;
     }
     // Its velocity was set before this step, which restarted Box2D's sleep
@@ -111,6 +116,7 @@ void Parking::park_far(const std::vector<std::unique_ptr<BodyEntry>>& bodies, fl
     e.lone = LoneMotion::of(*e.b2, slow(*e.b2) ? h : 0.0F);
     e.b2->SetEnabled(false);
     e.parked = true;
+    refit(e);
   }
 }
 

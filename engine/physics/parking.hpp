@@ -31,6 +31,8 @@ public:
   /// Held bodies out of reach of everything leave Box2D's world.
   void park_far(const std::vector<std::unique_ptr<BodyEntry>>& bodies, float h);
   static void unpark(BodyEntry& e);
+  /// Works out again what a parked body's fixtures reach, after they changed.
+  static void refit(BodyEntry& e);
 
 private:
   struct Watcher {
@@ -38,7 +40,7 @@ private:
     float reach = 0.0F;
   };
   void find_watchers(const std::vector<std::unique_ptr<BodyEntry>>& bodies);
-  [[nodiscard]] bool within(const BodyEntry& e, float margin) const;
+  [[nodiscard]] bool within(const BodyEntry& e, float reach, float margin) const;
 
   std::vector<Watcher> watchers_; ///< bodies that could touch a held one: forced, or carrying triggers
 };

@@ -40,6 +40,10 @@ struct BodyEntry {
   /// Out of Box2D's world (its body disabled), moved by `lone` instead.
   bool parked = false;
   LoneMotion lone;
+  // While parked its Box2D body stands still, so what its fixtures reach
+  // from its origin, and whether one is a trigger, hold until they change.
+  float parked_reach = 0.0F;
+  bool parked_trigger = false;
   bool commanded = false; ///< its velocity was set for this step
 
   // The trigger pass: where its overlaps were last worked out.

@@ -16,6 +16,7 @@
 #include "engine/physics/plane.hpp"
 #include "engine/physics/trigger_pass.hpp"
 #include "platform/object.hpp"
+#include "platform/world.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -83,10 +84,21 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   physics::Parking parking;
   bool park_far_bodies = true;
   std::uint64_t next_serial = 1;
+  struct Forced {
+    b2Body* body;
+    b2Vec2 force;
+    float torque;
+  };
+  std::vector<Forced> forced; // the forces given for this step, taken away after it
+  // The collider pass has nothing to do while no collider came or went, no
+  // body came, went or was switched, and no component's liveness changed.
+  bool colliders_due = true;
+  std::uint64_t colliders_seen = 0; ///< the world's liveness changes at the last pass
 
   Impl() {
     world.SetContactListener(this);
     world.SetAllowSleeping(true);
+    world.SetAutoClearForces(false); // clear_forces() does it for the few that hold one
   }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
@@ -153,6 +165,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       c.fixture = nullptr;
       if (c.owner != nullptr) {
         c.owner->mass_stale = true;
+        if (c.owner->parked) {
+          physics::Parking::refit(*c.owner);
+        }
       }
     }
     if (c.own_body != nullptr) {
@@ -247,6 +262,9 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     if (owner != nullptr) {
       owner->mass_stale = true;
       owner->pairs_stale = true;
+      if (owner->parked) {
+        physics::Parking::refit(*owner);
+      }
     }
   }
 
@@ -280,6 +298,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       if (rb == nullptr) {
         destroy_body(e);
         e.dead = true;
+        colliders_due = true;
         continue;
       }
       const bool on = live(*rb);
@@ -292,8 +311,10 @@ struct PhysicsWorld::Impl final : b2ContactListener {
           continue;
         }
         create_body(e, *rb);
+        colliders_due = true;
       }
       if (e.in_world() != on) {
+        colliders_due = true;
         e.b2->SetEnabled(on);
         if (on) {
           place(e, rb->object());
@@ -329,24 +350,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       return e->dead;
     });
 
-    for (auto& entry : colliders) {
-      ColliderEntry& c = *entry;
-      Collider* collider = c.collider.get();
-      if (collider == nullptr) {
-        drop_pairs_of(c);
-        detach(c);
-        c.dead = true;
-        continue;
-      }
-      const bool body_gone = c.owner != nullptr && !c.owner->in_world();
-      if (c.fixture != nullptr && (!live(*collider) || body_gone)) {
-        detach(c);
-      }
-      if (c.fixture == nullptr && live(*collider)) {
-        attach(c, *collider);
-      }
-    }
-    std::erase_if(colliders, [](const std::unique_ptr<ColliderEntry>& c) { return c->dead; });
+    sync_colliders();
     // Everything is where the game put it: what could touch a parked body now comes back.
     if (park_far_bodies) {
       parking.unpark_near(bodies);
@@ -365,7 +369,37 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     }
   }
 
-  static void apply_commands(BodyEntry& e, RigidBody& rb) {
+  void sync_colliders() {
+    const World* world_of = colliders.empty() ? nullptr : colliders.front()->collider.world();
+    const std::uint64_t changes = world_of == nullptr ? 0 : world_of->liveness_changes();
+    if (!colliders_due && changes == colliders_seen) {
+      return;
+    }
+    colliders_seen = changes;
+    colliders_due = false;
+    for (auto& entry : colliders) {
+      ColliderEntry& c = *entry;
+      Collider* collider = c.collider.get();
+      if (collider == nullptr) {
+        drop_pairs_of(c);
+        detach(c);
+        c.dead = true;
+        continue;
+      }
+      const bool body_gone = c.owner != nullptr && !c.owner->in_world();
+      if (c.fixture != nullptr && (!live(*collider) || body_gone)) {
+        detach(c);
+      }
+      if (c.fixture == nullptr && live(*collider)) {
+        attach(c, *collider);
+        // Waiting for its body: it tries again next step.
+        colliders_due = colliders_due || c.fixture == nullptr;
+      }
+    }
+    std::erase_if(colliders, [](const std::unique_ptr<ColliderEntry>& c) { return c->dead; });
+  }
+
+  void apply_commands(BodyEntry& e, RigidBody& rb) {
     auto& state = state_of(rb);
     e.commanded = state.velocity_set;
     if (state.velocity_set) {
@@ -387,8 +421,26 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       const float torque = physics::turning_moment(arm, force);
       e.b2->ApplyForceToCenter(force, true);
       e.b2->ApplyTorque(physics::to_angle(torque), true);
+      forced.push_back(Forced{e.b2, force, physics::to_angle(torque)});
     }
     state.force = Vec3(0.0F);
+  }
+
+  // Box2D's own clearing walks every body, the town's thousands of fixed ones
+  // too, though only a dynamic body ever holds a force and only the ones given
+  // one here hold one. Each holds exactly what it was given (added to zero),
+  // so taking it away again leaves exactly zero, as clearing would; a body put
+  // to sleep by the step was cleared by Box2D already and takes nothing.
+  void clear_forces() {
+    for (const Forced& f : forced) {
+      if (!std::isfinite(f.force.x) || !std::isfinite(f.force.y) || !std::isfinite(f.torque)) {
+        world.ClearForces(); // what was given cannot be taken away again exactly
+        break;
+      }
+      f.body->ApplyForceToCenter(-f.force, false);
+      f.body->ApplyTorque(-f.torque, false);
+    }
+    forced.clear();
   }
 
   // [SECTION] after the step
@@ -542,11 +594,13 @@ void PhysicsWorld::add(Collider& collider) {
   entry->collider = collider.object().ref_to(collider);
   entry->serial = impl_->next_serial++;
   impl_->colliders.push_back(std::move(entry));
+  impl_->colliders_due = true;
 }
 
 void PhysicsWorld::step(float seconds) {
   impl_->sync();
   impl_->world.Step(seconds, velocity_iterations, position_iterations);
+  impl_->clear_forces();
   physics::Parking::step_parked(impl_->bodies, seconds);
   impl_->write_back();
   impl_->deliver_hits();
@@ -565,6 +619,7 @@ void PhysicsWorld::forget_dead() {
     }
   }
   std::erase_if(impl_->colliders, [](const std::unique_ptr<ColliderEntry>& c) { return c->dead; });
+  impl_->colliders_due = true;
   for (auto& e : impl_->bodies) {
     if (e->body.get() == nullptr) {
       impl_->destroy_body(*e);

@@ -34,11 +34,10 @@ constexpr float comfortable_braking = 2.5F; ///< m/s² it plans stops and turns 
 constexpr float traffic_braking = 4.0F;     ///< m/s² it plans to brake for what is ahead with
 constexpr float keep_behind = 3.0F;         ///< m to the car ahead when standing
 constexpr float turn_speed = 15.0F / kmh_per_ms;
-constexpr float turn_angle = 0.35F;     ///< radians of heading change ahead that make a turn
-constexpr float turn_look = 25.0F;      ///< m ahead it looks for a turn
-constexpr float own_half_length = 1.8F; ///< m from its middle to its bumper
-constexpr float stop_short = 0.3F;      ///< m short of the route's end it plans to stand
-constexpr float stop_line = 0.5F;       ///< m short of a crossing that is not its turn, bumper first
+constexpr float turn_angle = 0.35F; ///< radians of heading change ahead that make a turn
+constexpr float turn_look = 25.0F;  ///< m ahead it looks for a turn
+constexpr float stop_short = 0.3F;  ///< m short of the route's end it plans to stand
+constexpr float stop_line = 0.5F;   ///< m short of a crossing that is not its turn, bumper first
 
 // Arriving and being stuck.
 constexpr float arrived_within = 1.5F; ///< m of the end
@@ -176,13 +175,13 @@ float Autopilot::way_speed(const VehicleController& vehicle, const Pose& pose, f
 // waits: the traffic gives way to a vehicle inside.
 float Autopilot::traffic_speed(const TrafficSpawner& traffic, const Pose& pose, float s) {
   float target = std::numeric_limits<float>::infinity();
-  const float gap = traffic.gap_ahead(pose.position, pose.forward, own_half_length);
+  const float gap = traffic.gap_ahead(pose.position, pose.forward, player_half_length);
   if (gap < traffic.look_ahead) {
     target = stopping_speed(traffic_braking, gap - keep_behind);
   }
   std::int32_t busy = 0;
   for (const CrossingAhead& crossing : crossings_) {
-    const float to_line = crossing.along - s - own_half_length - stop_line;
+    const float to_line = crossing.along - s - player_half_length - stop_line;
     if (crossing.along <= s) {
       continue;
     }

@@ -5,6 +5,7 @@
 // fast it went.
 
 #include "engine/physics/plane.hpp"
+#include "engine/traffic/traffic_grid.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/physics.hpp"
@@ -54,15 +55,19 @@ void TrafficSpawner::on_first_frame() {
     high = i == 0 ? c : glm::max(high, c);
   }
   constexpr float margin = 40.0F;
-  grid_.origin = low - Vec3(margin);
-  grid_.columns =
-      std::max(1, static_cast<std::int32_t>(std::ceil((high.x - low.x + 2 * margin) / grid_.cell)));
-  grid_.rows = std::max(1, static_cast<std::int32_t>(std::ceil((high.z - low.z + 2 * margin) / grid_.cell)));
-  grid_.cell_start.assign(static_cast<std::size_t>(grid_.columns * grid_.rows) + 1, 0);
+  grid_->origin = low - Vec3(margin);
+  grid_->columns =
+      std::max(1, static_cast<std::int32_t>(std::ceil((high.x - low.x + 2 * margin) / grid_->cell)));
+  grid_->rows =
+      std::max(1, static_cast<std::int32_t>(std::ceil((high.z - low.z + 2 * margin) / grid_->cell)));
+  grid_->cell_start.assign(static_cast<std::size_t>(grid_->columns * grid_->rows) + 1, 0);
   spawn(*network);
   // Everything a step needs, sized once: a steady step allocates nothing.
-  grid_.obstacles.reserve(cars.size() + 1);
-  grid_.items.reserve(cars.size() + 1);
+  grid_->obstacles.reserve(cars.size() + 1);
+  grid_->items.reserve(cars.size() + 1);
+  grid_->cell_of.reserve(cars.size() + 1);
+  grid_->touched.reserve(cars.size() + 1);
+  grid_->cell_count.assign(grid_->cell_start.size() - 1, 0);
   fill_grid(*network);
 }
 
@@ -133,100 +138,163 @@ void TrafficSpawner::choose_through(const RoadNetwork& network, TrafficCar& car)
 }
 
 void TrafficSpawner::fill_grid(const RoadNetwork& network) {
-  auto& obstacles = grid_.obstacles;
+  traffic::Grid& grid = *grid_;
+  auto& obstacles = grid.obstacles;
   obstacles.clear();
+  grid.of_car.assign(cars.size(), -1);
   for (std::size_t i = 0; i < cars.size(); ++i) {
     const TrafficCar& car = cars[i];
     if (car.body.get() == nullptr) {
       continue;
     }
+    grid.of_car[i] = static_cast<std::int32_t>(obstacles.size());
     obstacles.push_back(
         TrafficObstacle{network.point(car.link, car.s), car.half_length, static_cast<std::int32_t>(i)});
   }
-  if (grid_.player.get() == nullptr && --grid_.player_search <= 0) {
-    grid_.player_search = player_search_steps;
+  if (grid_->player.get() == nullptr && --grid_->player_search <= 0) {
+    grid_->player_search = player_search_steps;
     for (VehicleController* vehicle : world().find_all<VehicleController>()) {
       if (vehicle->player_controlled && !vehicle->object().is_pending_destroy()) {
-        grid_.player = vehicle->object().ref_to(*vehicle);
+        grid_->player = vehicle->object().ref_to(*vehicle);
         break;
       }
     }
   }
-  if (const VehicleController* player = grid_.player.get();
+  if (const VehicleController* player = grid_->player.get();
       player != nullptr && player->object().active_in_hierarchy()) {
     obstacles.push_back(TrafficObstacle{player->object().world_position(), player_half_length, -1});
   }
 
-  // Counting sort into cells.
-  auto& start = grid_.cell_start;
-  std::fill(start.begin(), start.end(), 0);
-  const auto cell_of = [this](Vec3 p) {
-    const auto cx = std::clamp(static_cast<std::int32_t>(std::floor((p.x - grid_.origin.x) / grid_.cell)), 0,
-                               grid_.columns - 1);
-    const auto cz = std::clamp(static_cast<std::int32_t>(std::floor((p.z - grid_.origin.z) / grid_.cell)), 0,
-                               grid_.rows - 1);
-    return static_cast<std::size_t>(cz * grid_.columns + cx);
-  };
+  grid.longest_half = 0.0F;
   for (const TrafficObstacle& o : obstacles) {
-    ++start[cell_of(o.position) + 1];
+    grid.longest_half = std::max(grid.longest_half, o.half_length);
   }
-  for (std::size_t c = 1; c < start.size(); ++c) {
-    start[c] += start[c - 1];
+
+  // Counting sort into cells, touching only the cells that hold something:
+  // the town's grid has thousands of cells and a few dozen cars.
+  auto& start = grid.cell_start;
+  const std::size_t cells = start.size() - 1;
+  auto& count = grid.cell_count; // zero everywhere between steps
+  if (count.size() != cells) {
+    count.assign(cells, 0);
   }
-  grid_.items.resize(obstacles.size());
+  const auto cell_of = [&grid](Vec3 p) {
+    const auto cx = std::clamp(static_cast<std::int32_t>(std::floor((p.x - grid.origin.x) / grid.cell)), 0,
+                               grid.columns - 1);
+    const auto cz = std::clamp(static_cast<std::int32_t>(std::floor((p.z - grid.origin.z) / grid.cell)), 0,
+                               grid.rows - 1);
+    return cz * grid.columns + cx;
+  };
+  grid.cell_of.resize(obstacles.size());
+  grid.touched.clear();
   for (std::size_t i = 0; i < obstacles.size(); ++i) {
-    const std::size_t c = cell_of(obstacles[i].position);
-    // start[c] is where cell c begins; count up into it, then shift back below.
-    grid_.items[static_cast<std::size_t>(start[c]++)] = static_cast<std::int32_t>(i);
+    const std::int32_t c = cell_of(obstacles[i].position);
+    grid.cell_of[i] = c;
+    if (count[static_cast<std::size_t>(c)]++ == 0) {
+      grid.touched.push_back(c);
+    }
   }
-  for (std::size_t c = start.size() - 1; c > 0; --c) {
-    start[c] = start[c - 1];
+  std::sort(grid.touched.begin(), grid.touched.end());
+  // Every cell up to a held one begins where the held ones before it end;
+  // each held cell's count becomes where its next obstacle goes.
+  std::int32_t running = 0;
+  std::size_t next = 0;
+  for (const std::int32_t c : grid.touched) {
+    const auto cell = static_cast<std::size_t>(c);
+    std::fill(start.begin() + static_cast<std::ptrdiff_t>(next),
+              start.begin() + static_cast<std::ptrdiff_t>(cell) + 1, running);
+    const std::int32_t held = count[cell];
+    count[cell] = running;
+    running += held;
+    next = cell + 1;
   }
-  start[0] = 0;
+  std::fill(start.begin() + static_cast<std::ptrdiff_t>(next), start.end(), running);
+  grid.items.resize(obstacles.size());
+  for (std::size_t i = 0; i < obstacles.size(); ++i) {
+    grid.items[static_cast<std::size_t>(count[static_cast<std::size_t>(grid.cell_of[i])]++)] =
+        static_cast<std::int32_t>(i);
+  }
+  for (const std::int32_t c : grid.touched) {
+    count[static_cast<std::size_t>(c)] = 0;
+  }
 }
 
 float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_length,
                                   std::int32_t self) const {
   const RoadNetwork* network = roads.get();
+  const traffic::Grid& grid = *grid_;
   float gap = look_ahead;
-  if (grid_.columns == 0 || network == nullptr) {
+  if (grid.columns == 0 || network == nullptr) {
     return gap;
   }
   // Inside a crossing, the cars waiting at its stop lines are not in the way:
-  // they wait for this one.
-  std::int32_t inside = -1;
-  if (self >= 0) {
-    inside = network->links[static_cast<std::size_t>(cars[static_cast<std::size_t>(self)].link)].crossing;
-  } else {
+  // they wait for this one. Worked out only once a car is in the corridor.
+  constexpr std::int32_t unknown = -2;
+  std::int32_t inside = unknown;
+  const auto crossing_inside = [&]() {
+    if (self >= 0) {
+      return network->links[static_cast<std::size_t>(cars[static_cast<std::size_t>(self)].link)].crossing;
+    }
+    const float half = network->crossing_half;
     for (std::size_t c = 0; c < network->crossings.size(); ++c) {
-      if (glm::length(Vec3(network->crossings[c].x - position.x, 0.0F,
-                           network->crossings[c].z - position.z)) < network->crossing_half) {
-        inside = static_cast<std::int32_t>(c);
-        break;
+      const float dx = network->crossings[c].x - position.x;
+      const float dz = network->crossings[c].z - position.z;
+      // Either side alone at least `half` away puts the distance there too, rounding included.
+      if (std::abs(dx) < half && std::abs(dz) < half && glm::length(Vec3(dx, 0.0F, dz)) < half) {
+        return static_cast<std::int32_t>(c);
       }
     }
-  }
+    return std::int32_t{-1};
+  };
   const Vec3 right = right_of(forward);
   const Vec3 middle = position + forward * (0.5F * look_ahead);
   const float reach = 0.5F * look_ahead + 4.0F;
-  const auto column = [this](float x) {
-    return std::clamp(static_cast<std::int32_t>(std::floor((x - grid_.origin.x) / grid_.cell)), 0,
-                      grid_.columns - 1);
+  const auto column = [&grid](float x) {
+    return std::clamp(static_cast<std::int32_t>(std::floor((x - grid.origin.x) / grid.cell)), 0,
+                      grid.columns - 1);
   };
-  const auto row = [this](float z) {
-    return std::clamp(static_cast<std::int32_t>(std::floor((z - grid_.origin.z) / grid_.cell)), 0,
-                      grid_.rows - 1);
+  const auto row = [&grid](float z) {
+    return std::clamp(static_cast<std::int32_t>(std::floor((z - grid.origin.z) / grid.cell)), 0,
+                      grid.rows - 1);
   };
-  const std::int32_t x0 = column(middle.x - reach);
-  const std::int32_t x1 = column(middle.x + reach);
-  const std::int32_t z0 = row(middle.z - reach);
-  const std::int32_t z1 = row(middle.z + reach);
+  std::int32_t x0 = column(middle.x - reach);
+  std::int32_t x1 = column(middle.x + reach);
+  std::int32_t z0 = row(middle.z - reach);
+  std::int32_t z1 = row(middle.z + reach);
+  // Of those cells, only the ones the corridor ahead crosses: a point d from
+  // here with d.forward = a and d.right = b lies at (a forward + b right) / |forward|²,
+  // so the corridor's corners bound everything the test below can accept. The
+  // box needs no exact rounding: its pad is far wider than any rounding here.
+  if (const float m2 = forward.x * forward.x + forward.z * forward.z; m2 > 1e-6F) {
+    constexpr float pad = 1.0F; // m
+    const float per_m2 = 1.0F / m2;
+    const float along = (look_ahead + grid.longest_half) * per_m2;
+    const float ax = along * forward.x;
+    const float az = along * forward.z;
+    const float wx = lane_corridor * std::abs(right.x) * per_m2 + pad;
+    const float wz = lane_corridor * std::abs(right.z) * per_m2 + pad;
+    const float per_cell = 1.0F / grid.cell;
+    const auto near_column = [&](float x) {
+      return std::clamp(static_cast<std::int32_t>(std::floor((x - grid.origin.x) * per_cell)), 0,
+                        grid.columns - 1);
+    };
+    const auto near_row = [&](float z) {
+      return std::clamp(static_cast<std::int32_t>(std::floor((z - grid.origin.z) * per_cell)), 0,
+                        grid.rows - 1);
+    };
+    x0 = std::max(x0, near_column(position.x + std::min(0.0F, ax) - wx));
+    x1 = std::min(x1, near_column(position.x + std::max(0.0F, ax) + wx));
+    z0 = std::max(z0, near_row(position.z + std::min(0.0F, az) - wz));
+    z1 = std::min(z1, near_row(position.z + std::max(0.0F, az) + wz));
+  }
+  const std::int32_t* start = grid.cell_start.data();
+  const std::int32_t* items = grid.items.data();
+  const TrafficObstacle* obstacles = grid.obstacles.data();
   for (std::int32_t z = z0; z <= z1; ++z) {
     for (std::int32_t x = x0; x <= x1; ++x) {
-      const auto c = static_cast<std::size_t>(z * grid_.columns + x);
-      for (std::int32_t k = grid_.cell_start[c]; k < grid_.cell_start[c + 1]; ++k) {
-        const TrafficObstacle& o =
-            grid_.obstacles[static_cast<std::size_t>(grid_.items[static_cast<std::size_t>(k)])];
+      const auto c = static_cast<std::size_t>(z * grid.columns + x);
+      for (std::int32_t k = start[c]; k < start[c + 1]; ++k) {
+        const TrafficObstacle& o = obstacles[items[k]];
         if (o.car == self) {
           continue;
         }
@@ -238,9 +306,12 @@ float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_le
         if (std::abs(d.x * right.x + d.z * right.z) > lane_corridor) {
           continue;
         }
-        if (inside >= 0 && o.car >= 0) {
+        if (o.car >= 0) {
+          if (inside == unknown) {
+            inside = crossing_inside();
+          }
           const TrafficCar& other = cars[static_cast<std::size_t>(o.car)];
-          if (!other.holds_crossing &&
+          if (inside >= 0 && !other.holds_crossing &&
               network->links[static_cast<std::size_t>(other.link)].ends_at == inside) {
             continue;
           }
@@ -265,7 +336,7 @@ bool TrafficSpawner::room_on(const RoadNetwork& network, std::int32_t link, floa
 }
 
 bool TrafficSpawner::player_inside(const RoadNetwork& network, std::int32_t crossing) const {
-  const VehicleController* player = grid_.player.get();
+  const VehicleController* player = grid_->player.get();
   if (player == nullptr || !player->object().active_in_hierarchy()) {
     return false;
   }
@@ -286,7 +357,9 @@ void TrafficSpawner::drive(const RoadNetwork& network, std::int32_t index, float
     return;
   }
   const LaneLink* link = &network.links[static_cast<std::size_t>(car.link)];
-  const Vec3 position = network.point(car.link, car.s);
+  // Where fill_grid put it this step.
+  const Vec3 position =
+      grid_->obstacles[static_cast<std::size_t>(grid_->of_car[static_cast<std::size_t>(index)])].position;
   const Vec3 forward = network.direction(car.link, car.s);
   const float gap = gap_in_grid(position, forward, car.half_length, index);
   float target = link->turn ? std::min(car.cruise, network.turn_speed_kmh / kmh_per_ms) : car.cruise;

@@ -42,6 +42,8 @@ void Detector::on_trigger_enter(Object& other) {
   p.log().line("Detect Enter");
   auto& wait = p.globals().get<Detector_record>();
   wait.time_start = true;
+  // Every detector counts the wait down, so every one of them has work again.
+  world().wake_all_of<Detector>();
   wait.time_left = Detector_record::full_wait;
   set_shown(loader, true);
   wait.my_detector = object().ref();
@@ -80,6 +82,10 @@ void Detector::on_frame() {
     wait.time_left = Detector_record::full_wait;
     set_shown(loader, false);
     show_progress(0.0F);
+  }
+  // With no wait running there is nothing to do until a vehicle enters a stop.
+  if (!wait.time_start && wait.time_left > 0.0F) {
+    rest();
   }
 }
 

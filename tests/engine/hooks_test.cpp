@@ -140,5 +140,71 @@ TEST(Hooks, ShownDuringTheFirstFramesWaitsForTheNextFrame) {
   EXPECT_EQ(only(journal, ":frame"), Journal{"panel:frame"});
 }
 
+TEST(Hooks, ARestingComponentMissesOnlyItsFrameStepsAndComesBackInItsPlace) {
+  auto p = fresh_process();
+  Journal journal;
+  std::vector<Probe*> probes;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    probes.push_back(&p->world().create(name).add<Probe>(journal, name));
+  }
+  p->frame();
+  probes[1]->rest();
+  probes[2]->rest();
+  journal.clear();
+  p->frame();
+  EXPECT_EQ(only(journal, ":frame"), (Journal{"a:frame", "d:frame"}));
+  EXPECT_EQ(only(journal, ":after").size(), 4U); // its other steps go on
+  probes[2]->wake();
+  probes[1]->wake();
+  probes[1]->wake(); // twice is once
+  journal.clear();
+  p->frame();
+  EXPECT_EQ(only(journal, ":frame"), (Journal{"a:frame", "b:frame", "c:frame", "d:frame"}));
+  // Rested and woken again before any pass: it never left.
+  probes[3]->rest();
+  probes[3]->wake();
+  // Woken and rested again before any pass: it stays out.
+  probes[0]->rest();
+  journal.clear();
+  p->frame();
+  probes[0]->wake();
+  probes[0]->rest();
+  journal.clear();
+  p->frame();
+  EXPECT_EQ(only(journal, ":frame"), (Journal{"b:frame", "c:frame", "d:frame"}));
+}
+
+TEST(Hooks, RestingBeforeItsFirstFrameKeepsItOutUntilWoken) {
+  auto p = fresh_process();
+  Journal journal;
+  Probe& probe = p->world().create("probe").add<Probe>(journal, "probe");
+  probe.rest();
+  p->frame();
+  EXPECT_EQ(only(journal, ":first"), Journal{"probe:first"});
+  EXPECT_TRUE(only(journal, ":frame").empty());
+  p->world().wake_all();
+  p->frame();
+  EXPECT_EQ(only(journal, ":frame"), Journal{"probe:frame"});
+}
+
+TEST(Hooks, AWokenComponentDestroyedBeforeTheNextPassIsNotVisited) {
+  auto p = fresh_process();
+  Journal journal;
+  Object& object = p->world().create("probe");
+  Probe& probe = object.add<Probe>(journal, "probe");
+  Hand& hand = p->world().create("hand").add<Hand>();
+  p->frame();
+  probe.rest();
+  p->frame();
+  hand.at_frame = [&probe, &object](Hand& self) {
+    probe.wake(); // during a pass: it joins the next one
+    self.world().destroy(object);
+  };
+  journal.clear();
+  p->frame();
+  p->frame();
+  EXPECT_TRUE(only(journal, ":frame").empty());
+}
+
 } // namespace
 } // namespace tav::testing

@@ -213,5 +213,25 @@ TEST_F(Nav, PausedTimeWalksNobody) {
   EXPECT_FLOAT_EQ(agent.remaining_distance(), 3.0F);
 }
 
+TEST_F(Nav, StandingAgentsCostThePassNothingUntilOneIsSentOff) {
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < 20; ++i) {
+    agents.push_back(&walker({static_cast<float>(i), 0.0F, 0.0F}, 1.5F, "walker " + std::to_string(i)));
+  }
+  frames(10);
+  agents[13]->set_destination({13.0F, 0.0F, 3.0F}); // after passes that found nobody walking
+  frames(120);
+  EXPECT_TRUE(agents[13]->has_arrived());
+  expect_near(agents[13]->object().world_position(), {13.0F, 0.0F, 3.0F}, "the one sent off");
+  expect_near(agents[12]->object().world_position(), {12.0F, 0.0F, 0.0F}, "one left standing");
+  agents[13]->clear_destination();
+  p->world().destroy(agents[5]->object());
+  frames(1);
+  EXPECT_EQ(p->nav()->agent_count(), 19U);
+  agents[2]->set_destination({2.0F, 0.0F, -1.5F});
+  frames(60);
+  EXPECT_TRUE(agents[2]->has_arrived());
+}
+
 } // namespace
 } // namespace tav::testing

@@ -1,0 +1,14 @@
+#include "engine/traffic/traffic_grid.hpp"
+
+namespace tav {
+
+TrafficGrid::TrafficGrid() : grid_(std::make_unique<traffic::Grid>()) {}
+
+// Nothing in it outlives a step, so a copy starts afresh.
+TrafficGrid::TrafficGrid(const TrafficGrid& /*other*/) : grid_(std::make_unique<traffic::Grid>()) {}
+
+TrafficGrid::~TrafficGrid() = default;
+
+void TrafficGrid::visit_fields(FieldVisitor& visitor) { visit_fields_of(*grid_, visitor); }
+
+} // namespace tav

@@ -1,0 +1,44 @@
+#pragma once
+// The traffic spawner's working grid: where every car (and the player's
+// vehicle) is this step, in square cells, so a car looks only at the cells
+// its way ahead crosses. Rebuilt every step into arrays that keep their size.
+
+#include "platform/traffic.hpp"
+
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+namespace tav::traffic {
+
+struct Grid {
+  Vec3 origin{0.0F};
+  float cell = 16.0F;
+  std::int32_t columns = 0;
+  std::int32_t rows = 0;
+  std::vector<std::int32_t> cell_start; ///< columns * rows + 1
+  std::vector<std::int32_t> items;      ///< obstacle indices by cell
+  std::vector<TrafficObstacle> obstacles;
+  Ref<VehicleController> player;
+  std::int32_t player_search = 0; ///< steps until the player's vehicle is looked for again
+  // Not state: worked out again with the obstacles every step.
+  float longest_half = 0.0F;            ///< the largest half-length among the obstacles
+  std::vector<std::int32_t> of_car;     ///< each car's obstacle, -1 for a car without a body
+  std::vector<std::int32_t> cell_of;    ///< each obstacle's cell
+  std::vector<std::int32_t> cell_count; ///< per cell, zero between steps
+  std::vector<std::int32_t> touched;    ///< the cells that hold an obstacle this step
+
+  static constexpr auto fields() {
+    return std::tuple{field("origin", &Grid::origin),
+                      field("cell", &Grid::cell),
+                      field("columns", &Grid::columns),
+                      field("rows", &Grid::rows),
+                      field("cell_start", &Grid::cell_start),
+                      field("items", &Grid::items),
+                      field("obstacles", &Grid::obstacles),
+                      field("player", &Grid::player),
+                      field("player_search", &Grid::player_search)};
+  }
+};
+
+} // namespace tav::traffic
