@@ -130,6 +130,9 @@ template <class M> constexpr std::uint64_t member_digest(std::uint64_t d) {
     return digest_text(digest_text(d, "ref "), type_text<typename ref_target<M>::type>());
   } else if constexpr (std::is_enum_v<M>) {
     return digest_text(d, type_text<M>());
+  } else if constexpr (!HasFields<M> && WalksItself<M>) {
+    // Its fields are the engine's, out of sight here: its name stands for them.
+    return digest_text(digest_text(d, "{"), type_text<M>());
   } else {
     return digest_text(fields_digest<M>(digest_text(d, "{")), "}");
   }
@@ -147,6 +150,8 @@ template <class M> void hash_member(StateHasher& h, const M& value) {
     for (const auto& element : value) {
       hash_member(h, element);
     }
+  } else if constexpr (!HasFields<M> && WalksItself<M>) {
+    value.hash_fields(h);
   } else {
     hash_fields_of(value, h);
   }

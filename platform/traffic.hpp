@@ -213,6 +213,7 @@ public:
   [[nodiscard]] traffic::Grid& operator*() const { return *grid_; }
   [[nodiscard]] traffic::Grid* operator->() const { return grid_.get(); }
   void visit_fields(FieldVisitor& visitor);
+  void hash_fields(StateHasher& h) const;
 
 private:
   std::unique_ptr<traffic::Grid> grid_;
