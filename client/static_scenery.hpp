@@ -47,6 +47,9 @@ public:
   /// True when `id`'s parts are in the batches, so the caller does not draw them again.
   [[nodiscard]] bool holds(ObjectId id) const;
   [[nodiscard]] const std::vector<PartBatch>& batches() const { return batches_; }
+  /// True when batch `i` holds only what lies on the ground (roads, pavements, markings): drawn after
+  /// what stands up, so what a building hides is never shaded, and cast no shadow worth a pass.
+  [[nodiscard]] bool on_ground(std::size_t i) const { return on_ground_[i]; }
 
 private:
   [[nodiscard]] bool moving(ObjectId id) const;
@@ -63,6 +66,7 @@ private:
   std::vector<ObjectId> held_ids_; ///< sorted
   std::vector<ObjectId> moving_;   ///< sorted; alive objects found changed once
   std::vector<PartBatch> batches_;
+  std::vector<bool> on_ground_; ///< one per batch
 };
 
 } // namespace tav::client
