@@ -33,9 +33,6 @@ namespace tav {
 
 class Object;
 class Process;
-namespace physics {
-class Bridge;
-}
 
 enum class BodyKind : std::uint8_t {
   fixed,     ///< never moves; a wall, a kerb, a building
@@ -84,9 +81,10 @@ public:
   }
 
 private:
-  friend class physics::Bridge;
-  // What the engine reads and writes between steps. A copy of a template
-  // starts afresh: at rest, with no force owed and not yet in any world.
+  // The physics world's own: what it reads and writes between steps. A copy
+  // of a template starts afresh: at rest, with no force owed and not yet in
+  // any world.
+  friend class PhysicsWorld;
   struct State {
     State() = default;
     State(const State& /*other*/) {}
@@ -94,15 +92,12 @@ private:
     Vec3 velocity{0.0F};
     float angular_velocity = 0.0F;
     Vec3 force{0.0F};
-    float torque = 0.0F; ///< about the object's origin, positive turning right
     bool velocity_set = false;
     bool kind_changed = false;
 
     static constexpr auto fields() {
       return std::tuple{field("velocity", &State::velocity),
-                        field("angular_velocity", &State::angular_velocity),
-                        field("force", &State::force),
-                        field("torque", &State::torque),
+                        field("angular_velocity", &State::angular_velocity), field("force", &State::force),
                         field("velocity_set", &State::velocity_set),
                         field("kind_changed", &State::kind_changed)};
     }
@@ -215,6 +210,8 @@ public:
 
 private:
   struct Impl;
+  /// The one way in to a body's engine state, for this world's steps.
+  static RigidBody::State& state_of(RigidBody& body) { return body.state_; }
   std::unique_ptr<Impl> impl_;
 };
 

@@ -135,7 +135,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     def.linearDamping = rb.linear_damping;
     def.angularDamping = rb.angular_damping;
     def.fixedRotation = rb.freeze_rotation;
-    auto& state = physics::Bridge::state(rb);
+    auto& state = state_of(rb);
     def.linearVelocity = physics::to_plane(state.velocity);
     def.angularVelocity = physics::to_angle(state.angular_velocity);
     state.velocity_set = false;
@@ -283,7 +283,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         continue;
       }
       const bool on = live(*rb);
-      auto& state = physics::Bridge::state(*rb);
+      auto& state = state_of(*rb);
       if (e.parked && (!on || state.kind_changed || e.kind != rb->kind)) {
         physics::Parking::unpark(e);
       }
@@ -366,7 +366,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   }
 
   static void apply_commands(BodyEntry& e, RigidBody& rb) {
-    auto& state = physics::Bridge::state(rb);
+    auto& state = state_of(rb);
     e.commanded = state.velocity_set;
     if (state.velocity_set) {
       state.velocity_set = false;
@@ -381,15 +381,14 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       }
     }
     const b2Vec2 force = physics::to_plane(state.force);
-    if (e.kind == BodyKind::dynamic && (force.LengthSquared() > 0.0F || state.torque != 0.0F)) {
-      // The torque was taken about the object's origin; Box2D's is about the centre of mass.
+    if (e.kind == BodyKind::dynamic && force.LengthSquared() > 0.0F) {
+      // The force acts at the object's origin; Box2D's centre of mass may lie elsewhere.
       const b2Vec2 arm = e.b2->GetPosition() - e.b2->GetWorldCenter();
-      const float torque = state.torque + physics::turning_moment(arm, force);
+      const float torque = physics::turning_moment(arm, force);
       e.b2->ApplyForceToCenter(force, true);
       e.b2->ApplyTorque(physics::to_angle(torque), true);
     }
     state.force = Vec3(0.0F);
-    state.torque = 0.0F;
   }
 
   // [SECTION] after the step
@@ -401,7 +400,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       if (rb == nullptr || !e.in_world() || e.kind == BodyKind::fixed) {
         continue;
       }
-      auto& state = physics::Bridge::state(*rb);
+      auto& state = state_of(*rb);
       const b2Vec2 velocity = e.parked ? e.lone.velocity : e.b2->GetLinearVelocity();
       const float spin = e.parked ? e.lone.angular_velocity : e.b2->GetAngularVelocity();
       state.velocity = physics::from_plane(velocity);

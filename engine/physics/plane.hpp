@@ -12,12 +12,6 @@
 
 namespace tav::physics {
 
-/// Friend of the components: the only code that touches their engine state.
-class Bridge {
-public:
-  static RigidBody::State& state(RigidBody& body) { return body.state_; }
-};
-
 inline b2Vec2 to_plane(Vec3 v) { return {v.x, v.z}; }
 inline Vec3 from_plane(b2Vec2 v, float y = 0.0F) { return {v.x, y, v.y}; }
 
