@@ -4,8 +4,9 @@
 // CPU once, when the square moves on or the lamps change, and a pixel reads
 // it in one lookup instead of summing every lamp: the software renderer runs
 // a lights' loop for every pixel it shades. The pool is what the lamps give a
-// face turned up at road height; the fragment shader fades it with height,
-// so walls are lit at their feet and dark above the lamps.
+// face turned up at road height; the fragment shader gives it to whatever
+// stands there up to the lamps' height, so walls and cars under a lamp are
+// lit and what rises above the lamps is not.
 
 #include "client/mesh_parts.hpp"
 

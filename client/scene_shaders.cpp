@@ -59,7 +59,8 @@ void shade(vec3 p, vec3 n, vec3 albedo, float glow, vec3 windows) {
 
 std::string with_options(const std::string& source, const std::vector<const char*>& definitions) {
   std::string out = "#version 330 core\n";
-  out += "#define POOL_FADE " + std::to_string(1.0F / pool_height) + "\n";
+  out += "#define POOL_TOP " + std::to_string(pool_height) + "\n";
+  out += "#define POOL_SOFT " + std::to_string(4.0F / pool_height) + "\n";
   for (const char* d : definitions) {
     out += std::string("#define ") + d + "\n";
   }
@@ -180,9 +181,9 @@ void main() {
 #endif
   vec3 c = l + s;
 #ifdef LIGHTS
-  // A lamp's light reaches a wall's foot and fades up it: gone at the lamps' height.
+  // A lamp's light on the ground lights a wall up to the lamps' height, fading out just below it.
   vec3 lamps = texture(light_pools, (world_position.xz - pool_area.xy) * pool_area.z).rgb *
-               (pool_strength * clamp(1.0 - world_position.y * POOL_FADE, 0.0, 1.0));
+               (pool_strength * clamp((POOL_TOP - world_position.y) * POOL_SOFT, 0.0, 1.0));
 #if BEAMS > 0
   vec3 n = normalize(world_normal);
   lamps += beam(0, n);

@@ -19,8 +19,8 @@ namespace tav::client::shaders {
 inline constexpr std::array<int, 3> beam_slots{0, 1, 2};
 inline constexpr std::array<const char*, 3> beam_definitions{"BEAMS 0", "BEAMS 1", "BEAMS 2"};
 inline constexpr int max_lights = beam_slots.back();
-/// Metres up a wall the lamps' pools fade out over: about the lamps' height.
-inline constexpr float pool_height = 7.0F;
+/// Metres up a wall the lamps' pools reach, fading over the last quarter: about the lamps' height.
+inline constexpr float pool_height = 6.0F;
 
 /// The fragment shader's parts, each compiled in only where named.
 inline constexpr const char* windows = "WINDOWS"; ///< the buildings' window grid
