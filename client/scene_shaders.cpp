@@ -144,7 +144,9 @@ uniform vec2 fog_range;
 #endif
 out vec4 colour;
 
-#if defined(LIGHTS) && BEAMS > 0
+#ifdef LIGHTS
+// Only where BEAMS is defined: ES takes an undefined name in #if for an error.
+#if BEAMS > 0
 // Few operations a light: the software renderer runs them for every pixel.
 // Called with constant indices only, so the light's uniforms are read once
 // for all pixels, not gathered pixel by pixel.
@@ -160,6 +162,7 @@ vec3 beam(int i, vec3 n) {
   // Wrapped round the surface a little: a beam along the road still shows on it.
   return light_colour[i] * (fade * cone * clamp(dot(n, to_light) * 0.6 + 0.4, 0.0, 1.0));
 }
+#endif
 #endif
 
 void main() {
