@@ -122,7 +122,10 @@ const GlShader& SceneRenderer::use_lit(bool instances, int beams, bool fog) {
     program = std::make_unique<GlShader>(vertex.c_str(),
                                          shaders::with_options(shaders::lit_fragment, options).c_str());
   }
-  program->use();
+  if (in_use_ != program.get()) {
+    program->use();
+    in_use_ = program.get();
+  }
   if (!prepared_[index]) {
     prepared_[index] = true;
     set_frame(*program);
@@ -350,6 +353,7 @@ void SceneRenderer::draw(Process& process, int width, int height) {
             night,
             settings.fog};
   prepared_.fill(false);
+  in_use_ = nullptr;
   // The moving parts are mostly the taxi and what is round it, so they go first.
   use_lit_for(true, nullptr);
   moving_.draw();

@@ -78,6 +78,7 @@ private:
   static constexpr std::size_t lit_programs = 2 * (shaders::beam_slots.size() + 1) * 2;
   std::array<std::unique_ptr<GlShader>, lit_programs> lit_;
   std::array<bool, lit_programs> prepared_{}; ///< given this frame's uniforms
+  const GlShader* in_use_ = nullptr;          ///< the lit program last put in use this frame
   /// What every lit program takes this frame.
   struct FrameLight {
     glm::mat4 view_projection{1.0F};
