@@ -1,5 +1,6 @@
 #include "adapter/game_commands.hpp"
 
+#include "game/state/game_stats.hpp"
 #include "sim/views.hpp"
 
 #include <array>
@@ -7,7 +8,9 @@
 namespace tav::sim {
 
 GameCommands::GameCommands(Session& session)
-    : session_(session), process_(session.process()), limits_(session.limits()) {}
+    : session_(session), process_(session.process()), limits_(session.limits()) {
+  session.name_stats_record(game::game_stats_record::record_name);
+}
 
 std::span<const GameCommands::Command> GameCommands::commands() {
   static constexpr std::array table{

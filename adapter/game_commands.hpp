@@ -1,7 +1,8 @@
 #pragma once
 // The game's own script commands and queries, on top of the protocol: what
 // the menu asked of the phone, the showroom as the player sees it, the town's
-// stops and traffic, and whole rides with the game's ride driver.
+// stops and traffic, and whole rides with the game's ride driver. It also
+// names the record the protocol's `stats` shows: the level's statistics.
 //
 // Index:
 //   [SECTION] menu                android links showroom (session_menu.cpp)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace tav::client {
 
@@ -41,20 +42,8 @@ UiRect admob_rect(AdSize size, AdPosition position) {
 
 constexpr std::array<const char*, 3> startapp_types{"automatic", "standard", "3D"};
 
-const char* network_title(AdNetwork network) {
-  switch (network) {
-  case AdNetwork::admob:
-    return "AdMob";
-  case AdNetwork::startapp:
-    return "StartApp";
-  case AdNetwork::heyzap:
-    return "Heyzap";
-  case AdNetwork::applovin:
-    return "AppLovin";
-  case AdNetwork::video_service:
-    break;
-  }
-  return "Video-ad service";
+std::string_view network_title(AdNetwork network) {
+  return EnumNames<AdNetwork>::titles.at(static_cast<std::size_t>(network));
 }
 
 bool inside(const UiRect& r, Vec2 p) {

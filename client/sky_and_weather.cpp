@@ -106,20 +106,8 @@ SkyColors sky_colors(const RenderSettings& settings) {
 }
 
 Precipitation precipitation(const World& world) {
-  for (const Object* root : world.roots()) {
-    if (root->name() != "weather" || !root->active_in_hierarchy()) {
-      continue;
-    }
-    const Object* snow = root->find_child("snow");
-    if (snow != nullptr && snow->active_in_hierarchy()) {
-      return Precipitation::snow;
-    }
-    const Object* rain = root->find_child("rain");
-    if (rain != nullptr && rain->active_in_hierarchy()) {
-      return Precipitation::rain;
-    }
-  }
-  return Precipitation::none;
+  const auto* shown = world.find_first<WeatherEffect>();
+  return shown == nullptr ? Precipitation::none : shown->falling;
 }
 
 SkyAndWeather::SkyAndWeather()

@@ -1,7 +1,7 @@
 #pragma once
 // What is drawn around the scene's objects: the gradient sky from the sky
 // material's colour (blended into the fog colour when fog is on), and rain
-// or snow while the level's weather object of that name is shown. Particles
+// or snow while an object with that weather effect is shown. Particles
 // are placed in the vertex shader from their index and the game's scaled
 // time, so they need no buffers and stop when the game pauses.
 
@@ -19,9 +19,7 @@ struct SkyColors {
 /// The sky's two colours for a sky material colour; fog pulls the horizon to the fog's colour.
 [[nodiscard]] SkyColors sky_colors(const RenderSettings& settings);
 
-enum class Precipitation : std::uint8_t { none, rain, snow };
-
-/// Rain or snow when the object of that name under the root "weather" is shown.
+/// Rain or snow while the first shown weather effect says so.
 [[nodiscard]] Precipitation precipitation(const World& world);
 
 class SkyAndWeather {

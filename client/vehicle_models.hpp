@@ -1,5 +1,5 @@
 #pragma once
-// The vehicles: the five three-wheeled taxis (one front wheel under the
+// The vehicles: the three-wheeled taxis (one front wheel under the
 // nose, two rear wheels under the passengers' bench, a cab with windscreen,
 // headlight and tail lights, told apart by their roofs and liveries) and the
 // town's four-wheeled cars and vans. Each stands in its mesh's box, its

@@ -88,12 +88,6 @@ void Log::finish() {
       Kept{static_cast<std::uint32_t>(place), static_cast<std::uint32_t>(size)};
   ++next_;
   head_ = place + taken;
-
-  if (sink_ && !in_sink_) {
-    in_sink_ = true;
-    sink_(at(next_ - 1));
-    in_sink_ = false;
-  }
 }
 
 std::string_view Log::at(std::uint64_t number) const {

@@ -1,5 +1,5 @@
 #pragma once
-// The five ad networks as the game reaches them, one interface per network
+// The ad networks as the game reaches them, one interface per network
 // holding exactly the calls the game makes of it, and what the process holds
 // of them. The networks behind these interfaces are simulated (engine/ads/):
 // a network answers every call at once, and what it has to say later (an ad
@@ -37,6 +37,9 @@ enum class AdNetwork : std::uint8_t { admob, startapp, heyzap, applovin, video_s
 template <> struct EnumNames<AdNetwork> {
   static constexpr std::array<std::string_view, 5> names{"admob", "startapp", "heyzap", "applovin",
                                                          "video_service"};
+  /// As a player reads them on an ad.
+  static constexpr std::array<std::string_view, 5> titles{"AdMob", "StartApp", "Heyzap", "AppLovin",
+                                                          "Video-ad service"};
 };
 
 /// The kinds of ad a network may fill; each network has only some of them.
@@ -344,7 +347,7 @@ public:
   virtual void set_frame(std::uint64_t frame) = 0;
 };
 
-/// The five networks and the hand that drives them; made by the engine.
+/// The networks and the hand that drives them; made by the engine.
 class AdNetworks {
 public:
   AdNetworks() = default;

@@ -1,7 +1,7 @@
 #pragma once
 // The platform log: plain diagnostic lines with no level. The recent lines are
-// kept so tests and the simulator can read what the game wrote; a host may
-// also echo every line to a terminal through the sink.
+// kept so tests and the simulator can read what the game wrote; a warning
+// also goes to the hosts' warning sink.
 //
 // The log keeps its lines in storage it takes once and then reuses: a window
 // of the most recent lines (at most `kept_lines`, and at most `kept_bytes` of
@@ -21,7 +21,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace tav {
@@ -124,7 +123,7 @@ public:
     Log* log_;
   };
 
-  /// Appends one line (and hands it to the sink, if one is set).
+  /// Appends one line.
   void line(std::string_view text);
   /// One line of several pieces, joined as they are written.
   template <class... Parts>
@@ -145,19 +144,11 @@ public:
   /// Line `number`, which must be kept.
   [[nodiscard]] std::string_view at(std::uint64_t number) const;
 
-  void set_sink(Sink sink) { sink_ = std::move(sink); }
-
   /// A line a player should see, not only a script: progress moved aside or
   /// not saved, a scene that could not be built. Kept like any line, and also
   /// handed to the warning sink (the hosts put it on standard error).
   void warning(std::string_view text);
   void set_warning_sink(Sink sink) { warning_sink_ = std::move(sink); }
-  /// A sink that takes a std::string gets a copy of each line (which allocates).
-  template <class F>
-  requires(!std::is_invocable_v<F&, std::string_view> &&
-           std::is_invocable_v<F&, const std::string&>) void set_sink(F sink) {
-    sink_ = [sink = std::move(sink)](std::string_view text) mutable { sink(std::string(text)); };
-  }
 
 private:
   struct Kept {
@@ -175,8 +166,6 @@ private:
   std::uint64_t first_ = 0;   ///< number of the oldest kept line
   std::uint64_t next_ = 0;    ///< number of the next line
   std::size_t head_ = 0;      ///< where the next line's text goes
-  bool in_sink_ = false;      ///< a line the sink writes is kept, not echoed again
-  Sink sink_;
   Sink warning_sink_;
 };
 

@@ -32,6 +32,21 @@ public:
   }
 };
 
+enum class Precipitation : std::uint8_t { none, rain, snow };
+template <> struct EnumNames<Precipitation> {
+  static constexpr std::array<std::string_view, 3> names{"none", "rain", "snow"};
+};
+
+/// What falls from the sky while its object is shown; a renderer draws it
+/// around the eye. The scene declares it on the objects the game shows for
+/// its weather.
+class WeatherEffect final : public ComponentOf<WeatherEffect> {
+public:
+  Precipitation falling = Precipitation::none;
+
+  static constexpr auto fields() { return std::tuple{field("falling", &WeatherEffect::falling)}; }
+};
+
 enum class Primitive : std::uint8_t { box, sphere, cylinder, capsule, plane };
 template <> struct EnumNames<Primitive> {
   static constexpr std::array<std::string_view, 5> names{"box", "sphere", "cylinder", "capsule", "plane"};

@@ -132,8 +132,8 @@ public:
 
 // [SECTION] on-screen controls
 
-/// Steering options of the on-screen controls, written from the stored
-/// "controls" choice. The arrow buttons are there unless tilt replaces them.
+/// Steering options of the on-screen controls, written from the player's
+/// steering choice. The arrow buttons are there unless tilt replaces them.
 struct InputSettings {
   bool steer_by_tilt = false;
   bool steer_by_wheel = false;

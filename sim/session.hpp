@@ -92,6 +92,9 @@ public:
   json vehicle_view();
   /// A line answered before the command's own (an event on the way).
   void answer_first(json line) { event_lines_.push_back(std::move(line)); }
+  /// The record `stats` shows and sets: the game's statistics, which only
+  /// the game names. Until it is named, `stats` answers an error.
+  void name_stats_record(std::string_view name) { stats_record_ = name; }
 
 protected:
   /// The game's commands, asked for every word the protocol does not know.
@@ -136,6 +139,7 @@ private:
   json cmd_globals(Words args);
   json cmd_set(Words args);
   Record& record(std::string_view name);
+  Record& stats_record();
 
   // [SECTION] queries
   json cmd_object(Words args);
@@ -165,6 +169,7 @@ private:
   FrameDriver& frames_;
   SessionLimits limits_;
   CommandSet* game_ = nullptr;
+  std::string stats_record_;
   std::size_t line_ = 0;
   std::uint64_t log_read_ = 0;    ///< number of the first log line `log` has not shown
   std::vector<json> event_lines_; ///< lines answered before the command's own

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view store_usage =
     "store get <key> | set int|float|string <key> <value> | delete <key> | dump";
-constexpr std::string_view stats_record = "game_stats";
 
 // Answers are JSON, which holds only UTF-8: two keys that differ only in
 // invalid bytes would print as one key twice.
@@ -98,17 +97,24 @@ json Session::cmd_store(Words args) {
   throw CommandError("usage: " + std::string(store_usage));
 }
 
+Record& Session::stats_record() {
+  if (stats_record_.empty()) {
+    throw CommandError("this game names no statistics record");
+  }
+  return record(stats_record_);
+}
+
 json Session::cmd_stats(Words args) {
-  Record& stats = record(stats_record);
+  Record& stats = stats_record();
   if (args.empty()) {
-    return {{"record", stats_record}, {"fields", record_view(stats)}};
+    return {{"record", stats_record_}, {"fields", record_view(stats)}};
   }
   if (args[0].text != "set") {
     throw CommandError("usage: stats [set <field> <value>]");
   }
   need_words(args.subspan(1), 2, 2, "stats set <field> <value>");
   set_listed_field(stats, args[1].text, args[2].text, process_.world());
-  return {{"record", stats_record}, {"field", args[1].text}, {"value", listed_field(stats, args[1].text)}};
+  return {{"record", stats_record_}, {"field", args[1].text}, {"value", listed_field(stats, args[1].text)}};
 }
 
 json Session::cmd_global(Words args) {

@@ -164,7 +164,7 @@ json Session::evaluate(const Query& query) {
     return pick(store_entry_view(process_.store(), query.args[0]), field, "a stored key");
   }
   if (kind == "stats") {
-    return pick(record_view(record("game_stats")), query.field, "game_stats");
+    return pick(record_view(stats_record()), query.field, stats_record_);
   }
   if (kind == "global") {
     const std::string& text = query.args[0];

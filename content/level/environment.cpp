@@ -6,6 +6,7 @@
 #include "game/level/game_manager.hpp"
 #include "game/level/scenery_markers.hpp"
 #include "platform/process.hpp"
+#include "platform/render.hpp"
 
 #include <string>
 
@@ -60,8 +61,18 @@ void build_scenery(World& world, const TownPlan& plan) {
 std::vector<Ref<Object>> build_weather(World& world) {
   Object& root = world.create("weather");
   std::vector<Ref<Object>> weather;
-  for (const char* name : {"normal", "rain", "snow", "fog"}) {
-    Object& kind = world.create(name, &root);
+  const struct {
+    const char* name;
+    Precipitation falling;
+  } kinds[] = {{"normal", Precipitation::none},
+               {"rain", Precipitation::rain},
+               {"snow", Precipitation::snow},
+               {"fog", Precipitation::none}};
+  for (const auto& k : kinds) {
+    Object& kind = world.create(k.name, &root);
+    if (k.falling != Precipitation::none) {
+      kind.add<WeatherEffect>().falling = k.falling;
+    }
     kind.set_active(false);
     weather.push_back(ref_of(kind));
   }

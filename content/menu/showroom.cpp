@@ -1,6 +1,6 @@
 // The showroom: its screen's panel (browse arrows, name plates, gauges,
 // characteristics, the player's figures, requirements and purchase) and, in
-// the 3D scene, the turntable with the five models and the orbit camera.
+// the 3D scene, the turntable with a model per vehicle and the orbit camera.
 
 #include "content/menu/menu_parts.hpp"
 #include "content/vehicle_model.hpp"

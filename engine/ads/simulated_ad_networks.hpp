@@ -1,5 +1,5 @@
 #pragma once
-// The five simulated networks of a process and the hand that drives them.
+// The simulated networks of a process and the hand that drives them.
 
 #include "engine/ads/simulated_admob.hpp"
 #include "engine/ads/simulated_applovin.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-// The one ad manager of the process. It wraps the five networks behind plain
+// The one ad manager of the process. It wraps the networks behind plain
 // operations (show the interstitial if it is loaded ...), lives for the whole
 // process and is reached from every scene through Instance. The first
 // manager registers itself and survives scene loads; any later one destroys

@@ -31,15 +31,15 @@ void warning_manager::show_warning(std::size_t index, bool shown) {
 void warning_manager::on_after_frame() {
   Process& p = process();
   auto& flags = p.globals().get<warning_manager_record>();
-  show_warning(0, flags.is_over_speeding);
+  for (std::size_t i = 0; i < warning_manager_record::banner_flags.size(); ++i) {
+    show_warning(i, flags.*warning_manager_record::banner_flags[i]);
+  }
   if (flags.is_over_speeding) {
     flags.time_start = true;
   } else {
     flags.time_start = false;
     flags.time_left = speeding_allowance;
   }
-  show_warning(1, flags.is_out_of_fuel);
-  show_warning(2, flags.is_out_of_time);
   // The countdown stands still while the fine waits to be paid.
   if (flags.time_start && !is_showing(fine_pop)) {
     flags.time_left -= static_cast<float>(p.clock().delta_time());

@@ -4,6 +4,7 @@
 
 #include "platform/globals.hpp"
 
+#include <array>
 #include <string_view>
 #include <tuple>
 
@@ -17,6 +18,12 @@ struct warning_manager_record {
   bool is_out_of_time = false;   ///< the challenge clock is below 15 s
   bool time_start = false;       ///< the speeding countdown runs
   float time_left = 0.0F;        ///< seconds of the speeding countdown; 20 while not running
+
+  /// The warnings the display shows, in the order of its banners under
+  /// "warn": the first banner shows while the first flag is up.
+  static constexpr std::array banner_flags{&warning_manager_record::is_over_speeding,
+                                           &warning_manager_record::is_out_of_fuel,
+                                           &warning_manager_record::is_out_of_time};
 
   static constexpr auto fields() {
     using w = warning_manager_record;

@@ -48,7 +48,7 @@ struct game_stats_record {
   }
 };
 
-/// Seats, fuel price and speed limit of vehicle 1 to 5. Any other number
+/// Seats, fuel price and speed limit of a catalogue vehicle. Any other number
 /// writes nothing and returns false: the previous level's values stay.
 bool availble_seats(game_stats_record& stats, std::int32_t vehicle);
 

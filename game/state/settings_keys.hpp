@@ -46,7 +46,7 @@ inline constexpr std::array setting_keys{
   SettingKey{"player_cash",    ValueKind::integer, 100,           "game cash in whole dollars; fines, refuels and purchases may take it below 0"},
   SettingKey{"player_stars",   ValueKind::integer, 0,             "career stars earned so far; only grows"},
   SettingKey{"player_license", ValueKind::integer, 1,             "driver rank, 1 \"Newbie\" to 14 \"Expert\" (level/driver_ranks.hpp)"},
-  SettingKey{"player_auto",    ValueKind::integer, 1,             "selected vehicle, 1 to 5"},
+  SettingKey{"player_auto",    ValueKind::integer, 1,             "selected vehicle, its catalogue number from 1"},
   SettingKey{"status 1",       ValueKind::text,    "unlock",      "vehicle 1 owned (\"unlock\") or not (\"lock\"); anything else is not owned"},
   SettingKey{"status 2",       ValueKind::text,    "lock",        "vehicle 2 owned or not, as \"status 1\""},
   SettingKey{"status 3",       ValueKind::text,    "lock",        "vehicle 3 owned or not, as \"status 1\""},

@@ -1,5 +1,5 @@
 #pragma once
-// The five vehicles, one row each: what they do in a level (seats, fuel
+// The vehicles, one row each: what they do in a level (seats, fuel
 // price, speed limit), how their templates look, and what the showroom shows
 // and asks for them. The level's statistics, the vehicle spawner and the
 // level content all read this one table.

@@ -2,10 +2,12 @@
 
 #include "ride_scene.hpp"
 
+#include "content/level/level_parts.hpp"
 #include "game/common/vehicle_hold.hpp"
 #include "game/level/warning_manager.hpp"
 #include "game/level/warning_manager_record.hpp"
-#include "game/vehicle/dashboard_inputs.hpp"
+
+#include <utility>
 
 namespace tav::game::testing {
 namespace {
@@ -13,22 +15,15 @@ namespace {
 class Warnings : public RideScene {
 protected:
   Warnings() {
+    // The level's own head-up display and ride parts, the dashboard among
+    // them, with the level manager they fill.
     build = [this](World& world) {
-      add_manager(world);
-      Object& hud = *world.find("hud");
-      // The dashboard first, so the warnings show the flags of the same frame.
-      auto& dash = world.create("dashboard", &hud).add<DashboardInputs>();
-      dash.fuel = ref_of(world.create("fuel", &dash.object()).add<Slider>());
-      auto& manager = world.create("warning_manager", &hud).add<warning_manager>();
-      Object& warn = world.create("warn", &hud);
-      for (const char* name : {"speeding", "low_fuel", "low_time"}) {
-        world.create(name, &warn).set_active(false);
-      }
-      manager.warn = warn.ref();
-      manager.fine_pop = world.create("fine_pop", &hud).ref();
-      manager.fuel_pop = world.create("fuel_pop", &hud).ref();
-      manager.fuel_pop->set_active(false);
-      manager.fl_btn = world.create("fl_btn", &hud).ref();
+      game_manager configured;
+      content::build_hud(world, configured, content::plan_town({}));
+      content::build_ride(world, configured);
+      configured.home = make_sprite("home");
+      configured.indicator = make_sprite("indicator");
+      world.create("game_manager").add<game_manager>(std::move(configured));
       // The readout the dashboard watches stays where the test puts it, so the
       // controller goes without a body; the body that is held is the taxi's.
       taxi = &add_taxi(world, false);
@@ -131,7 +126,7 @@ TEST_F(Warnings, BuyingFuelReleasesTheTaxiFillsTheTankAndCharges) {
   EXPECT_FALSE(held());
   EXPECT_FALSE(shown("hud/fuel_pop"));
   EXPECT_EQ(stats().current_gas, 1.0F);
-  EXPECT_EQ(object("hud/dashboard/fuel").get<Slider>()->value(), 1.0F);
+  EXPECT_EQ(object("hud/fuel").get<Slider>()->value(), 1.0F);
   EXPECT_EQ(text("hud/score"), "$ 20");
   EXPECT_EQ(label("hud/score").color, red);
   EXPECT_EQ(stats().current_earning, 10);

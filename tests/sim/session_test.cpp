@@ -100,6 +100,7 @@ protected:
   SessionTest() : process(std::make_unique<MemoryStore>()), session(process, frames) {
     process.scenes().add(0, "opening", build_opening);
     process.scenes().add(1, "second", [](Process& p) { p.world().create("only"); });
+    session.name_stats_record(stats_record::record_name);
   }
 
   json run(std::string_view line) {
@@ -589,6 +590,21 @@ TEST(SessionState, ShowsWhenSavingFails) {
   (void)session.handle("store set int a 1");
   (void)session.handle("frames 1");
   EXPECT_EQ(state()["saving_failed"], true);
+}
+
+// The protocol knows no game: until a game names its statistics, `stats` says so.
+TEST(SessionStats, AnUnnamedRecordIsAnError) {
+  Process process(std::make_unique<MemoryStore>());
+  process.globals().get<stats_record>();
+  HeadlessFrames frames;
+  Session session(process, frames);
+  for (const char* line : {"stats", "stats set time_left 5", "expect stats time_left == 780"}) {
+    const json answer = json::parse(*session.handle(line));
+    EXPECT_FALSE(answer["ok"].get<bool>()) << line;
+    EXPECT_NE(answer.value("error", "").find("names no statistics record"), std::string::npos)
+        << answer.dump();
+  }
+  EXPECT_EQ(process.globals().get<stats_record>().time_left, 780);
 }
 
 } // namespace
