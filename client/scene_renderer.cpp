@@ -212,24 +212,25 @@ void SceneRenderer::update_batches(const World& world) {
 }
 
 void SceneRenderer::draw_scenery(const glm::mat4& view_projection, Vec3 eye, bool lit, std::size_t& drawn) {
-  // Nearest first and the ground last, so the depth test spares the software
-  // renderer shading what a nearer wall hides.
+  // Nearest first, each square's ground after what stands on it, so the depth
+  // test spares the software renderer shading what a nearer wall hides.
   const Frustum frustum(view_projection);
   in_sight_.clear();
   const std::vector<PartBatch>& batches = scenery_.batches();
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const Bounds& box = batches[i].bounds();
-    const bool flat = scenery_.on_ground(i);
-    if ((lit || !flat) && frustum.may_see(box)) {
-      in_sight_.emplace_back(flat, glm::distance((box.min + box.max) * 0.5F, eye), i);
+    if ((lit || scenery_.standing(i) > 0) && frustum.may_see(box)) {
+      in_sight_.emplace_back(glm::distance((box.min + box.max) * 0.5F, eye), i);
     }
   }
   std::sort(in_sight_.begin(), in_sight_.end());
-  for (const auto& [flat, distance, i] : in_sight_) {
+  for (const auto& [distance, i] : in_sight_) {
     if (lit) {
       use_lit_for(false, &batches[i].bounds());
+      scenery_buffers_[i].draw();
+    } else {
+      scenery_buffers_[i].draw_first(static_cast<GLsizei>(scenery_.standing(i)));
     }
-    scenery_buffers_[i].draw();
   }
   drawn = in_sight_.size();
 }

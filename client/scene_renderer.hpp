@@ -27,7 +27,6 @@
 
 #include <array>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 namespace tav::client {
@@ -58,8 +57,8 @@ public:
 private:
   void collect(const World& world, float time);
   void update_batches(const World& world);
-  /// The scenery batches in sight, nearest first, what stands up before what lies on the ground. With `lit`,
-  /// each with the headlights that reach it; without, for the shadow map, leaving the ground out.
+  /// The scenery batches in sight, nearest first. With `lit`, each with the headlights that reach it;
+  /// without, for the shadow map, leaving the ground out.
   void draw_scenery(const glm::mat4& view_projection, Vec3 eye, bool lit, std::size_t& drawn);
   /// The lamps into the pools, the nearest headlights into beams_.
   void choose_lights(Vec3 focus, float night);
@@ -99,13 +98,13 @@ private:
   StaticScenery scenery_;
   std::vector<BatchBuffer> scenery_buffers_; ///< one per scenery batch
   PartInstances moving_;
-  std::vector<MeshPart> parts_;                                ///< this frame's parts, in world space
-  std::vector<SceneLight> lights_;                             ///< this frame's lights, in world space
-  std::vector<ObjectId> light_owners_;                         ///< whose each of lights_ is
-  std::vector<ObjectParts> objects_;                           ///< whose parts they are
-  std::vector<std::tuple<bool, float, std::size_t>> in_sight_; ///< scenery batches: on the ground, distance
-  std::vector<std::pair<float, std::size_t>> nearest_;         ///< moving lights by distance, reused
-  std::vector<SceneLight> lamps_;                              ///< the still ones, shining into the pools
+  std::vector<MeshPart> parts_;                         ///< this frame's parts, in world space
+  std::vector<SceneLight> lights_;                      ///< this frame's lights, in world space
+  std::vector<ObjectId> light_owners_;                  ///< whose each of lights_ is
+  std::vector<ObjectParts> objects_;                    ///< whose parts they are
+  std::vector<std::pair<float, std::size_t>> in_sight_; ///< scenery batches by distance, reused
+  std::vector<std::pair<float, std::size_t>> nearest_;  ///< moving lights by distance, reused
+  std::vector<SceneLight> lamps_;                       ///< the still ones, shining into the pools
   struct Beam {
     SceneLight light;
     Bounds reach;

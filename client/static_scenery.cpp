@@ -14,7 +14,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <utility>
 
 namespace tav::client {
@@ -179,8 +178,9 @@ void StaticScenery::rebuild(const UnitMeshes& meshes, std::span<const ObjectPart
   held_parts_.clear();
   held_ids_.clear();
   batches_.clear();
-  on_ground_.clear();
-  std::map<std::tuple<int, int, bool>, std::size_t> squares;
+  standing_.clear();
+  // A square's standing parts and its ground, gathered apart and joined once all are in.
+  std::map<std::pair<int, int>, std::pair<PartBatch, PartBatch>> squares;
   for (const ObjectParts& o : objects) {
     if (!candidate(o)) {
       continue;
@@ -191,28 +191,26 @@ void StaticScenery::rebuild(const UnitMeshes& meshes, std::span<const ObjectPart
     held_ids_.push_back(o.id);
     // The square of the object's first part: an object is never split between squares.
     const Vec3 at{own.front().local[3]};
-    const auto x = static_cast<int>(std::floor(at.x / square));
-    const auto z = static_cast<int>(std::floor(at.z / square));
-    const auto add = [&](const MeshPart& part, int sx, int sz, bool flat) {
-      const auto [entry, added] = squares.try_emplace({sx, sz, flat}, batches_.size());
-      if (added) {
-        batches_.emplace_back();
-        on_ground_.push_back(flat);
-      }
-      batches_[entry->second].add(meshes, part);
-    };
+    const std::pair key{static_cast<int>(std::floor(at.x / square)),
+                        static_cast<int>(std::floor(at.z / square))};
     for (const MeshPart& part : own) {
       if (top_of(part) >= ground_top) {
-        add(part, x, z, false);
+        squares[key].first.add(meshes, part);
         continue;
       }
       // What lies on the ground goes by where each piece of it lies.
       cut_to_squares(part, [&](const MeshPart& piece) {
         const Vec3 centre{piece.local[3]};
-        add(piece, static_cast<int>(std::floor(centre.x / square)),
-            static_cast<int>(std::floor(centre.z / square)), true);
+        squares[{static_cast<int>(std::floor(centre.x / square)),
+                 static_cast<int>(std::floor(centre.z / square))}]
+            .second.add(meshes, piece);
       });
     }
+  }
+  for (auto& [key, halves] : squares) {
+    standing_.push_back(halves.first.indices().size());
+    halves.first.append(halves.second);
+    batches_.push_back(std::move(halves.first));
   }
   std::sort(held_ids_.begin(), held_ids_.end());
 }

@@ -47,9 +47,10 @@ public:
   /// True when `id`'s parts are in the batches, so the caller does not draw them again.
   [[nodiscard]] bool holds(ObjectId id) const;
   [[nodiscard]] const std::vector<PartBatch>& batches() const { return batches_; }
-  /// True when batch `i` holds only what lies on the ground (roads, pavements, markings): drawn after
-  /// what stands up, so what a building hides is never shaded, and cast no shadow worth a pass.
-  [[nodiscard]] bool on_ground(std::size_t i) const { return on_ground_[i]; }
+  /// How many of batch `i`'s indices are of what stands up. What lies on the ground (roads, pavements,
+  /// markings) comes after them: drawn after the buildings of its square, so what they hide is not shaded,
+  /// and left out of the shadow map, where it would cast nothing worth a pass.
+  [[nodiscard]] std::size_t standing(std::size_t i) const { return standing_[i]; }
 
 private:
   [[nodiscard]] bool moving(ObjectId id) const;
@@ -66,7 +67,7 @@ private:
   std::vector<ObjectId> held_ids_; ///< sorted
   std::vector<ObjectId> moving_;   ///< sorted; alive objects found changed once
   std::vector<PartBatch> batches_;
-  std::vector<bool> on_ground_; ///< one per batch
+  std::vector<std::size_t> standing_; ///< one per batch
 };
 
 } // namespace tav::client

@@ -208,7 +208,7 @@ TEST(StillScenery, NewcomersJoinButWhatIsKnownToMoveIsNeverHeld) {
   EXPECT_FALSE(may_stay_still(walker, body));
 }
 
-TEST(StillScenery, WhatLiesOnTheGroundIsCutIntoSquaresAndDrawnApart) {
+TEST(StillScenery, WhatLiesOnTheGroundIsCutIntoSquaresAndDrawnAfterWhatStands) {
   StillTown s;
   // A road 200 m long through the first block's square, and a tall wall as long.
   Object& road = s.world().create("road");
@@ -219,24 +219,35 @@ TEST(StillScenery, WhatLiesOnTheGroundIsCutIntoSquaresAndDrawnApart) {
        white},
       {UnitMesh::box, glm::scale(glm::translate(glm::mat4{1.0F}, Vec3{20, 5, 0}), Vec3{1, 10, 200}), white}};
   ASSERT_TRUE(s.scenery.update(s.world(), s.meshes, handed, parts));
-  std::size_t flat = 0;
+  std::size_t with_ground = 0;
+  std::size_t with_wall = 0;
   Bounds ground;
   for (std::size_t i = 0; i < s.scenery.batches().size(); ++i) {
-    const Bounds& box = s.scenery.batches()[i].bounds();
-    if (s.scenery.on_ground(i)) {
-      ++flat;
-      ground.add(box);
-      EXPECT_LE(box.max.z - box.min.z, StaticScenery::square + 1e-3F)
-          << "a ground batch reaches beyond a square";
+    const PartBatch& batch = s.scenery.batches()[i];
+    const std::size_t standing = s.scenery.standing(i);
+    ASSERT_LE(standing, batch.indices().size());
+    with_ground += standing < batch.indices().size() ? 1 : 0;
+    if (standing > 0) {
+      ++with_wall;
+      EXPECT_NEAR(batch.bounds().max.z - batch.bounds().min.z, 200.0F, 1e-3F) << "the wall was cut";
+      // The road's piece in the wall's square comes after the wall.
+      EXPECT_LT(standing, batch.indices().size());
+      for (std::size_t k = 0; k < batch.indices().size(); ++k) {
+        EXPECT_EQ(batch.vertices()[batch.indices()[k]].position.y < 0.5F, k >= standing) << k;
+      }
     } else {
-      EXPECT_NEAR(box.max.z - box.min.z, 200.0F, 1e-3F) << "the wall was cut";
+      ground.add(batch.bounds());
+      EXPECT_LE(batch.bounds().max.z - batch.bounds().min.z, StaticScenery::square + 1e-3F)
+          << "a piece of road reaches beyond its square";
     }
   }
-  // The road crosses two squares' columns (x from -4 to 4) and six rows (z from -100 to 100), and all of it
-  // is still there.
-  EXPECT_EQ(flat, 12U);
+  // The road crosses two squares' columns (x from -4 to 4) and six rows (z from -100 to 100); the wall
+  // stands whole in one of them.
+  EXPECT_EQ(with_ground, 12U);
+  EXPECT_EQ(with_wall, 1U);
   EXPECT_NEAR(ground.min.z, -100.0F, 1e-3F);
   EXPECT_NEAR(ground.max.z, 100.0F, 1e-3F);
+  EXPECT_NEAR(ground.min.x, -4.0F, 1e-3F);
 }
 
 TEST(LightPools, SumTheLampsAsTheyLightTheRoad) {
