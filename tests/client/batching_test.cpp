@@ -16,6 +16,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tav::client {
 namespace {
 
@@ -230,11 +232,18 @@ TEST(StillScenery, WhatLiesOnTheGroundIsCutIntoSquaresAndDrawnAfterWhatStands) {
     if (standing > 0) {
       ++with_wall;
       EXPECT_NEAR(batch.bounds().max.z - batch.bounds().min.z, 200.0F, 1e-3F) << "the wall was cut";
-      // The road's piece in the wall's square comes after the wall.
+      // The road's piece in the wall's square comes after the whole wall.
       EXPECT_LT(standing, batch.indices().size());
+      float top_before = 0.0F;
       for (std::size_t k = 0; k < batch.indices().size(); ++k) {
-        EXPECT_EQ(batch.vertices()[batch.indices()[k]].position.y < 0.5F, k >= standing) << k;
+        const float y = batch.vertices()[batch.indices()[k]].position.y;
+        if (k < standing) {
+          top_before = std::max(top_before, y);
+        } else {
+          EXPECT_LT(y, 0.5F) << "the wall's index " << k << " after the ground's first";
+        }
       }
+      EXPECT_NEAR(top_before, 10.0F, 1e-3F);
     } else {
       ground.add(batch.bounds());
       EXPECT_LE(batch.bounds().max.z - batch.bounds().min.z, StaticScenery::square + 1e-3F)
