@@ -51,7 +51,7 @@ bool inside(const UiRect& r, Vec2 p) {
 }
 
 ImVec2 at(const CanvasFit& fit, float x, float y) {
-  const Vec2 w = fit.to_window(Vec2{x, y});
+  const Vec2 w = fit.to_screen(Vec2{x, y});
   return {w.x, w.y};
 }
 

@@ -61,6 +61,9 @@ void ClientFrames::pump_events(Process& process) {
   int h = 0;
   SDL_GetWindowSize(window_.sdl(), &w, &h);
   const CanvasFit fit = fit_canvas(static_cast<float>(w), static_cast<float>(h));
+  // The widgets are placed on the window as it is now, by the game's hit
+  // tests and by the painter alike.
+  process.input().screen = Vec2{static_cast<float>(w), static_cast<float>(h)};
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     ImGui_ImplSDL2_ProcessEvent(&event);
@@ -70,7 +73,7 @@ void ClientFrames::pump_events(Process& process) {
         continue; // the ad takes the press; a release still lets go of what was held
       }
     }
-    switch (input_.handle(event, process, fit, Vec2{static_cast<float>(w), static_cast<float>(h)})) {
+    switch (input_.handle(event, process)) {
     case WindowRequest::none:
       break;
     case WindowRequest::quit:
@@ -99,7 +102,7 @@ void ClientFrames::draw(Process& process) {
   renderer_.draw(process, window_.pixel_width(), window_.pixel_height());
   window_.begin_ui_frame();
   const ImVec2 display = ImGui::GetIO().DisplaySize;
-  paint_widgets(process.world(), fit_canvas(display.x, display.y), *ImGui::GetBackgroundDrawList(),
+  paint_widgets(process.world(), process.input().screen, *ImGui::GetBackgroundDrawList(),
                 window_.label_font(), order_, nullptr, &input_.keys());
   ads_.paint(process, fit_canvas(display.x, display.y), *ImGui::GetForegroundDrawList(),
              window_.label_font());

@@ -16,7 +16,7 @@ constexpr float arrow_size = 11.0F; // canvas pixels from the centre to the tip
 ImU32 rgba(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
 ImVec2 window(const CanvasFit& fit, Vec2 canvas) {
-  const Vec2 w = fit.to_window(canvas);
+  const Vec2 w = fit.to_screen(canvas);
   return {w.x, w.y};
 }
 } // namespace

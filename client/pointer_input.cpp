@@ -9,27 +9,27 @@ namespace {
 constexpr float mouse_axis_per_pixel = 0.1F;
 } // namespace
 
-void PointerInput::pointer(Process& process, PointerPhase phase, Vec2 canvas) {
-  process.input().pointer_events.push_back(PointerEvent{phase, canvas});
+void PointerInput::pointer(Process& process, PointerPhase phase, Vec2 at) {
+  process.input().pointer_events.push_back(PointerEvent{phase, at});
   switch (phase) {
   case PointerPhase::down:
-    widgets_.down(process.world(), canvas);
+    widgets_.down(process.world(), at);
     return;
   case PointerPhase::drag:
-    widgets_.drag(canvas);
+    widgets_.drag(at);
     return;
   case PointerPhase::up:
-    widgets_.up(process.world(), canvas);
+    widgets_.up(process.world(), at);
     return;
   }
 }
 
-void PointerInput::touch(Process& process, const SDL_TouchFingerEvent& finger, Vec2 canvas) {
+void PointerInput::touch(Process& process, const SDL_TouchFingerEvent& finger, Vec2 at) {
   auto& touches = process.input().touches;
   if (finger.type == SDL_FINGERDOWN) {
     const int id = next_finger_++;
     finger_ids_[finger.fingerId] = id;
-    touches.push_back(Touch{id, canvas, Vec2{0.0F}});
+    touches.push_back(Touch{id, at, Vec2{0.0F}});
     return;
   }
   const auto known = finger_ids_.find(finger.fingerId);
@@ -49,13 +49,15 @@ void PointerInput::touch(Process& process, const SDL_TouchFingerEvent& finger, V
     return;
   }
   if (it != touches.end()) {
-    it->delta += canvas - it->position;
-    it->position = canvas;
+    it->delta += at - it->position;
+    it->position = at;
   }
 }
 
-WindowRequest PointerInput::handle(const SDL_Event& event, Process& process, const CanvasFit& fit,
-                                   Vec2 window_size) {
+WindowRequest PointerInput::handle(const SDL_Event& event, Process& process) {
+  // Pointer positions stay in window pixels: every widget is placed on the
+  // window by its anchor, and the hit tests place it the same way.
+  const Vec2 window_size = process.input().screen;
   switch (event.type) {
   case SDL_QUIT:
     return WindowRequest::quit;
@@ -78,17 +80,17 @@ WindowRequest PointerInput::handle(const SDL_Event& event, Process& process, con
     if (event.button.button != SDL_BUTTON_LEFT) {
       return WindowRequest::none;
     }
-    const Vec2 at = fit.to_canvas({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+    const Vec2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
     process.input().mouse_position = at;
     button_down_ = event.type == SDL_MOUSEBUTTONDOWN;
     pointer(process, button_down_ ? PointerPhase::down : PointerPhase::up, at);
     return WindowRequest::none;
   }
   case SDL_MOUSEMOTION: {
-    const Vec2 at = fit.to_canvas({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+    const Vec2 at{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
     process.input().mouse_position = at;
-    mouse_moved_ +=
-        Vec2{static_cast<float>(event.motion.xrel), static_cast<float>(-event.motion.yrel)} / fit.scale;
+    mouse_moved_ += Vec2{static_cast<float>(event.motion.xrel), static_cast<float>(-event.motion.yrel)} /
+                    ui_scale(window_size);
     if (button_down_) {
       pointer(process, PointerPhase::drag, at);
     }
@@ -99,8 +101,7 @@ WindowRequest PointerInput::handle(const SDL_Event& event, Process& process, con
   case SDL_FINGERMOTION:
     // SDL also sends the first finger as mouse events, which make the pointer
     // events and presses; here only the touches themselves are kept.
-    touch(process, event.tfinger,
-          fit.to_canvas({event.tfinger.x * window_size.x, event.tfinger.y * window_size.y}));
+    touch(process, event.tfinger, {event.tfinger.x * window_size.x, event.tfinger.y * window_size.y});
     return WindowRequest::none;
   case SDL_WINDOWEVENT:
     if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {

@@ -1,6 +1,6 @@
 #pragma once
 // The window's events as the game's Input model: the mouse and the touch
-// screen become pointer events on the canvas, the mouse position, touches
+// screen become pointer events on the screen, the mouse position, touches
 // and the mouse axes, and go into the widget layer; the driving keys become
 // the held-key axes. Fed between frames, as the simulator's `pointer`,
 // `touches` and `press` commands are.
@@ -22,15 +22,16 @@ enum class WindowRequest : std::uint8_t { none, quit, toggle_help, pause };
 
 class PointerInput {
 public:
-  /// Applies one event; `fit` maps window pixels (SDL's mouse coordinates) to the canvas.
-  WindowRequest handle(const SDL_Event& event, Process& process, const CanvasFit& fit, Vec2 window_size);
+  /// Applies one event; positions stay in window pixels (SDL's mouse
+  /// coordinates), on the Input::screen the host set to the window's size.
+  WindowRequest handle(const SDL_Event& event, Process& process);
   /// Sets what is held for the coming frame: the key axes and the mouse movement.
   void before_frame(Process& process);
   [[nodiscard]] const HeldKeys& keys() const { return keys_; }
 
 private:
-  void pointer(Process& process, PointerPhase phase, Vec2 canvas);
-  void touch(Process& process, const SDL_TouchFingerEvent& finger, Vec2 canvas);
+  void pointer(Process& process, PointerPhase phase, Vec2 at);
+  void touch(Process& process, const SDL_TouchFingerEvent& finger, Vec2 at);
 
   HeldKeys keys_;
   WidgetPointer widgets_;

@@ -13,10 +13,12 @@ ImU32 rgba(Color c) {
 } // namespace
 
 SpriteBox sprite_box(const UiRect& r, const CanvasFit& fit) {
-  const Vec2 a = fit.to_window({r.x, r.y});
-  const Vec2 b = fit.to_window({r.x + r.w, r.y + r.h});
+  const Vec2 a = fit.to_screen({r.x, r.y});
+  const Vec2 b = fit.to_screen({r.x + r.w, r.y + r.h});
   return {a.x, a.y, b.x, b.y, fit.scale};
 }
+
+SpriteBox screen_box(const UiRect& r, float scale) { return {r.x, r.y, r.x + r.w, r.y + r.h, scale}; }
 
 void paint_sprite(ImDrawList& d, ImFont* /*font*/, std::string_view name, const SpriteBox& b, Color color,
                   float /*fill*/) {

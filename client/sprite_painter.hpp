@@ -20,6 +20,8 @@ struct SpriteBox {
 
 /// Where a canvas rect falls in the window.
 [[nodiscard]] SpriteBox sprite_box(const UiRect& rect, const CanvasFit& fit);
+/// The box of a rect already placed on the screen, drawn at `scale`.
+[[nodiscard]] SpriteBox screen_box(const UiRect& placed, float scale);
 
 /// Draws a map marker tinted `color`: a house for the sprite named "home", a pin for any other.
 void paint_sprite(ImDrawList& draw, ImFont* font, std::string_view name, const SpriteBox& box, Color color,

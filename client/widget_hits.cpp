@@ -1,6 +1,8 @@
 #include "client/widget_hits.hpp"
 
+#include "platform/input.hpp"
 #include "platform/object.hpp"
+#include "platform/process.hpp"
 #include "platform/ui.hpp"
 
 #include <algorithm>
@@ -17,7 +19,7 @@ template <class T> T* reachable(Object& object) {
   return widget != nullptr && widget->enabled() ? widget : nullptr;
 }
 
-/// The reachable widget's rect, or nothing when the object has none.
+/// The reachable widget's canvas rect, or nothing when the object has none.
 const UiRect* reachable_rect(Object& object) {
   if (const auto* button = reachable<Button>(object)) {
     return button->interactable ? &button->rect : nullptr;
@@ -33,11 +35,15 @@ const UiRect* reachable_rect(Object& object) {
   return nullptr;
 }
 
+/// The screen the widgets are placed on, as the engine's own hit tests read it.
+Vec2 screen_of(const World& world) { return world.process().input().screen; }
+
 void slide_to(Slider& slider, Vec2 point) {
-  if (slider.rect.w <= 0.0F) {
+  const UiRect at = placed_rect(slider.object(), slider.rect, screen_of(slider.world()));
+  if (at.w <= 0.0F) {
     return;
   }
-  const float along = std::clamp((point.x - slider.rect.x) / slider.rect.w, 0.0F, 1.0F);
+  const float along = std::clamp((point.x - at.x) / at.w, 0.0F, 1.0F);
   slider.set_value(slider.min_value + along * (slider.max_value - slider.min_value));
 }
 } // namespace
@@ -46,10 +52,11 @@ Object* widget_at(const World& world, Vec2 point, WidgetOrder& order) {
   order_widgets(world, order);
   // Under a modal only the modal's own widgets are in reach.
   const std::size_t from = order.modal_shown() ? order.modal_from : 0;
+  const Vec2 screen = screen_of(world);
   for (std::size_t i = order.drawn.size(); i-- > from;) {
     Object& object = *order.drawn[i];
     const UiRect* rect = reachable_rect(object);
-    if (rect != nullptr && inside(*rect, point)) {
+    if (rect != nullptr && inside(placed_rect(object, *rect, screen), point)) {
       return &object;
     }
   }

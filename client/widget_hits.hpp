@@ -10,11 +10,12 @@
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 
-
 namespace tav::client {
 
-/// The object of the topmost reachable button, toggle or slider at `point`,
-/// in the order widgets are drawn (order_widgets), or nullptr. While a modal
+/// The object of the topmost reachable button, toggle or slider at `point`
+/// (screen pixels; each widget where its anchor places it on the world's
+/// Input::screen, as it is drawn), in the order widgets are drawn
+/// (order_widgets), or nullptr. While a modal
 /// shows, only its own widgets can be reached: a press beneath it does nothing.
 [[nodiscard]] Object* widget_at(const World& world, Vec2 point, WidgetOrder& order);
 /// The same with an order of its own, for a one-off question.

@@ -76,6 +76,12 @@ struct Parts {
   /// The look of the object's main widget.
   [[nodiscard]] const Appearance* main_look() const {
     if (look != nullptr) {
+      // A look that draws nothing on a picture the game switches (one there
+      // to hold it to an anchor) leaves the picture its own look.
+      if (look->look.kind == LookKind::none && image != nullptr && image->sprite &&
+          image->sprite->look.kind != LookKind::none) {
+        return &image->sprite->look;
+      }
       return &look->look;
     }
     if (button != nullptr) {
@@ -128,19 +134,33 @@ void note(PaintRecord* record, const Object& owner, std::string_view text, const
   }
 }
 
-void paint_object(const World& world, const Object& object, const CanvasFit& fit, ImDrawList& draw,
-                  ImFont* font, PaintRecord* record, const HeldKeys* keys) {
+/// Where the object's rects land on the screen: the one placement the hit
+/// tests read too.
+struct Where {
+  Anchor anchor;
+  Vec2 screen;
+  Placement fit;
+
+  Where(const Object& object, Vec2 on) : anchor(anchor_of(object)), screen(on), fit(placement(anchor, on)) {}
+  [[nodiscard]] SpriteBox box(const UiRect& rect) const {
+    return screen_box(place(rect, anchor, screen), fit.scale);
+  }
+};
+
+void paint_object(const World& world, const Object& object, Vec2 screen, ImDrawList& draw, ImFont* font,
+                  PaintRecord* record, const HeldKeys* keys) {
+  const Where where(object, screen);
   if (const auto* minimap = shown<Minimap>(object)) {
     MinimapLayout map;
     lay_out_minimap(world, *minimap, map);
-    paint_minimap(draw, font, map, fit);
+    paint_minimap(draw, font, map, where.fit);
   }
   if (const auto* hold = shown<HoldButton>(object)) {
     const ControlPart part = control_part(world, *hold);
-    paint_hold_button(draw, part, *hold, sprite_box(hold->rect, fit), keys != nullptr ? keys->holds(part) : 0.0F);
+    paint_hold_button(draw, part, *hold, where.box(hold->rect), keys != nullptr ? keys->holds(part) : 0.0F);
   }
   if (const auto* wheel = shown<SteeringWheel>(object)) {
-    paint_steering_wheel(draw, *wheel, sprite_box(wheel->rect, fit));
+    paint_steering_wheel(draw, *wheel, where.box(wheel->rect));
   }
   const Parts parts(object);
   const UiRect* rect = parts.rect();
@@ -163,7 +183,7 @@ void paint_object(const World& world, const Object& object, const CanvasFit& fit
     paint.tint = tint_of(*parts.image);
   }
   paint.disabled = parts.button != nullptr && !parts.button->interactable;
-  const SpriteBox box = sprite_box(*rect, fit);
+  const SpriteBox box = where.box(*rect);
   note(record, object, paint.words, paint_look(draw, font, paint, box), box, paint.progress);
 
   // A picture on a button (a switch, the steering choice) shows over its board.
@@ -175,7 +195,7 @@ void paint_object(const World& world, const Object& object, const CanvasFit& fit
     picture.progress = picture.look->amount;
     picture.tint = tint_of(*parts.image);
     picture.text_size = 22.0F;
-    const SpriteBox at = sprite_box(parts.image->rect, fit);
+    const SpriteBox at = where.box(parts.image->rect);
     note(record, object, picture.words, paint_look(draw, font, picture, at), at, picture.progress);
   }
   // Words the look does not show are a label of their own.
@@ -185,25 +205,24 @@ void paint_object(const World& world, const Object& object, const CanvasFit& fit
     words.words = parts.text->text;
     words.text_size = parts.text->font_size;
     words.text_color = parts.text->color;
-    const SpriteBox at = sprite_box(parts.text->rect, fit);
+    const SpriteBox at = where.box(parts.text->rect);
     note(record, object, words.words, paint_look(draw, font, words, at), at, 1.0F);
   }
 }
 } // namespace
 
-void paint_widgets(const World& world, const CanvasFit& fit, ImDrawList& draw, ImFont* font,
-                   WidgetOrder& order, PaintRecord* record, const HeldKeys* keys) {
+void paint_widgets(const World& world, Vec2 screen, ImDrawList& draw, ImFont* font, WidgetOrder& order,
+                   PaintRecord* record, const HeldKeys* keys) {
   order_widgets(world, order);
   for (std::size_t i = 0; i < order.drawn.size(); ++i) {
     const Object& object = *order.drawn[i];
     // A popup that waits for an answer dims everything beneath it.
     if (i == order.modal_from) {
       if (const auto* look = shown<Look>(object); look != nullptr && look->look.kind == LookKind::popup) {
-        const SpriteBox all = sprite_box({0.0F, 0.0F, canvas_width, canvas_height}, fit);
-        draw.AddRectFilled(ImVec2(all.x0, all.y0), ImVec2(all.x1, all.y1), IM_COL32(0, 0, 0, 110));
+        draw.AddRectFilled(ImVec2(0.0F, 0.0F), ImVec2(screen.x, screen.y), IM_COL32(0, 0, 0, 110));
       }
     }
-    paint_object(world, object, fit, draw, font, record, keys);
+    paint_object(world, object, screen, draw, font, record, keys);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Every shown widget drawn with Dear ImGui at its rect on the canvas, in the
+// Every shown widget drawn with Dear ImGui where its rect on the canvas is
+// placed on the screen by its anchor, in the
 // order of order_widgets (platform/ui.hpp): top-level objects by layer,
 // modals above all. Each widget is drawn from its look: the object's Look
 // where it has one, else its image's sprite look, else the plain look of its
@@ -28,7 +29,7 @@ struct PaintRecord {
   struct Words {
     const Object* owner;
     std::string_view text;
-    float x0, y0, x1, y1; ///< where the words were drawn
+    float x0, y0, x1, y1;                     ///< where the words were drawn
     float rect_x0, rect_y0, rect_x1, rect_y1; ///< the widget's rect
     float size;
   };
@@ -41,8 +42,11 @@ struct PaintRecord {
   std::vector<Bar> bars;
 };
 
-/// `keys`, when given, lights the on-screen controls the keyboard holds.
-void paint_widgets(const World& world, const CanvasFit& fit, ImDrawList& draw, ImFont* font,
-                   WidgetOrder& order, PaintRecord* record = nullptr, const HeldKeys* keys = nullptr);
+/// Paints on a screen of `screen` pixels, each widget where its anchor
+/// places it (platform/ui.hpp); the host gives the Input::screen it gives
+/// the game, so a press lands where the widget is drawn. `keys`, when
+/// given, lights the on-screen controls the keyboard holds.
+void paint_widgets(const World& world, Vec2 screen, ImDrawList& draw, ImFont* font, WidgetOrder& order,
+                   PaintRecord* record = nullptr, const HeldKeys* keys = nullptr);
 
 } // namespace tav::client

@@ -50,7 +50,12 @@ Window::Window(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   const WindowSize desktop = desktop_size();
-  WindowSize size = window_size_within(desktop, options.fill_screen ? 1.0F : desktop_share);
+  WindowSize size = window_size_within(desktop, desktop_share);
+  // The widgets hold to the window's edges, so a picture or a timing may take
+  // the whole screen whatever its shape.
+  if (options.fill_screen && desktop.width > 0) {
+    size = desktop;
+  }
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Without a window manager the window keeps the size it was made with:
@@ -59,8 +64,8 @@ Window::Window(const WindowOptions& options) {
       size = desktop;
     }
   }
-  window_ = SDL_CreateWindow("Tavlomir", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                             flags);
+  window_ = SDL_CreateWindow("Tavlomir", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                             size.height, flags);
   if (window_ == nullptr) {
     SDL_Quit();
     fail("cannot open a window");

@@ -12,8 +12,8 @@ namespace tav::client {
 
 struct WindowOptions {
   bool fullscreen = false; ///< the desktop's own mode
-  /// The whole screen, 16:9, for pictures and timings; else 16:9 within a
-  /// share of it, so the window and its controls fit on any desktop.
+  /// The whole screen, whatever its shape, for pictures and timings; else
+  /// 16:9 within a share of it, so the window fits on any desktop.
   bool fill_screen = false;
   bool vsync = true;
 };

@@ -109,4 +109,13 @@ Look& set_look(Object& object, Appearance appearance, Layer layer, bool modal) {
   return *look;
 }
 
+Look& anchor_to(Object& object, Anchor anchor) {
+  Look* look = object.get<Look>();
+  if (look == nullptr) {
+    look = &object.add<Look>();
+  }
+  look->anchor = anchor;
+  return *look;
+}
+
 } // namespace tav::content

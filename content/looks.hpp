@@ -31,7 +31,14 @@ namespace tav::content {
   return Appearance{kind, std::move(text), icon, role, 1.0F};
 }
 
-/// Gives `object` its look (replacing one it had); `layer` counts only for a top-level object.
+/// Gives `object` its look (replacing one it had, but keeping its anchor);
+/// `layer` counts only for a top-level object.
 Look& set_look(Object& object, Appearance appearance, Layer layer = Layer::screen, bool modal = false);
+
+/// Holds `object`, and what beneath it declares no anchor, to `anchor` of the
+/// screen. An object without a look gets one that draws nothing: give it
+/// only to objects that have a look or whose widgets draw themselves (the
+/// driving controls, the map, a group).
+Look& anchor_to(Object& object, Anchor anchor);
 
 } // namespace tav::content

@@ -20,6 +20,7 @@ void build_opening(Process& process) {
   Object& screen = make_board(world, nullptr, "loading_screen", {0.0F, 0.0F, canvas_width, canvas_height},
                               "loading_screen", loading_picture(), Layer::loading, true)
                        .object();
+  anchor_to(screen, Anchor::fill);
   build_loading_bar(world, screen);
   world.create("onnextleveldone").add<game::onnextleveldone>();
   world.create("AdsManager").add<game::AdsManager>();

@@ -10,6 +10,7 @@
 // `axis_names::mouse_x` and `mouse_y`: the pointer's movement since the last
 // frame in tenths of canvas pixels, y up. The headless host sets none.
 
+#include "platform/assets.hpp"
 #include "platform/math.hpp"
 
 #include <map>
@@ -32,7 +33,7 @@ inline constexpr float mouse_axis_per_pixel = 0.1F;
 
 enum class PointerPhase : std::uint8_t { down, drag, up };
 
-/// One pointer event, position in reference-canvas pixels.
+/// One pointer event, position in screen pixels (Input::screen).
 struct PointerEvent {
   PointerPhase phase;
   Vec2 position;
@@ -48,6 +49,10 @@ class Input {
 public:
   std::vector<Touch> touches;
   Vec2 mouse_position{0.0F};
+  /// The screen the widgets are placed on (platform/ui.hpp's placement), in
+  /// the pixels pointer positions are given in. The headless host keeps the
+  /// canvas's own size, where every widget sits at its canvas rect.
+  Vec2 screen{canvas_width, canvas_height};
   /// Device tilt as acceleration in g along the device axes.
   Vec3 acceleration{0.0F, -1.0F, 0.0F};
   /// Events of this frame, in the order they happened.

@@ -89,6 +89,25 @@ inline constexpr int colour_role_count = 10;
 enum class Layer : std::uint8_t { screen, hud, controls, overlay, popup, loading, notice };
 inline constexpr int layer_count = 7;
 
+/// The edge or corner of the screen a widget holds to as the screen's shape
+/// changes; `inherit` takes the nearest ancestor's, and a widget with none
+/// is centred. `fill` holds each edge of the rect to the screen's own edge,
+/// for a backdrop that covers any screen; what stands on it is centred.
+enum class Anchor : std::uint8_t {
+  inherit,
+  centre,
+  top,
+  bottom,
+  left,
+  right,
+  top_left,
+  top_right,
+  bottom_left,
+  bottom_right,
+  fill,
+};
+inline constexpr int anchor_count = 11;
+
 struct Appearance {
   LookKind kind = LookKind::none;
   std::string text; ///< a title, a caption or a banner's words; a widget's own Text wins where it has one

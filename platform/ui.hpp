@@ -38,24 +38,31 @@ Binding bind(Component& target, std::string operation, OperationArg argument = {
 
 template <> struct EnumNames<LookKind> {
   static constexpr std::array<std::string_view, look_kind_count> names{
-      "none", "button", "panel", "label", "icon",   "image",  "gauge",  "bar",
+      "none",   "button", "panel", "label",  "icon",  "image",  "gauge", "bar",
       "toggle", "slider", "popup", "screen", "shade", "banner", "sign"};
 };
 template <> struct EnumNames<Icon> {
   static constexpr std::array<std::string_view, icon_count> names{
-      "none",  "play",  "pause",   "restart", "next",  "menu",   "close",      "settings", "share", "rate",
-      "quit",  "help",  "back",    "left",    "right", "star",   "clock",      "fuel",     "money", "fine",
-      "seat",  "deliveries", "rank", "lock",  "warning", "speed", "video",     "web",      "sound", "music",
-      "arrows", "tilt", "happy",   "content", "sad",   "check",  "mail",       "car",      "engine", "road",
-      "sun",   "moon",  "evening", "rain",    "snow",  "fog",    "trophy"};
+      "none",    "play",    "pause",   "restart", "next",  "menu",       "close",  "settings",
+      "share",   "rate",    "quit",    "help",    "back",  "left",       "right",  "star",
+      "clock",   "fuel",    "money",   "fine",    "seat",  "deliveries", "rank",   "lock",
+      "warning", "speed",   "video",   "web",     "sound", "music",      "arrows", "tilt",
+      "happy",   "content", "sad",     "check",   "mail",  "car",        "engine", "road",
+      "sun",     "moon",    "evening", "rain",    "snow",  "fog",        "trophy"};
 };
 template <> struct EnumNames<ColourRole> {
   static constexpr std::array<std::string_view, colour_role_count> names{
       "plain", "primary", "accent", "good", "bad", "warning", "muted", "dark", "gold", "sky"};
 };
 template <> struct EnumNames<Layer> {
-  static constexpr std::array<std::string_view, layer_count> names{"screen",  "hud",     "controls", "overlay",
-                                                                   "popup",   "loading", "notice"};
+  static constexpr std::array<std::string_view, layer_count> names{"screen", "hud",     "controls", "overlay",
+                                                                   "popup",  "loading", "notice"};
+};
+
+template <> struct EnumNames<Anchor> {
+  static constexpr std::array<std::string_view, anchor_count> names{
+      "inherit",  "centre",    "top",         "bottom",       "left", "right",
+      "top_left", "top_right", "bottom_left", "bottom_right", "fill"};
 };
 
 constexpr auto Appearance::fields() {
@@ -66,17 +73,49 @@ constexpr auto Appearance::fields() {
 
 /// A widget's look as the scene declares it. On a top-level object its layer
 /// says where it is drawn among the others; a modal one, while shown, is drawn
-/// above everything and takes every press beneath it.
+/// above everything and takes every press beneath it. Its anchor holds the
+/// object and everything beneath it (that declares none) to the screen.
 class Look final : public ComponentOf<Look> {
 public:
   Appearance look;
   Layer layer = Layer::screen;
   bool modal = false;
+  Anchor anchor = Anchor::inherit;
 
   static constexpr auto fields() {
-    return std::tuple{field("look", &Look::look), field("layer", &Look::layer), field("modal", &Look::modal)};
+    return std::tuple{field("look", &Look::look), field("layer", &Look::layer), field("modal", &Look::modal),
+                      field("anchor", &Look::anchor)};
   }
 };
+
+// [SECTION] placement on the screen
+
+/// How canvas pixels land on a screen for the widgets of one anchor: a
+/// uniform scale and the screen position of the canvas's top left corner.
+struct Placement {
+  float scale = 1.0F; ///< screen pixels per canvas pixel
+  Vec2 offset{0.0F};
+
+  [[nodiscard]] Vec2 to_screen(Vec2 canvas) const { return canvas * scale + offset; }
+  [[nodiscard]] Vec2 to_canvas(Vec2 screen) const { return (screen - offset) / scale; }
+};
+
+/// The widgets' scale on a screen of `screen` pixels: by its height, so the
+/// words are as tall on any width (a 720-line screen draws the canvas 1:1),
+/// unless the screen is narrower than 4:3, where its width sets it so that
+/// what holds to the left and the right edges never meets. A screen of no
+/// size keeps 1.
+[[nodiscard]] float ui_scale(Vec2 screen);
+/// Where the canvas lands for widgets held to `anchor` (`fill` and `inherit` as centre).
+[[nodiscard]] Placement placement(Anchor anchor, Vec2 screen);
+/// The screen rect of a canvas rect held to `anchor`; `fill` stretches it
+/// with the screen, each edge kept as far from the screen's as on the canvas.
+[[nodiscard]] UiRect place(const UiRect& rect, Anchor anchor, Vec2 screen);
+/// The anchor `object` holds to: its own Look's, else its nearest ancestor's
+/// (an ancestor's `fill` counting as centre), else centre.
+[[nodiscard]] Anchor anchor_of(const Object& object);
+/// Where `rect`, a rect of a widget on `object`, is drawn and pressed on `screen`.
+[[nodiscard]] UiRect placed_rect(const Object& object, const UiRect& rect, Vec2 screen);
 
 /// The shown objects in the order they are drawn, the last on top: the
 /// top-level objects by layer (scene order within a layer), each followed by
@@ -95,6 +134,10 @@ void order_widgets(const World& world, WidgetOrder& order);
 
 /// Whether a shown modal, other than one `object` is in, covers it: a press there does nothing.
 [[nodiscard]] bool beneath_modal(const World& world, const Object& object);
+/// The same against an order already made this frame.
+[[nodiscard]] bool beneath_modal(const WidgetOrder& order, const Object& object);
+/// The shown modal that takes the presses, the topmost, or nullptr.
+[[nodiscard]] const Object* top_modal(const WidgetOrder& order);
 
 class Widget {
 public:

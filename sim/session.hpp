@@ -7,7 +7,7 @@
 //
 // Index:
 //   [SECTION] scenes and frames   start load frames run run-game until
-//   [SECTION] input               press toggle slider pointer touches background foreground timescale
+//   [SECTION] input               press toggle slider pointer touches screen background foreground timescale
 //   [SECTION] data                store stats global globals set
 //   [SECTION] queries             object tree state render audio log hash ads expect
 //   [SECTION] vehicle             vehicle drive collide call
@@ -128,6 +128,7 @@ private:
   json cmd_slider(Words args);
   json cmd_pointer(Words args);
   json cmd_touches(Words args);
+  json cmd_screen(Words args);
   json cmd_background(Words args);
   json cmd_foreground(Words args);
   json cmd_timescale(Words args);

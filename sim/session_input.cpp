@@ -28,6 +28,13 @@ template <class T> T& reachable_widget(World& world, const std::string& path, st
   if (!widget->enabled()) {
     throw CommandError("the " + std::string(kind) + " on '" + path + "' is disabled");
   }
+  // As on the screen: a shown modal (an overlay, a popup) takes every press beneath it.
+  WidgetOrder order;
+  order_widgets(world, order);
+  if (beneath_modal(order, object)) {
+    throw CommandError("'" + path + "' is beneath '" + top_modal(order)->path() +
+                       "', which takes every press until it goes");
+  }
   return *widget;
 }
 
@@ -100,7 +107,8 @@ json Session::cmd_pointer(Words args) {
   Input& input = process_.input();
   auto& events = input.pointer_events;
   if (how == "move") {
-    const Vec2 moved = position - input.mouse_position;
+    // Canvas pixels, as the desktop's axes are on a screen of any size.
+    const Vec2 moved = (position - input.mouse_position) / ui_scale(input.screen);
     input.set_axis(std::string(axis_names::mouse_x),
                    input.axis(axis_names::mouse_x) + moved.x * mouse_axis_per_pixel);
     input.set_axis(std::string(axis_names::mouse_y),
@@ -156,6 +164,22 @@ json Session::cmd_touches(Words args) {
     touches.push_back(Touch{id, Vec2{x, canvas_height / 2.0F}, Vec2{0.0F}});
   }
   return {{"touches", *count}};
+}
+
+// `screen W H` gives the widgets a screen of that many pixels, as a window
+// of that size would: each is placed by its anchor, and pointer positions
+// are on that screen from now on.
+json Session::cmd_screen(Words args) {
+  need_words(args, 2, 2, "screen <width> <height>");
+  constexpr float largest = 16384.0F;
+  const float w = number_word(args[0], "width");
+  const float h = number_word(args[1], "height");
+  if (!(w >= 1.0F && w <= largest && h >= 1.0F && h <= largest)) {
+    throw CommandError("a screen is 1 to 16384 pixels each way, not " + args[0].text + " x " + args[1].text);
+  }
+  process_.input().screen = Vec2{w, h};
+  return {{"screen", {{"width", float_json(w)}, {"height", float_json(h)}}},
+          {"scale", float_json(ui_scale(process_.input().screen))}};
 }
 
 json Session::cmd_background(Words args) {

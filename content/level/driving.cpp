@@ -3,7 +3,6 @@
 #include "content/level/level_parts.hpp"
 #include "content/looks.hpp"
 #include "content/vehicle_model.hpp"
-#include "platform/ui.hpp"
 #include "game/common/refs.hpp"
 #include "game/level/vehicle_spawner.hpp"
 #include "game/passengers/vehicle_markers.hpp"
@@ -12,6 +11,7 @@
 #include "platform/audio.hpp"
 #include "platform/physics.hpp"
 #include "platform/render.hpp"
+#include "platform/ui.hpp"
 #include "platform/vehicle.hpp"
 #include "platform/world.hpp"
 
@@ -117,16 +117,21 @@ Ref<HoldButton> hold_button(World& world, Object& parent, std::string name, UiRe
   return ref_of(button);
 }
 
-// The on-screen controls along the bottom of the 1280x720 canvas: steering on
-// the left thumb, pedals on the right.
+// The on-screen controls along the bottom of the screen: steering on the left
+// thumb, pedals on the right.
 void build_controls(World& world) {
   Object& root = world.create("driving_controls");
   set_look(root, look(LookKind::none), Layer::controls);
   auto& controls = root.add<DrivingControls>();
+  // Steering under the left thumb, pedals under the right, on any screen.
+  anchor_to(root, Anchor::bottom_left);
   controls.left = hold_button(world, root, "left", {40.0F, 560.0F, 120.0F, 120.0F});
   controls.right = hold_button(world, root, "right", {180.0F, 560.0F, 120.0F, 120.0F});
   controls.brake = hold_button(world, root, "brake", {960.0F, 560.0F, 120.0F, 120.0F});
   controls.gas = hold_button(world, root, "gas", {1110.0F, 530.0F, 130.0F, 150.0F});
+  for (const Ref<HoldButton>* pedal : {&controls.brake, &controls.gas}) {
+    anchor_to(pedal->get()->object(), Anchor::bottom_right);
+  }
   auto& wheel = world.create("wheel", &root).add<SteeringWheel>();
   wheel.rect = {40.0F, 440.0F, 260.0F, 260.0F};
   wheel.object().set_active(false);

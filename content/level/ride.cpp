@@ -94,7 +94,9 @@ void build_warnings(World& world, Object& hud) {
 /// the pause panel the pause the background brings could not be left.
 void add_missing_pause_buttons(World& world, Object& hud, const game::panel_handler& handler) {
   if (hud.find_child("pause") == nullptr) {
-    make_button(world, &hud, "pause", {1180.0F, 24.0F, 76.0F, 76.0F}, Binding{}, {}, Icon::pause);
+    anchor_to(make_button(world, &hud, "pause", {1180.0F, 24.0F, 76.0F, 76.0F}, Binding{}, {}, Icon::pause)
+                  .object(),
+              Anchor::top_right);
   }
   Object* panel = handler.game_paused.get();
   if (panel == nullptr || panel->child_count() > 0) {
@@ -127,8 +129,10 @@ void build_panels(World& world, Object& hud) {
   bind_button(world, "hud/panel/page_1/menu", game::bind_operation<&game::panel_manager::game_menu>(pages));
   // The paged pause panel gets its own button beside the plain pause, so a
   // player can reach it too.
-  make_button(world, &hud, "options", {1180.0F, 110.0F, 76.0F, 76.0F},
-              game::bind_operation<&game::panel_manager::game_paused>(pages), {}, Icon::menu);
+  anchor_to(make_button(world, &hud, "options", {1180.0F, 110.0F, 76.0F, 76.0F},
+                        game::bind_operation<&game::panel_manager::game_paused>(pages), {}, Icon::menu)
+                .object(),
+            Anchor::top_right);
 
   auto* handler = world.find_first<game::panel_handler>(true);
   if (handler == nullptr) {

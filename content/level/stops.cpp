@@ -18,9 +18,9 @@
 #include "platform/world.hpp"
 
 #include <cmath>
-#include <tuple>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace tav::content {
 
@@ -151,9 +151,11 @@ void build_passengers(World& world) {
 void build_stop_manager(World& world) {
   Object* hud = world.find("hud");
   Object& manager = world.create("stop_manager", hud);
+  anchor_to(manager, Anchor::top_left);
   for (const auto& [name, row, icon] :
        {std::tuple{"seats", 0, Icon::seat}, {"pick_ups", 1, Icon::deliveries}, {"cash", 2, Icon::money}}) {
-    make_figure(world, &manager, name, {24.0F, 200.0F + 48.0F * static_cast<float>(row), 260.0F, 40.0F}, icon);
+    make_figure(world, &manager, name, {24.0F, 200.0F + 48.0F * static_cast<float>(row), 260.0F, 40.0F},
+                icon);
   }
 }
 

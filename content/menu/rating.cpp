@@ -21,8 +21,8 @@ constexpr int star_count = 5;
 void build_rating(World& world, Object& title_screen, RatingBar& rating) {
   Object& root = rating.object();
   set_look(root, look(LookKind::none), Layer::popup);
-  Object& panel = make_board(world, &root, "RatingBarpannel", {340.0F, 160.0F, 600.0F, 400.0F}, "rating_panel",
-                             look(LookKind::popup, "Rate us", Icon::rate), Layer::popup, true)
+  Object& panel = make_board(world, &root, "RatingBarpannel", {340.0F, 160.0F, 600.0F, 400.0F},
+                             "rating_panel", look(LookKind::popup, "Rate us", Icon::rate), Layer::popup, true)
                       .object();
   panel.set_active(false);
   rating.RatingBarpannel = ref_of(panel);
@@ -53,15 +53,16 @@ void build_rating(World& world, Object& title_screen, RatingBar& rating) {
                      .object();
   mail.set_active(false);
   rating.MailPannel = ref_of(mail);
-  make_label(world, &mail, "question", {380.0F, 260.0F, 520.0F, 48.0F}, "What should we make better?",
-             30.0F);
+  make_label(world, &mail, "question", {380.0F, 260.0F, 520.0F, 48.0F}, "What should we make better?", 30.0F);
   make_button(world, &mail, "send", {380.0F, 460.0F, 240.0F, 64.0F},
               bind_operation<&RatingBar::sendMail>(rating), "Write", Icon::mail, ColourRole::good);
   make_button(world, &mail, "no", {660.0F, 460.0F, 240.0F, 64.0F}, bind_operation<&RatingBar::nomail>(rating),
               "Back", Icon::back, ColourRole::muted);
 
-  make_button(world, &title_screen, "rate", {1076.0F, 184.0F, 180.0F, 64.0F},
-              bind_operation<&RatingBar::nomail>(rating), "Rate", Icon::rate);
+  anchor_to(make_button(world, &title_screen, "rate", {1076.0F, 184.0F, 180.0F, 64.0F},
+                        bind_operation<&RatingBar::nomail>(rating), "Rate", Icon::rate)
+                .object(),
+            Anchor::top_right);
 }
 
 } // namespace tav::content

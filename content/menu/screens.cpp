@@ -23,41 +23,57 @@ UiRect panel_row(int i, float x = 300.0F, float w = 680.0F) {
   return {x, 140.0F + 70.0F * static_cast<float>(i), w, 56.0F};
 }
 constexpr UiRect yes_rect{340.0F, 520.0F, 240.0F, 64.0F};
-// The title screen's column of buttons on the right.
-constexpr UiRect side_button(int i) { return {1076.0F, 24.0F + 80.0F * static_cast<float>(i), 180.0F, 64.0F}; }
+// The title screen's column of buttons, held to the right edge.
+constexpr UiRect side_button(int i) {
+  return {1076.0F, 24.0F + 80.0F * static_cast<float>(i), 180.0F, 64.0F};
+}
 constexpr UiRect no_rect{700.0F, 520.0F, 240.0F, 64.0F};
 
 void build_title(World& world, ui_manager& menu) {
-  Object& title =
-      make_board(world, nullptr, "main_ui", full, "title_screen", look(LookKind::screen, "TAVLOMIR", Icon::deliveries))
-          .object();
+  Object& title = make_board(world, nullptr, "main_ui", full, "title_screen",
+                             look(LookKind::screen, "TAVLOMIR", Icon::deliveries))
+                      .object();
+  anchor_to(title, Anchor::fill);
   menu.main_ui = ref_of(title);
   menu.cash = ref_of(make_figure(world, &title, "cash", {24.0F, 24.0F, 260.0F, 40.0F}, Icon::money));
   menu.licence = ref_of(make_figure(world, &title, "licence", {24.0F, 72.0F, 260.0F, 40.0F}, Icon::rank));
   menu.stars = ref_of(make_figure(world, &title, "stars", {24.0F, 120.0F, 260.0F, 40.0F}, Icon::star));
+  for (const Ref<Text>* figure : {&menu.cash, &menu.licence, &menu.stars}) {
+    anchor_to(figure->get()->object(), Anchor::top_left);
+  }
   make_button(world, &title, "play", {490.0F, 420.0F, 300.0F, 90.0F},
               bind_operation<&ui_manager::play_main>(menu), "Play", Icon::play, ColourRole::good);
-  make_button(world, &title, "settings", side_button(0), bind_operation<&ui_manager::settings>(menu), "Settings",
-              Icon::settings);
-  make_button(world, &title, "share", side_button(1), bind_operation<&ui_manager::share>(menu), "Share",
-              Icon::share);
-  make_button(world, &title, "more_games", side_button(3), bind_operation<&ui_manager::more_games>(menu),
-              "More", Icon::web);
-  make_button(world, &title, "quit", {1076.0F, 632.0F, 180.0F, 64.0F}, bind_operation<&ui_manager::quit>(menu),
-              "Quit", Icon::quit, ColourRole::bad);
-  Button& help = make_button(world, &title, "helped", {24.0F, 632.0F, 160.0F, 64.0F},
-                             bind_operation<&ui_manager::help>(menu), "Help", Icon::help);
+  const auto held = [](Button& button, Anchor anchor) -> Button& {
+    anchor_to(button.object(), anchor);
+    return button;
+  };
+  held(make_button(world, &title, "settings", side_button(0), bind_operation<&ui_manager::settings>(menu),
+                   "Settings", Icon::settings),
+       Anchor::top_right);
+  held(make_button(world, &title, "share", side_button(1), bind_operation<&ui_manager::share>(menu), "Share",
+                   Icon::share),
+       Anchor::top_right);
+  held(make_button(world, &title, "more_games", side_button(3), bind_operation<&ui_manager::more_games>(menu),
+                   "More", Icon::web),
+       Anchor::top_right);
+  held(make_button(world, &title, "quit", {1076.0F, 632.0F, 180.0F, 64.0F},
+                   bind_operation<&ui_manager::quit>(menu), "Quit", Icon::quit, ColourRole::bad),
+       Anchor::bottom_right);
+  Button& help = held(make_button(world, &title, "helped", {24.0F, 632.0F, 160.0F, 64.0F},
+                                  bind_operation<&ui_manager::help>(menu), "Help", Icon::help),
+                      Anchor::bottom_left);
   auto& help_animator = help.object().add<Animator>();
   help_animator.add_bool("help");
   menu.helped = ref_of(help_animator);
 
-  // The reward offers and their stand-bys.
+  // The reward offers and their stand-bys, beside the quit button.
   // While an offer cools down its stand-by shows the seconds left, which the game writes.
   const auto offer = [&](const char* name, UiRect rect, bool shown, const char* pays,
-                          Binding binding = {}) -> Object& {
+                         Binding binding = {}) -> Object& {
     Object& object = make_button(world, &title, name, rect, std::move(binding), pays, Icon::video,
                                  shown ? ColourRole::accent : ColourRole::muted)
                          .object();
+    anchor_to(object, Anchor::bottom_right);
     object.set_active(shown);
     return object;
   };
@@ -65,14 +81,14 @@ void build_title(World& world, ui_manager& menu) {
   constexpr UiRect inter_at{906.0F, 632.0F, 150.0F, 64.0F};
   constexpr UiRect wait_words_at{790.0F, 632.0F, 90.0F, 64.0F};
   constexpr UiRect inter_words_at{960.0F, 632.0F, 90.0F, 64.0F};
-  menu.videooriginalbtn = ref_of(
-      offer("videooriginalbtn", video_at, true, "+100", bind_operation<&ui_manager::Rewardedvideomaimmenu>(menu)));
+  menu.videooriginalbtn = ref_of(offer("videooriginalbtn", video_at, true, "+100",
+                                       bind_operation<&ui_manager::Rewardedvideomaimmenu>(menu)));
   Object& video_wait = offer("videoextrabtn", video_at, false, "");
   set_look(video_wait, look(LookKind::button, {}, Icon::clock, ColourRole::muted));
   menu.videoextrabtn = ref_of(video_wait);
   menu.videotext = ref_of(make_label(world, &video_wait, "videotext", wait_words_at));
-  menu.Admoboriginalbtn =
-      ref_of(offer("Admoboriginalbtn", inter_at, true, "+50", bind_operation<&ui_manager::get_50uimanager>(menu)));
+  menu.Admoboriginalbtn = ref_of(
+      offer("Admoboriginalbtn", inter_at, true, "+50", bind_operation<&ui_manager::get_50uimanager>(menu)));
   Object& inter_wait = offer("Admobextrabtn", inter_at, false, "");
   set_look(inter_wait, look(LookKind::button, {}, Icon::clock, ColourRole::muted));
   menu.Admobextrabtn = ref_of(inter_wait);
@@ -81,16 +97,21 @@ void build_title(World& world, ui_manager& menu) {
 
 void build_mode_screen(World& world, ui_manager& menu) {
   Object& screen =
-      make_board(world, nullptr, "mode_ui", full, "mode_screen", look(LookKind::screen, "Choose a mode")).object();
+      make_board(world, nullptr, "mode_ui", full, "mode_screen", look(LookKind::screen, "Choose a mode"))
+          .object();
+  anchor_to(screen, Anchor::fill);
   menu.mode_ui = ref_of(screen);
-  make_button(world, &screen, "free", {140.0F, 260.0F, 300.0F, 200.0F},
+  // Centred, and narrow enough for a 4:3 screen.
+  make_button(world, &screen, "free", {190.0F, 260.0F, 280.0F, 200.0F},
               bind_operation<&ui_manager::free_m>(menu), "Free ride", Icon::car, ColourRole::primary);
-  make_button(world, &screen, "career", {490.0F, 260.0F, 300.0F, 200.0F},
+  make_button(world, &screen, "career", {500.0F, 260.0F, 280.0F, 200.0F},
               bind_operation<&ui_manager::career_m>(menu), "Career", Icon::trophy, ColourRole::good);
-  make_button(world, &screen, "challenge", {840.0F, 260.0F, 300.0F, 200.0F},
+  make_button(world, &screen, "challenge", {810.0F, 260.0F, 280.0F, 200.0F},
               bind_operation<&ui_manager::challenge_m>(menu), "Challenge", Icon::clock, ColourRole::accent);
-  make_button(world, &screen, "back", {24.0F, 632.0F, 160.0F, 64.0F},
-              bind_operation<&ui_manager::back_mode>(menu), "Back", Icon::back);
+  anchor_to(make_button(world, &screen, "back", {24.0F, 632.0F, 160.0F, 64.0F},
+                        bind_operation<&ui_manager::back_mode>(menu), "Back", Icon::back)
+                .object(),
+            Anchor::bottom_left);
 }
 
 template <auto Yes, auto No>
@@ -145,6 +166,7 @@ void build_screens(World& world, ui_manager& menu) {
   build_title(world, menu);
   Object& showroom =
       make_board(world, nullptr, "auto_ui", full, "showroom_screen", look(LookKind::screen)).object();
+  anchor_to(showroom, Anchor::fill);
   menu.auto_ui = ref_of(showroom);
   build_mode_screen(world, menu);
 
@@ -152,6 +174,7 @@ void build_screens(World& world, ui_manager& menu) {
   Object& overlay =
       make_board(world, nullptr, "panel", full, "overlay_shade", look(LookKind::shade), Layer::overlay, true)
           .object();
+  anchor_to(overlay, Anchor::fill);
   menu.panel = ref_of(overlay);
   confirmation<&ui_manager::ShareGame, &ui_manager::share_no>(world, overlay, "share", "Share",
                                                               "Share Tavlomir?", Icon::share, menu);
@@ -173,8 +196,8 @@ void build_help(World& world, Object& overlay, ui_manager& menu) {
   const char* lines[] = {"Drive to a stop and wait for the passenger.", "Take them where the map shows.",
                          "Keep to the speed limit and watch the fuel."};
   for (int i = 0; i < 3; ++i) {
-    make_label(world, &help, "how_to_play_" + std::to_string(i + 1), panel_row(i + 1, 290.0F, 700.0F), lines[i],
-               26.0F);
+    make_label(world, &help, "how_to_play_" + std::to_string(i + 1), panel_row(i + 1, 290.0F, 700.0F),
+               lines[i], 26.0F);
   }
   make_button(world, &help, "close", no_rect, bind_operation<&ui_manager::help_close>(menu), "Close",
               Icon::close);

@@ -25,8 +25,10 @@ using game::ref_of;
 
 constexpr int gauge_segments = 10;
 
-std::vector<Ref<Object>> make_gauge(World& world, Object& screen, const char* name, const char* caption, int row) {
+std::vector<Ref<Object>> make_gauge(World& world, Object& screen, const char* name, const char* caption,
+                                    int row) {
   Object& gauge = world.create(name, &screen);
+  anchor_to(gauge, Anchor::right);
   const float y = 330.0F + 44.0F * static_cast<float>(row);
   make_label(world, &gauge, "caption", {900.0F, y, 120.0F, 32.0F}, caption, 22.0F);
   std::vector<Ref<Object>> segments;
@@ -43,44 +45,66 @@ std::vector<Ref<Object>> make_gauge(World& world, Object& screen, const char* na
 
 void build_panel(World& world, Object& screen, game::ui_manager& menu,
                  game::ShowroomPlatformRotate& turntable, auto_manager& shop) {
-  shop.left = ref_of(make_button(world, &screen, "left", {40.0F, 300.0F, 90.0F, 120.0F},
-                                 bind_operation<&game::ShowroomPlatformRotate::pre>(turntable), {}, Icon::left));
-  shop.right = ref_of(make_button(world, &screen, "right", {700.0F, 300.0F, 90.0F, 120.0F},
-                                  bind_operation<&game::ShowroomPlatformRotate::nxt>(turntable), {},
-                                  Icon::right));
-  shop.play = ref_of(make_button(world, &screen, "play", {1040.0F, 632.0F, 216.0F, 64.0F},
-                                 bind_operation<&game::ui_manager::play_auto>(menu), "Drive", Icon::play,
-                                 ColourRole::good));
-  make_button(world, &screen, "back", {24.0F, 632.0F, 160.0F, 64.0F},
-              bind_operation<&game::ui_manager::back_auto>(menu), "Back", Icon::back);
+  // The name, the figures and the offer hold to the left edge, the engine and
+  // the characteristics to the right (the next arrow stays beside them), so a
+  // 4:3 screen keeps them apart; the taxi turns in the middle between.
+  const auto held = [](auto& widget, Anchor anchor) -> decltype(widget) {
+    anchor_to(widget.object(), anchor);
+    return widget;
+  };
+  shop.left =
+      ref_of(held(make_button(world, &screen, "left", {40.0F, 300.0F, 90.0F, 120.0F},
+                              bind_operation<&game::ShowroomPlatformRotate::pre>(turntable), {}, Icon::left),
+                  Anchor::left));
+  shop.right =
+      ref_of(held(make_button(world, &screen, "right", {700.0F, 300.0F, 90.0F, 120.0F},
+                              bind_operation<&game::ShowroomPlatformRotate::nxt>(turntable), {}, Icon::right),
+                  Anchor::right));
+  shop.play = ref_of(held(make_button(world, &screen, "play", {1040.0F, 632.0F, 216.0F, 64.0F},
+                                      bind_operation<&game::ui_manager::play_auto>(menu), "Drive", Icon::play,
+                                      ColourRole::good),
+                          Anchor::bottom_right));
+  held(make_button(world, &screen, "back", {24.0F, 632.0F, 160.0F, 64.0F},
+                   bind_operation<&game::ui_manager::back_auto>(menu), "Back", Icon::back),
+       Anchor::bottom_left);
 
-  shop.cash = ref_of(make_figure(world, &screen, "cash", {24.0F, 24.0F, 260.0F, 40.0F}, Icon::money));
-  shop.licence = ref_of(make_figure(world, &screen, "licence", {24.0F, 72.0F, 260.0F, 40.0F}, Icon::rank));
-  shop.stars = ref_of(make_figure(world, &screen, "stars", {24.0F, 120.0F, 260.0F, 40.0F}, Icon::star));
+  shop.cash = ref_of(held(make_figure(world, &screen, "cash", {24.0F, 24.0F, 260.0F, 40.0F}, Icon::money),
+                          Anchor::top_left));
+  shop.licence = ref_of(held(
+      make_figure(world, &screen, "licence", {24.0F, 72.0F, 260.0F, 40.0F}, Icon::rank), Anchor::top_left));
+  shop.stars = ref_of(held(make_figure(world, &screen, "stars", {24.0F, 120.0F, 260.0F, 40.0F}, Icon::star),
+                           Anchor::top_left));
 
   Object& names = world.create("auto_names", &screen);
+  anchor_to(names, Anchor::top_left);
   // Element 0 of the lists by vehicle number is never used.
   shop.auto_names = {Ref<Object>{}};
   shop.engr_img = {SpriteRef{}};
   for (const game::Vehicle& row : game::vehicle_catalogue) {
     const std::string number = std::to_string(row.number);
     Object& plate =
-        make_label(world, &names, number, {300.0F, 24.0F, 680.0F, 56.0F}, "Taxi " + number, 40.0F).object();
+        make_label(world, &names, number, {300.0F, 24.0F, 460.0F, 56.0F}, "Taxi " + number, 40.0F).object();
     plate.set_active(false);
     shop.auto_names.push_back(ref_of(plate));
     shop.engr_img.push_back(sprite("engine_" + number));
   }
 
-  shop.status = ref_of(make_panel(world, &screen, "status", {300.0F, 90.0F, 120.0F, 40.0F}, "status_locked"));
-  shop.engr = ref_of(make_panel(world, &screen, "engr", {900.0F, 90.0F, 320.0F, 200.0F}, "engine_1"));
+  shop.status =
+      ref_of(held(make_panel(world, &screen, "status", {300.0F, 90.0F, 120.0F, 40.0F}, "status_locked"),
+                  Anchor::top_left));
+  shop.engr = ref_of(held(make_panel(world, &screen, "engr", {900.0F, 90.0F, 320.0F, 200.0F}, "engine_1"),
+                          Anchor::top_right));
 
   // The figures are read on a board of their own, whatever the sky behind.
-  make_board(world, &screen, "figures_board", {790.0F, 320.0F, 466.0F, 226.0F}, "figures_board",
-             look(LookKind::panel, {}, Icon::none, ColourRole::dark));
+  held(make_board(world, &screen, "figures_board", {790.0F, 320.0F, 466.0F, 226.0F}, "figures_board",
+                  look(LookKind::panel, {}, Icon::none, ColourRole::dark)),
+       Anchor::right);
   // Each characteristic beside its gauge's row.
   const auto beside = [&](const char* name, int row) {
-    return ref_of(make_label(world, &screen, name,
-                             {800.0F, 330.0F + 44.0F * static_cast<float>(row), 94.0F, 32.0F}, {}, 20.0F));
+    return ref_of(
+        held(make_label(world, &screen, name,
+                        {800.0F, 330.0F + 44.0F * static_cast<float>(row), 94.0F, 32.0F}, {}, 20.0F),
+             Anchor::right));
   };
   shop.sp_txt = beside("sp_txt", 0);
   shop.pow_txt = beside("pow_txt", 1);
@@ -94,16 +118,17 @@ void build_panel(World& world, Object& screen, game::ui_manager& menu,
   shop.capacity = make_gauge(world, screen, "capacity", "Seats", 4);
 
   // Shown only for a locked vehicle: what it asks for, and the purchase.
-  Button& buy = make_button(world, &screen, "buy", {300.0F, 500.0F, 680.0F, 40.0F},
-                            bind_operation<&game::ui_manager::click_btn>(menu), "For sale", Icon::lock,
-                            ColourRole::accent);
+  Button& buy = held(make_button(world, &screen, "buy", {24.0F, 500.0F, 430.0F, 40.0F},
+                                 bind_operation<&game::ui_manager::click_btn>(menu), "For sale", Icon::lock,
+                                 ColourRole::accent),
+                     Anchor::left);
   shop.buy = ref_of(buy);
   Object& offer = buy.object();
-  shop.p_req = ref_of(make_label(world, &offer, "p_req", {300.0F, 545.0F, 200.0F, 32.0F}));
-  shop.l_req = ref_of(make_label(world, &offer, "l_req", {520.0F, 545.0F, 240.0F, 32.0F}));
-  shop.s_req = ref_of(make_label(world, &offer, "s_req", {780.0F, 545.0F, 200.0F, 32.0F}));
-  shop.msg = ref_of(make_label(world, &offer, "msg", {300.0F, 585.0F, 560.0F, 32.0F}, {}, 20.0F));
-  shop.buy_m = ref_of(make_button(world, &offer, "buy_m", {870.0F, 580.0F, 110.0F, 44.0F},
+  shop.p_req = ref_of(make_label(world, &offer, "p_req", {24.0F, 545.0F, 140.0F, 32.0F}));
+  shop.l_req = ref_of(make_label(world, &offer, "l_req", {174.0F, 545.0F, 170.0F, 32.0F}));
+  shop.s_req = ref_of(make_label(world, &offer, "s_req", {354.0F, 545.0F, 100.0F, 32.0F}));
+  shop.msg = ref_of(make_label(world, &offer, "msg", {24.0F, 585.0F, 310.0F, 32.0F}, {}, 20.0F));
+  shop.buy_m = ref_of(make_button(world, &offer, "buy_m", {344.0F, 580.0F, 110.0F, 44.0F},
                                   bind_operation<&auto_manager::buy_auto>(shop), "Buy", Icon::money,
                                   ColourRole::good));
   Object& notice =

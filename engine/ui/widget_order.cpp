@@ -52,19 +52,27 @@ void order_widgets(const World& world, WidgetOrder& order) {
   }
 }
 
-bool beneath_modal(const World& world, const Object& object) {
-  WidgetOrder order;
-  order_widgets(world, order);
-  if (!order.modal_shown()) {
+const Object* top_modal(const WidgetOrder& order) {
+  return order.modal_shown() ? order.drawn[order.modal_from] : nullptr;
+}
+
+bool beneath_modal(const WidgetOrder& order, const Object& object) {
+  const Object* modal = top_modal(order);
+  if (modal == nullptr) {
     return false;
   }
-  const Object* modal = order.drawn[order.modal_from];
   for (const Object* at = &object; at != nullptr; at = at->parent()) {
     if (at == modal) {
       return false;
     }
   }
   return true;
+}
+
+bool beneath_modal(const World& world, const Object& object) {
+  WidgetOrder order;
+  order_widgets(world, order);
+  return beneath_modal(order, object);
 }
 
 } // namespace tav

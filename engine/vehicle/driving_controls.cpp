@@ -63,31 +63,47 @@ void DrivingControls::on_first_frame() {
   process().vehicle_hooks().controls_first_frame(*this);
 }
 
+namespace {
+/// Whether the pointer at `at` (screen pixels) is on the widget, where it is drawn.
+template <class T> bool under(const T& widget, Vec2 at, Vec2 screen) {
+  return placed_rect(widget.object(), widget.rect, screen).contains(at);
+}
+} // namespace
+
 void DrivingControls::read_pointer() {
   const std::array<HoldButton*, 4> buttons{reachable(gas), reachable(brake), reachable(left),
                                            reachable(right)};
   SteeringWheel* w = input.steer_by_wheel ? reachable(wheel) : nullptr;
-  for (const PointerEvent& event : process().input().pointer_events) {
+  const Input& in = process().input();
+  const Vec2 screen = in.screen;
+  // The wheel turns by canvas pixels dragged, on a screen of any size.
+  const float scale = ui_scale(screen);
+  for (const PointerEvent& event : in.pointer_events) {
     switch (event.phase) {
     case PointerPhase::down:
+      // A popup or an overlay over the controls takes the press (asked only
+      // on a frame a finger goes down, so driving on allocates nothing).
+      if (beneath_modal(world(), object())) {
+        break;
+      }
       for (HoldButton* b : buttons) {
-        if (b != nullptr && b->rect.contains(event.position)) {
+        if (b != nullptr && under(*b, event.position, screen)) {
           b->hold();
         }
       }
-      if (w != nullptr && w->rect.contains(event.position)) {
-        w->grab(event.position.x);
+      if (w != nullptr && under(*w, event.position, screen)) {
+        w->grab(event.position.x / scale);
       }
       break;
     case PointerPhase::drag:
       if (w != nullptr && w->grabbed()) {
-        w->drag_to(event.position.x);
+        w->drag_to(event.position.x / scale);
       }
       break;
     case PointerPhase::up: {
       bool over_held = false;
       for (HoldButton* b : buttons) {
-        if (b != nullptr && b->held() && b->rect.contains(event.position)) {
+        if (b != nullptr && b->held() && under(*b, event.position, screen)) {
           b->release();
           over_held = true;
         }

@@ -35,7 +35,7 @@ TEST(CanvasFit, ScalesToFitAndCentres) {
     EXPECT_FLOAT_EQ(fit.offset.y, c.y) << c.w << "x" << c.h;
   }
   const CanvasFit wide = fit_canvas(1600, 720);
-  EXPECT_EQ(wide.to_canvas(wide.to_window({100, 50})), Vec2(100, 50));
+  EXPECT_EQ(wide.to_canvas(wide.to_screen({100, 50})), Vec2(100, 50));
   EXPECT_EQ(wide.to_canvas({160, 0}), Vec2(0, 0));
 }
 
@@ -150,6 +150,22 @@ TEST_F(WidgetPointerTest, AReleaseOnTheButtonThatTookThePressPressesIt) {
   button->interactable = true;
   button->object().set_active(false);
   click({150, 120}, {150, 120});
+  EXPECT_EQ(pings(), 1U);
+}
+
+TEST_F(WidgetPointerTest, OnAnotherScreenAPressLandsWhereTheWidgetsAnchorPlacesIt) {
+  // Held to the top right corner of a 4:3 screen at 768 lines: the canvas
+  // rect 1000..1200 lands at 1024 - 280 * 16/15 .. 1024 - 80 * 16/15.
+  button->rect = {1000, 100, 200, 50};
+  button->object().add<Look>().anchor = Anchor::top_right;
+  process->input().screen = {1024.0F, 768.0F};
+  const UiRect at = placed_rect(button->object(), button->rect, process->input().screen);
+  EXPECT_NEAR(at.x, 1024.0F - 280.0F * 16.0F / 15.0F, 0.01F);
+  EXPECT_NEAR(at.x + at.w, 1024.0F - 80.0F * 16.0F / 15.0F, 0.01F);
+  const Vec2 middle{at.x + at.w / 2, at.y + at.h / 2};
+  EXPECT_EQ(widget_at(process->world(), middle), &button->object());
+  EXPECT_EQ(widget_at(process->world(), {1100, 125}), nullptr) << "its canvas rect is not where it is drawn";
+  click(middle, middle);
   EXPECT_EQ(pings(), 1U);
 }
 

@@ -3,7 +3,8 @@
 // backend renders, in the game font. What the painter drew is checked as a
 // player would read it: no blank button, no internal name, no words wider
 // than their widget or smaller than 14 px at 720 lines, no two texts on top
-// of each other, and no bar that ignores its progress.
+// of each other, and no bar that ignores its progress; and on a 16:9, a 4:3
+// and a 21:9 screen alike, nothing shown off the screen.
 
 #include "client/fonts.hpp"
 #include "client/widget_painter.hpp"
@@ -11,9 +12,11 @@
 #include "content/scenes.hpp"
 #include "game/level/warning_manager_record.hpp"
 #include "game/state/game_stats.hpp"
+#include "platform/minimap.hpp"
 #include "platform/object.hpp"
 #include "platform/process.hpp"
 #include "platform/ui.hpp"
+#include "platform/vehicle.hpp"
 #include "tests/engine/probe.hpp"
 
 #include <gtest/gtest.h>
@@ -59,8 +62,8 @@ bool has_icon_or_words(const Object& object) {
   if (const auto* text = object.get<Text>(); text != nullptr && text->enabled() && !text->text.empty()) {
     return true;
   }
-  if (const auto* look = object.get<Look>(); look != nullptr && look->enabled() &&
-                                              (!look->look.text.empty() || look->look.icon != Icon::none)) {
+  if (const auto* look = object.get<Look>();
+      look != nullptr && look->enabled() && (!look->look.text.empty() || look->look.icon != Icon::none)) {
     return true;
   }
   const auto* image = object.get<Image>();
@@ -78,6 +81,34 @@ const Object* modal_of(const Object& object) {
     }
   }
   return outermost;
+}
+
+/// The canvas rect of the widget an object shows, or nullptr.
+const UiRect* shown_rect(const Object& object) {
+  const auto on = [](const auto* widget) { return widget != nullptr && widget->enabled(); };
+  if (const auto* w = object.get<Button>(); on(w)) {
+    return &w->rect;
+  }
+  if (const auto* w = object.get<Image>(); on(w)) {
+    return &w->rect;
+  }
+  if (const auto* w = object.get<Slider>(); on(w)) {
+    return &w->rect;
+  }
+  if (const auto* w = object.get<Toggle>(); on(w)) {
+    return &w->rect;
+  }
+  if (const auto* w = object.get<HoldButton>(); on(w)) {
+    return &w->rect;
+  }
+  if (const auto* w = object.get<SteeringWheel>(); on(w)) {
+    return &w->rect;
+  }
+  if (const auto* w = object.get<Minimap>(); on(w)) {
+    return &w->rect;
+  }
+  const auto* text = object.get<Text>();
+  return on(text) && !text->text.empty() ? &text->rect : nullptr;
 }
 
 bool overlap(const PaintRecord::Words& a, const PaintRecord::Words& b) {
@@ -103,11 +134,12 @@ protected:
   ScreenWalk(const ScreenWalk&) = delete;
   ScreenWalk& operator=(const ScreenWalk&) = delete;
 
-  /// Everything a player would find wrong on the screen `process` shows.
-  std::vector<std::string> problems(const World& world, const std::string& screen) {
+  /// Everything a player would find wrong on the screen `process` shows, on a screen of `size` pixels.
+  std::vector<std::string> problems(const World& world, const std::string& screen, Vec2 size) {
     PaintRecord record;
+    ImGui::GetIO().DisplaySize = ImVec2(size.x, size.y);
     ImGui::NewFrame();
-    paint_widgets(world, fit_canvas(1280.0F, 720.0F), *ImGui::GetBackgroundDrawList(), font, order, &record);
+    paint_widgets(world, size, *ImGui::GetBackgroundDrawList(), font, order, &record);
     ImGui::EndFrame();
     std::vector<std::string> found;
     const auto say = [&](const std::string& what) { found.push_back(screen + ": " + what); };
@@ -123,13 +155,21 @@ protected:
     const std::size_t from = order.modal_shown() ? order.modal_from : 0;
     for (std::size_t i = 0; i < order.drawn.size(); ++i) {
       const Object& object = *order.drawn[i];
+      if (const UiRect* rect = shown_rect(object)) {
+        // Where the painter draws it and the hit tests take presses for it.
+        const UiRect at = placed_rect(object, *rect, size);
+        if (at.x < -1.0F || at.y < -1.0F || at.x + at.w > size.x + 1.0F || at.y + at.h > size.y + 1.0F) {
+          say(object.path() + " is drawn off the screen, at " + std::to_string(at.x) + ", " +
+              std::to_string(at.y) + " size " + std::to_string(at.w) + " x " + std::to_string(at.h));
+        }
+      }
       const auto* button = object.get<Button>();
       if (button != nullptr && button->enabled() && i >= from && !has_icon_or_words(object)) {
         say("button " + object.path() + " has neither words nor an icon");
       }
       const auto* image = object.get<Image>();
-      const bool partial = image != nullptr && image->enabled() &&
-                           image->fill_amount * object.transform().scale.x < 0.999F;
+      const bool partial =
+          image != nullptr && image->enabled() && image->fill_amount * object.transform().scale.x < 0.999F;
       if ((partial || (object.get<Slider>() != nullptr && object.get<Slider>()->enabled())) &&
           !barred.contains(&object)) {
         say(object.path() + " carries a progress its picture ignores");
@@ -144,7 +184,8 @@ protected:
       if (w.x0 < w.rect_x0 - 1.0F || w.x1 > w.rect_x1 + 1.0F) {
         say("\"" + text + "\" of " + w.owner->path() + " is wider than its rect");
       }
-      if (w.size < 14.0F - 0.01F) {
+      // 14 px at 720 lines, as tall again on a taller screen.
+      if (w.size < 14.0F * size.y / 720.0F - 0.01F) {
         say("\"" + text + "\" of " + w.owner->path() + " is " + std::to_string(w.size) + " px high");
       }
       for (std::size_t j = i + 1; j < record.words.size(); ++j) {
@@ -248,8 +289,7 @@ std::vector<Screen> every_screen() {
       {"level", content::level_scene, nothing},
       {"pause", content::level_scene, [](Process& p) { press(p, "hud/pause"); }},
       {"paged pause", content::level_scene, [](Process& p) { press(p, "hud/options"); }},
-      {"speeding", content::level_scene,
-       [](Process& p) { speeding(p); }},
+      {"speeding", content::level_scene, [](Process& p) { speeding(p); }},
       {"low fuel", content::level_scene, [](Process& p) { low_fuel(p); }},
       {"low time", content::level_scene,
        [](Process& p) { flag(p, &game::warning_manager_record::is_out_of_time); }},
@@ -285,8 +325,13 @@ TEST_F(ScreenWalk, EveryScreenAndPopupReadsAsAPlayerWouldReadIt) {
     if (HasFatalFailure()) {
       return;
     }
-    const std::vector<std::string> found = problems(process->world(), screen.name);
-    all.insert(all.end(), found.begin(), found.end());
+    // 16:9 as the canvas, a 4:3 screen and a 21:9 one.
+    for (const Vec2 size : {Vec2{1280.0F, 720.0F}, Vec2{1024.0F, 768.0F}, Vec2{2560.0F, 1080.0F}}) {
+      const std::string at =
+          std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+      const std::vector<std::string> found = problems(process->world(), at + " " + screen.name, size);
+      all.insert(all.end(), found.begin(), found.end());
+    }
   }
   std::string listed;
   for (const std::string& line : all) {

@@ -2,6 +2,14 @@
 // script in the simulator's grammar, takes a screenshot, and the pictures are
 // checked here. Skipped where xvfb-run is missing; the test command installs it.
 
+#include "content/game_content.hpp"
+#include "content/scenes.hpp"
+#include "platform/minimap.hpp"
+#include "platform/process.hpp"
+#include "platform/ui.hpp"
+#include "platform/vehicle.hpp"
+#include "tests/engine/probe.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
@@ -57,7 +65,7 @@ bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 
 
 /// Runs the client on `script` (simulator commands) and returns its answers and picture.
 ClientRun run_client(const std::string& name, const std::string& script,
-                     const std::string& screen = "1280x720x24") {
+                     const std::string& screen = "1280x720x24", const std::string& options = "") {
   const fs::path dir = fs::path(TAV_TEST_DIR) / "screenshots";
   fs::create_directories(dir);
   const fs::path script_file = dir / (name + ".tvs");
@@ -66,10 +74,11 @@ ClientRun run_client(const std::string& name, const std::string& script,
   fs::remove(picture);
   // Mesa and D-Bus keep allocations past exit that LeakSanitizer cannot
   // attribute; the client's own code is leak-checked by the unit tests.
-  const std::string command =
-      "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " + screen + "' " +
-      std::string(TAV_CLIENT_BINARY) + " --memory-store --seed 1 --script " + script_file.string() +
-      " --screenshot " + picture.string() + " --after-frames 1 2>" + (dir / (name + ".err")).string();
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " +
+                              screen + "' " + std::string(TAV_CLIENT_BINARY) +
+                              " --memory-store --seed 1 --script " + script_file.string() + " --screenshot " +
+                              picture.string() + " --after-frames 1 " + options + " 2>" +
+                              (dir / (name + ".err")).string();
   ClientRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
@@ -374,7 +383,6 @@ TEST_F(ClientScreenshot, APressedGasPedalDrivesTheTaxiAndShowsHeld) {
   EXPECT_GT(not_held[1] - not_held[0], 0.1);
 }
 
-
 bool have_tesseract() { return std::system("command -v tesseract >/dev/null 2>&1") == 0; }
 
 /// The words Debian's tesseract-ocr reads in `r` of the picture. Words are
@@ -399,7 +407,8 @@ std::string read_words(const Picture& p, Rect r, const std::string& name) {
       }
     }
     // One thread: the default team of threads only fights over the cores.
-    const std::string command = "OMP_THREAD_LIMIT=1 tesseract " + grey.string() + " stdout --psm 11 2>/dev/null";
+    const std::string command =
+        "OMP_THREAD_LIMIT=1 tesseract " + grey.string() + " stdout --psm 11 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
       continue;
@@ -436,7 +445,9 @@ TEST_F(ClientScreenshot, ThePanelsAndTheFinePopupAreReadableWords) {
        "global set ui_manager.ttv 260\nload level\nstats set total_drops 1\n"
        "call game_manager game_manager get_rew\nframes 2\n",
        {"Level complete", "Next", "Restart", "Menu"}},
-      {"ocr_fine", ride_from_menu("stats set speed_limit -1\nframes 2\nglobal set warning_manager.time_left 0.05\nframes 4\n"),
+      {"ocr_fine",
+       ride_from_menu(
+           "stats set speed_limit -1\nframes 2\nglobal set warning_manager.time_left 0.05\nframes 4\n"),
        {"Speeding fine", "Pay"}},
   };
   for (const Case& c : cases) {
@@ -445,7 +456,8 @@ TEST_F(ClientScreenshot, ThePanelsAndTheFinePopupAreReadableWords) {
     // The popup in the middle of the screen.
     const std::string read = read_words(run.picture, on_picture(run.picture, 340, 140, 600, 440), c.name);
     for (const std::string& word : c.words) {
-      EXPECT_NE(read.find(word), std::string::npos) << c.name << ": \"" << word << "\" not read in:\n" << read;
+      EXPECT_NE(read.find(word), std::string::npos) << c.name << ": \"" << word << "\" not read in:\n"
+                                                    << read;
     }
   }
 }
@@ -476,34 +488,93 @@ TEST_F(ClientScreenshot, TheLoadingBarFillsAsTheLevelLoads) {
   EXPECT_NEAR(filled(later.picture), 0.40, 0.05);
 }
 
-TEST_F(ClientScreenshot, OnAScreenOf1024By768EveryControlIsInTheWindow) {
-  const ClientRun run = run_client("small_screen", ride_from_menu("object driving_controls/left\n"
-                                                                  "object driving_controls/gas\n"
-                                                                  "object hud/minimap\n"),
-                                   "1024x768x24");
-  ASSERT_EQ(run.status, 0) << run.answers;
-  // 16:9 within the screen.
-  EXPECT_EQ(run.picture.width, 1024);
-  EXPECT_EQ(run.picture.height, 576);
-  const double scale = run.picture.width / 1280.0;
-  for (const auto& answer : answers_of(run, "object")) {
-    const auto& widget = answer.contains("HoldButton") ? answer["HoldButton"] : answer["Minimap"];
-    const auto& r = widget["rect"];
-    const int x1 = static_cast<int>((r["x"].get<double>() + r["w"].get<double>()) * scale);
-    const int y1 = static_cast<int>((r["y"].get<double>() + r["h"].get<double>()) * scale);
-    EXPECT_LE(x1, run.picture.width) << answer["path"];
-    EXPECT_LE(y1, run.picture.height) << answer["path"];
-    // Drawn, not only placed: the control differs from a flat fill.
-    const Rect inside{static_cast<int>(r["x"].get<double>() * scale), static_cast<int>(r["y"].get<double>() * scale),
-                      static_cast<int>(r["w"].get<double>() * scale), static_cast<int>(r["h"].get<double>() * scale)};
-    std::map<int, int> colours;
-    for (int y = inside.y; y < inside.y + inside.h; y += 2) {
-      for (int x = inside.x; x < inside.x + inside.w; x += 2) {
-        const unsigned char* px = run.picture.at(x, y);
-        ++colours[(px[0] / 32) * 64 + (px[1] / 32) * 8 + px[2] / 32];
-      }
+using tav::HoldButton;
+using tav::Minimap;
+using tav::Object;
+using tav::UiRect;
+using tav::Vec2;
+using tav::WidgetOrder;
+
+/// Whether the picture shows more than a flat fill inside `at`.
+bool drawn_in(const Picture& p, const UiRect& at) {
+  std::map<int, int> colours;
+  for (int y = std::max(static_cast<int>(at.y), 0); y < static_cast<int>(at.y + at.h) && y < p.height;
+       y += 2) {
+    for (int x = std::max(static_cast<int>(at.x), 0); x < static_cast<int>(at.x + at.w) && x < p.width;
+         x += 2) {
+      const unsigned char* px = p.at(x, y);
+      ++colours[(px[0] / 32) * 64 + (px[1] / 32) * 8 + px[2] / 32];
     }
-    EXPECT_GE(colours.size(), 3U) << answer["path"];
+  }
+  return colours.size() >= 3;
+}
+
+// The level as the client runs it below, made here too, for where its widgets go.
+std::unique_ptr<tav::Process> free_ride_level() {
+  auto process = tav::testing::fresh_process();
+  tav::content::install(*process);
+  process->store().set_string("main_mode", "free");
+  process->scenes().load(tav::content::level_scene);
+  for (int i = 0; i < 3; ++i) {
+    process->frame();
+  }
+  return process;
+}
+
+TEST_F(ClientScreenshot, OnAScreenOf1024By768EveryControlIsInTheWindow) {
+  const ClientRun run = run_client("small_screen", ride_from_menu(""), "1024x768x24");
+  ASSERT_EQ(run.status, 0) << run.answers;
+  // The whole screen: the widgets hold to its edges, whatever its shape.
+  ASSERT_EQ(run.picture.width, 1024);
+  ASSERT_EQ(run.picture.height, 768);
+  const Vec2 screen{1024.0F, 768.0F};
+  const auto process = free_ride_level();
+  WidgetOrder order;
+  order_widgets(process->world(), order);
+  int controls = 0;
+  for (const Object* object : order.drawn) {
+    const UiRect* rect = nullptr;
+    if (const auto* hold = object->get<HoldButton>(); hold != nullptr && hold->enabled()) {
+      rect = &hold->rect;
+    } else if (const auto* button = object->get<tav::Button>(); button != nullptr && button->enabled()) {
+      rect = &button->rect;
+    } else if (const auto* map = object->get<Minimap>(); map != nullptr && map->enabled()) {
+      rect = &map->rect;
+    }
+    if (rect == nullptr) {
+      continue;
+    }
+    ++controls;
+    // Where the painter draws it and a press finds it.
+    const UiRect at = placed_rect(*object, *rect, screen);
+    EXPECT_GE(at.x, 0.0F) << object->path();
+    EXPECT_GE(at.y, 0.0F) << object->path();
+    EXPECT_LE(at.x + at.w, screen.x) << object->path();
+    EXPECT_LE(at.y + at.h, screen.y) << object->path();
+    // Drawn, not only placed: the control differs from a flat fill.
+    EXPECT_TRUE(drawn_in(run.picture, at)) << object->path();
+  }
+  // The arrows, the pedals, the map, pause and options at least.
+  EXPECT_GE(controls, 7) << "the level shows fewer controls than it has";
+}
+
+// Without a window manager, --fullscreen on a 1920x1080 screen draws the whole
+// mode: the title screen's corner buttons are drawn in its corners.
+TEST_F(ClientScreenshot, FullscreenDrawsForTheDesktopsWholeMode) {
+  const ClientRun run =
+      run_client("fullscreen", "start\nload menu\nframes 30\n", "1920x1080x24", "--fullscreen");
+  ASSERT_EQ(run.status, 0) << run.answers;
+  ASSERT_EQ(run.picture.width, 1920);
+  ASSERT_EQ(run.picture.height, 1080);
+  auto process = tav::testing::fresh_process();
+  tav::content::install(*process);
+  process->scenes().load(tav::content::menu_scene);
+  process->frame();
+  for (const char* path : {"main_ui/quit", "main_ui/helped", "main_ui/settings"}) {
+    const Object* object = process->world().find(path);
+    ASSERT_NE(object, nullptr) << path;
+    const UiRect at = placed_rect(*object, object->get<tav::Button>()->rect, Vec2{1920.0F, 1080.0F});
+    EXPECT_TRUE(drawn_in(run.picture, at)) << path;
   }
 }
 
