@@ -1,5 +1,6 @@
 #include "client/batch_buffer.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -75,12 +76,15 @@ void BatchBuffer::upload(const PartBatch& batch) {
   glBindVertexArray(0);
 }
 
-void BatchBuffer::draw() const {
-  if (indices_ == 0) {
+void BatchBuffer::draw() const { draw_first(indices_); }
+
+void BatchBuffer::draw_first(GLsizei count) const {
+  count = std::min(count, indices_);
+  if (count <= 0) {
     return;
   }
   glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, indices_, GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
 }
 
 } // namespace tav::client

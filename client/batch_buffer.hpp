@@ -20,6 +20,8 @@ public:
   void upload(const PartBatch& batch);
   /// Draws the last upload with the program and uniforms already set.
   void draw() const;
+  /// Draws only the first `count` indices of the last upload.
+  void draw_first(GLsizei count) const;
 
 private:
   void release();

@@ -72,4 +72,13 @@ void PartBatch::add(const UnitMeshes& meshes, const MeshPart& part) {
   }
 }
 
+void PartBatch::append(const PartBatch& other) {
+  const auto first = static_cast<std::uint32_t>(vertices_.size());
+  vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+  for (const std::uint32_t i : other.indices_) {
+    indices_.push_back(first + i);
+  }
+  bounds_.add(other.bounds_);
+}
+
 } // namespace tav::client

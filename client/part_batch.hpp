@@ -37,6 +37,8 @@ public:
   void clear();
   /// Appends `part`'s unit mesh moved by its matrix, in its colour.
   void add(const UnitMeshes& meshes, const MeshPart& part);
+  /// Appends all of `other`'s triangles, drawn after this one's.
+  void append(const PartBatch& other);
 
   [[nodiscard]] const std::vector<BatchVertex>& vertices() const { return vertices_; }
   [[nodiscard]] const std::vector<std::uint32_t>& indices() const { return indices_; }

@@ -22,9 +22,35 @@ constexpr float focus_ahead = 20.0F;
 constexpr float day_sun = 0.8F;
 constexpr float night_sun = 0.35F;
 constexpr GLint shadow_unit = 1;
+constexpr GLint pools_unit = 2;
+// How bright lamps and headlights are at full night, against their colours.
+constexpr float lights_strength = 1.4F;
+// Most headlights chosen a frame, nearest the middle of the view first.
+constexpr std::size_t most_beams = 8;
+
+/// A box round what `light` reaches: within its range and its cone, so inside
+/// the cylinder from its apex along its direction as wide as the cone's rim
+/// (or its whole range, for a cone wider than a half sphere).
+Bounds reach_of(const SceneLight& light) {
+  const float c = std::clamp(light.cone, -1.0F, 1.0F);
+  const bool narrow = c > 0.0F;
+  const float radius = narrow ? light.range * std::sqrt(1.0F - c * c) : light.range;
+  const Vec3 tip = narrow ? light.at + light.direction * light.range : light.at;
+  const Vec3 d = light.direction;
+  const Vec3 side = narrow ? radius * glm::sqrt(glm::max(Vec3{1.0F} - d * d, Vec3{0.0F})) : Vec3{radius};
+  Bounds box;
+  box.add(glm::min(light.at, tip) - side);
+  box.add(glm::max(light.at, tip) + side);
+  return box;
+}
+
+bool overlap(const Bounds& a, const Bounds& b) {
+  return !a.empty && !b.empty && glm::all(glm::lessThanEqual(a.min, b.max)) &&
+         glm::all(glm::lessThanEqual(b.min, a.max));
+}
 
 void set_vec3(const GlShader& s, const char* name, Vec3 v) { glUniform3f(s.uniform(name), v.x, v.y, v.z); }
-void set_vec3(const GlShader& s, const char* name, Color c) { glUniform3f(s.uniform(name), c.r, c.g, c.b); }
+Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 void set_matrix(const GlShader& s, const char* name, const glm::mat4& m) {
   glUniformMatrix4fv(s.uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
@@ -70,15 +96,23 @@ SceneRenderer::SceneRenderer()
                       shaders::with_options(shaders::depth_fragment, {}).c_str()),
       moving_(meshes_) {}
 
-const GlShader& SceneRenderer::lit_program(bool instances, bool lights, bool fog) {
-  std::unique_ptr<GlShader>& program = lit_[(instances ? 4U : 0U) + (lights ? 2U : 0U) + (fog ? 1U : 0U)];
+std::size_t SceneRenderer::lit_index(bool instances, int beams, bool fog) {
+  // Beams -1 is the day's program: no lamps, no headlights.
+  const auto variant = static_cast<std::size_t>(beams + 1);
+  return ((instances ? 1U : 0U) * (shaders::beam_slots.size() + 1) + variant) * 2U + (fog ? 1U : 0U);
+}
+
+const GlShader& SceneRenderer::use_lit(bool instances, int beams, bool fog) {
+  const std::size_t index = lit_index(instances, beams, fog);
+  std::unique_ptr<GlShader>& program = lit_[index];
   if (!program) {
     std::vector<const char*> options{shaders::shadows};
     if (!instances) {
       options.push_back(shaders::windows);
     }
-    if (lights) {
+    if (beams >= 0) {
       options.push_back(shaders::lights);
+      options.push_back(shaders::beam_definitions[static_cast<std::size_t>(beams)]);
     }
     if (fog) {
       options.push_back(shaders::fog);
@@ -88,7 +122,35 @@ const GlShader& SceneRenderer::lit_program(bool instances, bool lights, bool fog
     program = std::make_unique<GlShader>(vertex.c_str(),
                                          shaders::with_options(shaders::lit_fragment, options).c_str());
   }
+  if (in_use_ != program.get()) {
+    program->use();
+    in_use_ = program.get();
+  }
+  if (!prepared_[index]) {
+    prepared_[index] = true;
+    set_frame(*program);
+  }
   return *program;
+}
+
+void SceneRenderer::set_frame(const GlShader& lit) const {
+  const FrameLight& f = frame_;
+  set_matrix(lit, "view_projection", f.view_projection);
+  set_matrix(lit, "shadow_projection", f.sun_view);
+  glUniform1i(lit.uniform("shadow_map"), shadow_unit);
+  set_vec3(lit, "to_sun", f.to_sun);
+  set_vec3(lit, "sun", f.sun);
+  set_vec3(lit, "ambient", f.ambient);
+  set_vec3(lit, "eye", f.eye);
+  set_vec3(lit, "fog_colour", f.fog_colour);
+  glUniform2f(lit.uniform("fog_range"), fog_start, fog_end);
+  glUniform1f(lit.uniform("night"), f.night);
+  if (f.night > 0.0F) {
+    const std::array<float, 3> area = pools_.area();
+    glUniform1i(lit.uniform("light_pools"), pools_unit);
+    glUniform3f(lit.uniform("pool_area"), area[0], area[1], area[2]);
+    glUniform1f(lit.uniform("pool_strength"), LightPools::headroom * lights_strength * f.night);
+  }
 }
 
 SceneRenderer::~SceneRenderer() = default;
@@ -96,6 +158,7 @@ SceneRenderer::~SceneRenderer() = default;
 void SceneRenderer::collect(const World& world, float time) {
   parts_.clear();
   lights_.clear();
+  light_owners_.clear();
   objects_.clear();
   for (const MeshRenderer* renderer : world.find_all<MeshRenderer>()) {
     if (!renderer->enabled()) {
@@ -115,6 +178,7 @@ void SceneRenderer::collect(const World& world, float time) {
       const Vec3 direction = glm::mat3(to_world) * light.direction;
       const float length = glm::length(direction);
       light.direction = length > 1e-6F ? direction / length : Vec3{0.0F, -1.0F, 0.0F};
+      light_owners_.push_back(object.id());
     }
     // What the scenery already holds was judged still before; only newcomers are looked at.
     const bool may_stay = scenery_.holds(object.id()) || may_stay_still(object, *renderer);
@@ -125,6 +189,7 @@ void SceneRenderer::collect(const World& world, float time) {
 void SceneRenderer::update_batches(const World& world) {
   if (scenery_.update(world, meshes_, objects_, parts_)) {
     ++counts_.rebuilds;
+    pools_stale_ = true;
     const std::vector<PartBatch>& batches = scenery_.batches();
     scenery_buffers_.resize(batches.size());
     for (std::size_t i = 0; i < batches.size(); ++i) {
@@ -146,48 +211,90 @@ void SceneRenderer::update_batches(const World& world) {
   counts_.still_batches = scenery_.batches().size();
 }
 
-void SceneRenderer::draw_scenery(const glm::mat4& view_projection, Vec3 eye, std::size_t& drawn) {
-  // Nearest first, so the depth test spares the software renderer shading
-  // what a nearer wall hides.
+void SceneRenderer::draw_scenery(const glm::mat4& view_projection, Vec3 eye, bool lit, std::size_t& drawn) {
+  // Nearest first, each square's ground after what stands on it, so the depth
+  // test spares the software renderer shading what a nearer wall hides.
   const Frustum frustum(view_projection);
   in_sight_.clear();
   const std::vector<PartBatch>& batches = scenery_.batches();
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const Bounds& box = batches[i].bounds();
-    if (frustum.may_see(box)) {
+    if ((lit || scenery_.standing(i) > 0) && frustum.may_see(box)) {
       in_sight_.emplace_back(glm::distance((box.min + box.max) * 0.5F, eye), i);
     }
   }
   std::sort(in_sight_.begin(), in_sight_.end());
   for (const auto& [distance, i] : in_sight_) {
-    scenery_buffers_[i].draw();
+    if (lit) {
+      use_lit_for(false, &batches[i].bounds());
+      scenery_buffers_[i].draw();
+    } else {
+      scenery_buffers_[i].draw_first(static_cast<GLsizei>(scenery_.standing(i)));
+    }
   }
   drawn = in_sight_.size();
 }
 
 void SceneRenderer::choose_lights(Vec3 focus, float night) {
-  light_at_.clear();
-  light_dir_.clear();
-  light_colour_.clear();
+  lamps_.clear();
+  beams_.clear();
   if (night <= 0.0F) {
     return;
   }
+  // What stands still shines into the pools; what moves is summed per pixel.
   nearest_.clear();
   for (std::size_t i = 0; i < lights_.size(); ++i) {
-    // How near its reach comes to the middle of the view: a headlight's long
-    // beam before a lamp's pool at the same distance.
+    if (scenery_.holds(light_owners_[i])) {
+      lamps_.push_back(lights_[i]);
+      continue;
+    }
+    // How near its reach comes to the middle of the view.
     const float d = glm::distance(lights_[i].at, focus) - lights_[i].range;
     if (d < 2.0F * ShadowMap::half_side) {
       nearest_.emplace_back(d, i);
     }
   }
-  const auto chosen = std::min<std::size_t>(nearest_.size(), shaders::max_lights);
+  const auto chosen = std::min<std::size_t>(nearest_.size(), most_beams);
   std::partial_sort(nearest_.begin(), nearest_.begin() + static_cast<std::ptrdiff_t>(chosen), nearest_.end());
   for (std::size_t k = 0; k < chosen; ++k) {
     const SceneLight& light = lights_[nearest_[k].second];
-    light_at_.emplace_back(light.at, 1.0F / (light.range * light.range));
-    light_dir_.emplace_back(light.direction, light.cone);
-    light_colour_.emplace_back(Vec3{light.color.r, light.color.g, light.color.b} * (1.4F * night));
+    beams_.push_back({light, reach_of(light)});
+  }
+  pools_.update(lamps_, pools_stale_, focus);
+  pools_stale_ = false;
+}
+
+void SceneRenderer::use_lit_for(bool instances, const Bounds* reaching) {
+  if (frame_.night <= 0.0F) {
+    use_lit(instances, -1, frame_.fog);
+    return;
+  }
+  std::array<glm::vec4, shaders::max_lights> at{};
+  std::array<glm::vec4, shaders::max_lights> dir{};
+  std::array<glm::vec3, shaders::max_lights> colour{}; // black in the slots left over
+  std::size_t n = 0;
+  for (const Beam& beam : beams_) {
+    if (n == at.size()) {
+      break;
+    }
+    if (reaching == nullptr || overlap(beam.reach, *reaching)) {
+      const SceneLight& light = beam.light;
+      at[n] = glm::vec4(light.at, 1.0F / (light.range * light.range));
+      dir[n] = glm::vec4(light.direction, light.cone);
+      colour[n] = rgb(light.color) * (lights_strength * frame_.night);
+      ++n;
+    }
+  }
+  std::size_t variant = 0;
+  while (static_cast<std::size_t>(shaders::beam_slots[variant]) < n) {
+    ++variant;
+  }
+  const GlShader& lit = use_lit(instances, static_cast<int>(variant), frame_.fog);
+  const auto slots = static_cast<GLsizei>(shaders::beam_slots[variant]);
+  if (slots > 0) {
+    glUniform4fv(lit.uniform("light_at"), slots, glm::value_ptr(at.front()));
+    glUniform4fv(lit.uniform("light_dir"), slots, glm::value_ptr(dir.front()));
+    glUniform3fv(lit.uniform("light_colour"), slots, glm::value_ptr(colour.front()));
   }
 }
 
@@ -203,7 +310,8 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   const float night = darkness(sun.color);
   const Vec3 focus = view_focus(view);
   choose_lights(focus, night);
-  counts_.lights = light_at_.size();
+  counts_.lights = beams_.size();
+  counts_.lamps = lamps_.size();
 
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
@@ -226,7 +334,7 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   moving_.draw();
   batch_depth_.use();
   set_matrix(batch_depth_, "view_projection", sun_view);
-  draw_scenery(sun_view, focus + sun.to_sun * 100.0F, counts_.shadow_batches);
+  draw_scenery(sun_view, focus + sun.to_sun * 100.0F, false, counts_.shadow_batches);
   glDisable(GL_POLYGON_OFFSET_FILL);
   ShadowMap::end();
 
@@ -235,34 +343,22 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   // No colour clear: the sky covers whatever the objects leave.
   glClear(GL_DEPTH_BUFFER_BIT);
   shadow_.bind(GL_TEXTURE0 + shadow_unit);
-  const auto lights = static_cast<GLsizei>(light_at_.size());
-  // Without a lamp or headlight to sum, the programs without their loop.
-  const GlShader& instance_lit = lit_program(true, lights > 0, settings.fog);
-  const GlShader& batch_lit = lit_program(false, lights > 0, settings.fog);
-  for (const GlShader* lit : {&instance_lit, &batch_lit}) {
-    lit->use();
-    set_matrix(*lit, "view_projection", view_projection);
-    set_matrix(*lit, "shadow_projection", sun_view);
-    glUniform1i(lit->uniform("shadow_map"), shadow_unit);
-    set_vec3(*lit, "to_sun", sun.to_sun);
-    set_vec3(*lit, "sun", sun.color);
-    set_vec3(*lit, "ambient", settings.ambient_sky_color);
-    set_vec3(*lit, "eye", view.eye);
-    set_vec3(*lit, "fog_colour", settings.fog_color);
-    glUniform2f(lit->uniform("fog_range"), fog_start, fog_end);
-    glUniform1f(lit->uniform("night"), night);
-    glUniform1i(lit->uniform("light_count"), lights);
-    if (lights > 0) {
-      glUniform4fv(lit->uniform("light_at"), lights, glm::value_ptr(light_at_.front()));
-      glUniform4fv(lit->uniform("light_dir"), lights, glm::value_ptr(light_dir_.front()));
-      glUniform3fv(lit->uniform("light_colour"), lights, glm::value_ptr(light_colour_.front()));
-    }
-  }
+  pools_.bind(GL_TEXTURE0 + pools_unit);
+  frame_ = {view_projection,
+            sun_view,
+            sun.to_sun,
+            rgb(sun.color),
+            rgb(settings.ambient_sky_color),
+            view.eye,
+            rgb(settings.fog_color),
+            night,
+            settings.fog};
+  prepared_.fill(false);
+  in_use_ = nullptr;
   // The moving parts are mostly the taxi and what is round it, so they go first.
-  instance_lit.use();
+  use_lit_for(true, nullptr);
   moving_.draw();
-  batch_lit.use();
-  draw_scenery(view_projection, view.eye, counts_.drawn_batches);
+  draw_scenery(view_projection, view.eye, true, counts_.drawn_batches);
   glDisable(GL_CULL_FACE);
 
   // Last of the opaque things, so only the pixels it shows are shaded.

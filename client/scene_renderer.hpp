@@ -15,8 +15,10 @@
 
 #include "client/batch_buffer.hpp"
 #include "client/gl_shader.hpp"
+#include "client/light_pools.hpp"
 #include "client/mesh_parts.hpp"
 #include "client/part_instances.hpp"
+#include "client/scene_shaders.hpp"
 #include "client/shadow_map.hpp"
 #include "client/sky_and_weather.hpp"
 #include "client/static_scenery.hpp"
@@ -46,7 +48,8 @@ public:
     std::size_t shadow_batches = 0; ///< of the scenery, drawn into the shadow map
     std::size_t moving_objects = 0;
     std::size_t moving_parts = 0; ///< instances drawn
-    std::size_t lights = 0;       ///< lamps and headlights lighting the view
+    std::size_t lights = 0;       ///< headlights lighting the view, summed per pixel
+    std::size_t lamps = 0;        ///< lamps shining into the pools
     std::size_t rebuilds = 0;     ///< of the scenery, since the renderer was made
   };
   [[nodiscard]] const Counts& counts() const { return counts_; }
@@ -54,15 +57,40 @@ public:
 private:
   void collect(const World& world, float time);
   void update_batches(const World& world);
-  void draw_scenery(const glm::mat4& view_projection, Vec3 eye, std::size_t& drawn);
+  /// The scenery batches in sight, nearest first. With `lit`, each with the headlights that reach it;
+  /// without, for the shadow map, leaving the ground out.
+  void draw_scenery(const glm::mat4& view_projection, Vec3 eye, bool lit, std::size_t& drawn);
+  /// The lamps into the pools, the nearest headlights into beams_.
   void choose_lights(Vec3 focus, float night);
+  /// Uses the lit program for the headlights of beams_ whose reach meets `reaching` (all of them without
+  /// it), and gives it them.
+  void use_lit_for(bool instances, const Bounds* reaching);
 
   UnitMeshes meshes_;
-  /// The lit program for batches or instances, with the lamps' loop or without, with fog or without:
-  /// made on first use.
-  const GlShader& lit_program(bool instances, bool lights, bool fog);
+  /// The lit program for batches or instances, by day (`beams` -1) or at night with the lamps and
+  /// beam_slots[`beams`] headlights, with fog or without: made on first use, given the frame's uniforms on
+  /// its first use in a frame, and put in use.
+  const GlShader& use_lit(bool instances, int beams, bool fog);
+  static std::size_t lit_index(bool instances, int beams, bool fog);
+  void set_frame(const GlShader& lit) const;
 
-  std::array<std::unique_ptr<GlShader>, 8> lit_;
+  static constexpr std::size_t lit_programs = 2 * (shaders::beam_slots.size() + 1) * 2;
+  std::array<std::unique_ptr<GlShader>, lit_programs> lit_;
+  std::array<bool, lit_programs> prepared_{}; ///< given this frame's uniforms
+  const GlShader* in_use_ = nullptr;          ///< the lit program last put in use this frame
+  /// What every lit program takes this frame.
+  struct FrameLight {
+    glm::mat4 view_projection{1.0F};
+    glm::mat4 sun_view{1.0F};
+    Vec3 to_sun{0.0F};
+    Vec3 sun{0.0F};
+    Vec3 ambient{0.0F};
+    Vec3 eye{0.0F};
+    Vec3 fog_colour{0.0F};
+    float night = 0.0F;
+    bool fog = false;
+  };
+  FrameLight frame_;
   GlShader batch_depth_;
   GlShader instance_depth_;
   ShadowMap shadow_;
@@ -72,12 +100,18 @@ private:
   PartInstances moving_;
   std::vector<MeshPart> parts_;                         ///< this frame's parts, in world space
   std::vector<SceneLight> lights_;                      ///< this frame's lights, in world space
+  std::vector<ObjectId> light_owners_;                  ///< whose each of lights_ is
   std::vector<ObjectParts> objects_;                    ///< whose parts they are
   std::vector<std::pair<float, std::size_t>> in_sight_; ///< scenery batches by distance, reused
-  std::vector<std::pair<float, std::size_t>> nearest_;  ///< lights by distance, reused
-  std::vector<glm::vec4> light_at_;                     ///< the chosen ones, as the shader takes them
-  std::vector<glm::vec4> light_dir_;
-  std::vector<glm::vec3> light_colour_;
+  std::vector<std::pair<float, std::size_t>> nearest_;  ///< moving lights by distance, reused
+  std::vector<SceneLight> lamps_;                       ///< the still ones, shining into the pools
+  struct Beam {
+    SceneLight light;
+    Bounds reach;
+  };
+  std::vector<Beam> beams_; ///< the nearest moving ones, summed per pixel
+  LightPools pools_;
+  bool pools_stale_ = true; ///< the scenery, so maybe its lamps, changed since the pools were summed
   Counts counts_;
 };
 

@@ -59,6 +59,8 @@ void shade(vec3 p, vec3 n, vec3 albedo, float glow, vec3 windows) {
 
 std::string with_options(const std::string& source, const std::vector<const char*>& definitions) {
   std::string out = "#version 330 core\n";
+  out += "#define POOL_TOP " + std::to_string(pool_height) + "\n";
+  out += "#define POOL_SOFT " + std::to_string(4.0F / pool_height) + "\n";
   for (const char* d : definitions) {
     out += std::string("#define ") + d + "\n";
   }
@@ -122,10 +124,18 @@ in vec3 world_position;
 #ifdef LIGHTS
 in vec3 world_normal;
 flat in vec3 base;
-uniform int light_count;
-uniform vec4 light_at[6];
-uniform vec4 light_dir[6];
-uniform vec3 light_colour[6];
+// The lamps' pools over the ground (light_pools.hpp): its square's corner
+// and one over its side, and what a texel is worth at this darkness.
+uniform sampler2D light_pools;
+uniform vec3 pool_area;
+uniform float pool_strength;
+#if BEAMS > 0
+// The headlights that reach what this draw holds; the slots it does not
+// need are black.
+uniform vec4 light_at[BEAMS];
+uniform vec4 light_dir[BEAMS];
+uniform vec3 light_colour[BEAMS];
+#endif
 #endif
 #ifdef FOG
 uniform vec3 eye;
@@ -133,6 +143,27 @@ uniform vec3 fog_colour;
 uniform vec2 fog_range;
 #endif
 out vec4 colour;
+
+#ifdef LIGHTS
+// Only where BEAMS is defined: ES takes an undefined name in #if for an error.
+#if BEAMS > 0
+// Few operations a light: the software renderer runs them for every pixel.
+// Called with constant indices only, so the light's uniforms are read once
+// for all pixels, not gathered pixel by pixel.
+vec3 beam(int i, vec3 n) {
+  vec3 d = light_at[i].xyz - world_position;
+  float d2 = max(dot(d, d), 0.0001);
+  vec3 to_light = d * inversesqrt(d2);
+  // light_at.w is one over the range squared.
+  float fade = max(1.0 - d2 * light_at[i].w, 0.0);
+  fade *= fade;
+  // light_dir.w is the cone's cosine; the edge softens over a little more than a tenth of it.
+  float cone = clamp((dot(-to_light, light_dir[i].xyz) - light_dir[i].w) * 8.0, 0.0, 1.0);
+  // Wrapped round the surface a little: a beam along the road still shows on it.
+  return light_colour[i] * (fade * cone * clamp(dot(n, to_light) * 0.6 + 0.4, 0.0, 1.0));
+}
+#endif
+#endif
 
 void main() {
   vec3 l = lit;
@@ -153,21 +184,16 @@ void main() {
 #endif
   vec3 c = l + s;
 #ifdef LIGHTS
+  // A lamp's light on the ground lights a wall up to the lamps' height, fading out just below it.
+  vec3 lamps = texture(light_pools, (world_position.xz - pool_area.xy) * pool_area.z).rgb *
+               (pool_strength * clamp((POOL_TOP - world_position.y) * POOL_SOFT, 0.0, 1.0));
+#if BEAMS > 0
   vec3 n = normalize(world_normal);
-  vec3 lamps = vec3(0.0);
-  // Few operations a light: the software renderer runs them for every pixel.
-  for (int i = 0; i < light_count; ++i) {
-    vec3 d = light_at[i].xyz - world_position;
-    float d2 = max(dot(d, d), 0.0001);
-    vec3 to_light = d * inversesqrt(d2);
-    // light_at.w is one over the range squared.
-    float fade = max(1.0 - d2 * light_at[i].w, 0.0);
-    fade *= fade;
-    // light_dir.w is the cone's cosine; the edge softens over a little more than a tenth of it.
-    float cone = clamp((dot(-to_light, light_dir[i].xyz) - light_dir[i].w) * 8.0, 0.0, 1.0);
-    // Wrapped round the surface a little: a beam along the road still shows on it.
-    lamps += light_colour[i] * (fade * cone * clamp(dot(n, to_light) * 0.6 + 0.4, 0.0, 1.0));
-  }
+  lamps += beam(0, n);
+#endif
+#if BEAMS > 1
+  lamps += beam(1, n);
+#endif
   c += base * lamps;
 #endif
 #ifdef FOG

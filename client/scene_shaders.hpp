@@ -6,13 +6,21 @@
 // sun's shadow map. Sources carry no version line: with_options adds it and
 // the definitions that choose a program's parts.
 
+#include <array>
 #include <string>
 #include <vector>
 
 namespace tav::client::shaders {
 
-/// Most lights the fragment shader sums; the renderer passes the nearest.
-inline constexpr int max_lights = 6;
+/// How many headlights a lit program sums (the definition BEAMS): the renderer draws each batch with the
+/// smallest that holds the headlights reaching it, the nearest first.
+/// Each beam a pixel sums costs the software renderer about as much as all the rest of its shading, so a
+/// draw takes the two nearest at most.
+inline constexpr std::array<int, 3> beam_slots{0, 1, 2};
+inline constexpr std::array<const char*, 3> beam_definitions{"BEAMS 0", "BEAMS 1", "BEAMS 2"};
+inline constexpr int max_lights = beam_slots.back();
+/// Metres up a wall the lamps' pools reach, fading over the last quarter: about the lamps' height.
+inline constexpr float pool_height = 6.0F;
 
 /// The fragment shader's parts, each compiled in only where named.
 inline constexpr const char* windows = "WINDOWS"; ///< the buildings' window grid

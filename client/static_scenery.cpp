@@ -8,7 +8,10 @@
 #include "platform/vehicle.hpp"
 #include "platform/world.hpp"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -22,6 +25,67 @@ std::span<const MeshPart> parts_of(const ObjectParts& o, std::span<const MeshPar
 
 bool same_parts(std::span<const MeshPart> a, std::span<const MeshPart> b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+// Parts whose tops are this low lie on the ground: roads, pavements and their kerbs, the markings.
+constexpr float ground_top = 0.35F;
+
+/// The highest point of `part`'s unit mesh (its corners lie within half a unit of its centre).
+float top_of(const MeshPart& part) {
+  const glm::mat4& m = part.local;
+  return m[3].y + 0.5F * (std::abs(m[0].y) + std::abs(m[1].y) + std::abs(m[2].y));
+}
+
+/// Where along one of a part's axes (from -0.5 to 0.5) the squares' edges
+/// cross it, with both ends: at most `most` cuts.
+constexpr int most_cuts = 64;
+int cuts_along(const MeshPart& part, int axis, std::array<float, most_cuts + 2>& at) {
+  const glm::vec4& a = part.local[axis];
+  const glm::vec4& c = part.local[3];
+  // Along the level direction the axis mostly runs in.
+  const bool along_x = std::abs(a.x) >= std::abs(a.z);
+  const float from = along_x ? c.x - 0.5F * a.x : c.z - 0.5F * a.z;
+  const float length = along_x ? a.x : a.z;
+  int n = 0;
+  at[static_cast<std::size_t>(n++)] = -0.5F;
+  if (std::abs(length) > 1e-3F) {
+    const float lo = std::min(from, from + length);
+    const float hi = std::max(from, from + length);
+    for (float edge = (std::floor(lo / StaticScenery::square) + 1.0F) * StaticScenery::square;
+         edge < hi - 1e-3F && n <= most_cuts; edge += StaticScenery::square) {
+      at[static_cast<std::size_t>(n++)] = (edge - from) / length - 0.5F;
+    }
+  }
+  at[static_cast<std::size_t>(n++)] = 0.5F;
+  std::sort(at.begin(), at.begin() + n);
+  return n;
+}
+
+/// `part` cut where the squares' edges cross it, so a road or the ground
+/// lies in the batches of the squares it crosses and each is drawn with the
+/// headlights near it, not every one in the town.
+template <typename Add> void cut_to_squares(const MeshPart& part, Add&& add) {
+  if (part.mesh != UnitMesh::box && part.mesh != UnitMesh::plane) {
+    add(part);
+    return;
+  }
+  std::array<float, most_cuts + 2> xs{};
+  std::array<float, most_cuts + 2> zs{};
+  const int nx = cuts_along(part, 0, xs);
+  const int nz = cuts_along(part, 2, zs);
+  for (int i = 0; i + 1 < nx; ++i) {
+    for (int k = 0; k + 1 < nz; ++k) {
+      const auto x0 = xs[static_cast<std::size_t>(i)];
+      const auto x1 = xs[static_cast<std::size_t>(i + 1)];
+      const auto z0 = zs[static_cast<std::size_t>(k)];
+      const auto z1 = zs[static_cast<std::size_t>(k + 1)];
+      MeshPart piece = part;
+      piece.local = part.local *
+                    glm::translate(glm::mat4{1.0F}, Vec3{0.5F * (x0 + x1), 0.0F, 0.5F * (z0 + z1)}) *
+                    glm::scale(glm::mat4{1.0F}, Vec3{x1 - x0, 1.0F, z1 - z0});
+      add(piece);
+    }
+  }
 }
 
 void insert_sorted(std::vector<ObjectId>& ids, ObjectId id) {
@@ -114,7 +178,9 @@ void StaticScenery::rebuild(const UnitMeshes& meshes, std::span<const ObjectPart
   held_parts_.clear();
   held_ids_.clear();
   batches_.clear();
-  std::map<std::pair<int, int>, std::size_t> squares;
+  standing_.clear();
+  // A square's standing parts and its ground, gathered apart and joined once all are in.
+  std::map<std::pair<int, int>, std::pair<PartBatch, PartBatch>> squares;
   for (const ObjectParts& o : objects) {
     if (!candidate(o)) {
       continue;
@@ -123,17 +189,28 @@ void StaticScenery::rebuild(const UnitMeshes& meshes, std::span<const ObjectPart
     held_.push_back({o.id, true, static_cast<std::uint32_t>(held_parts_.size()), o.count});
     held_parts_.insert(held_parts_.end(), own.begin(), own.end());
     held_ids_.push_back(o.id);
-    // The square of the object's first part: an object is never split between batches.
+    // The square of the object's first part: an object is never split between squares.
     const Vec3 at{own.front().local[3]};
     const std::pair key{static_cast<int>(std::floor(at.x / square)),
                         static_cast<int>(std::floor(at.z / square))};
-    const auto [entry, added] = squares.try_emplace(key, batches_.size());
-    if (added) {
-      batches_.emplace_back();
-    }
     for (const MeshPart& part : own) {
-      batches_[entry->second].add(meshes, part);
+      if (top_of(part) >= ground_top) {
+        squares[key].first.add(meshes, part);
+        continue;
+      }
+      // What lies on the ground goes by where each piece of it lies.
+      cut_to_squares(part, [&](const MeshPart& piece) {
+        const Vec3 centre{piece.local[3]};
+        squares[{static_cast<int>(std::floor(centre.x / square)),
+                 static_cast<int>(std::floor(centre.z / square))}]
+            .second.add(meshes, piece);
+      });
     }
+  }
+  for (auto& [key, halves] : squares) {
+    standing_.push_back(halves.first.indices().size());
+    halves.first.append(halves.second);
+    batches_.push_back(std::move(halves.first));
   }
   std::sort(held_ids_.begin(), held_ids_.end());
 }

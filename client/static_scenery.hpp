@@ -47,6 +47,10 @@ public:
   /// True when `id`'s parts are in the batches, so the caller does not draw them again.
   [[nodiscard]] bool holds(ObjectId id) const;
   [[nodiscard]] const std::vector<PartBatch>& batches() const { return batches_; }
+  /// How many of batch `i`'s indices are of what stands up. What lies on the ground (roads, pavements,
+  /// markings) comes after them: drawn after the buildings of its square, so what they hide is not shaded,
+  /// and left out of the shadow map, where it would cast nothing worth a pass.
+  [[nodiscard]] std::size_t standing(std::size_t i) const { return standing_[i]; }
 
 private:
   [[nodiscard]] bool moving(ObjectId id) const;
@@ -63,6 +67,7 @@ private:
   std::vector<ObjectId> held_ids_; ///< sorted
   std::vector<ObjectId> moving_;   ///< sorted; alive objects found changed once
   std::vector<PartBatch> batches_;
+  std::vector<std::size_t> standing_; ///< one per batch
 };
 
 } // namespace tav::client

@@ -1,9 +1,11 @@
 // The renderer's batching without a window: the unit meshes face outwards
 // (the face culling relies on it), a batch keeps its triangles facing out
 // even through a mirroring matrix, the view skips only what lies outside it,
-// and the still scenery's batches follow every change of what they hold.
+// the still scenery's batches follow every change of what they hold, and
+// the lamps' pools sum the light the shader would.
 
 #include "client/frustum.hpp"
+#include "client/light_pools.hpp"
 #include "client/part_batch.hpp"
 #include "client/static_scenery.hpp"
 #include "client/unit_meshes.hpp"
@@ -13,6 +15,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tav::client {
 namespace {
@@ -204,6 +208,72 @@ TEST(StillScenery, NewcomersJoinButWhatIsKnownToMoveIsNeverHeld) {
   MeshRenderer& body = walker.add<MeshRenderer>();
   body.primitive = Primitive::capsule;
   EXPECT_FALSE(may_stay_still(walker, body));
+}
+
+TEST(StillScenery, WhatLiesOnTheGroundIsCutIntoSquaresAndDrawnAfterWhatStands) {
+  StillTown s;
+  // A road 200 m long through the first block's square, and a tall wall as long.
+  Object& road = s.world().create("road");
+  Object& wall = s.world().create("wall");
+  const std::vector<ObjectParts> handed{{road.id(), true, 0, 1}, {wall.id(), true, 1, 1}};
+  const std::vector<MeshPart> parts{
+      {UnitMesh::box, glm::scale(glm::translate(glm::mat4{1.0F}, Vec3{0, 0.05F, 0}), Vec3{8, 0.1F, 200}),
+       white},
+      {UnitMesh::box, glm::scale(glm::translate(glm::mat4{1.0F}, Vec3{20, 5, 0}), Vec3{1, 10, 200}), white}};
+  ASSERT_TRUE(s.scenery.update(s.world(), s.meshes, handed, parts));
+  std::size_t with_ground = 0;
+  std::size_t with_wall = 0;
+  Bounds ground;
+  for (std::size_t i = 0; i < s.scenery.batches().size(); ++i) {
+    const PartBatch& batch = s.scenery.batches()[i];
+    const std::size_t standing = s.scenery.standing(i);
+    ASSERT_LE(standing, batch.indices().size());
+    with_ground += standing < batch.indices().size() ? 1 : 0;
+    if (standing > 0) {
+      ++with_wall;
+      EXPECT_NEAR(batch.bounds().max.z - batch.bounds().min.z, 200.0F, 1e-3F) << "the wall was cut";
+      // The road's piece in the wall's square comes after the whole wall.
+      EXPECT_LT(standing, batch.indices().size());
+      float top_before = 0.0F;
+      for (std::size_t k = 0; k < batch.indices().size(); ++k) {
+        const float y = batch.vertices()[batch.indices()[k]].position.y;
+        if (k < standing) {
+          top_before = std::max(top_before, y);
+        } else {
+          EXPECT_LT(y, 0.5F) << "the wall's index " << k << " after the ground's first";
+        }
+      }
+      EXPECT_NEAR(top_before, 10.0F, 1e-3F);
+    } else {
+      ground.add(batch.bounds());
+      EXPECT_LE(batch.bounds().max.z - batch.bounds().min.z, StaticScenery::square + 1e-3F)
+          << "a piece of road reaches beyond its square";
+    }
+  }
+  // The road crosses two squares' columns (x from -4 to 4) and six rows (z from -100 to 100); the wall
+  // stands whole in one of them.
+  EXPECT_EQ(with_ground, 12U);
+  EXPECT_EQ(with_wall, 1U);
+  EXPECT_NEAR(ground.min.z, -100.0F, 1e-3F);
+  EXPECT_NEAR(ground.max.z, 100.0F, 1e-3F);
+  EXPECT_NEAR(ground.min.x, -4.0F, 1e-3F);
+}
+
+TEST(LightPools, SumTheLampsAsTheyLightTheRoad) {
+  const SceneLight lamp{{0, 6, 0}, {0, -1, 0}, Color{1.0F, 0.8F, 0.5F, 1}, 16.0F, 0.25F};
+  const std::vector<SceneLight> one{lamp};
+  const Vec3 under = LightPools::light_at(one, 0, 0);
+  const Vec3 aside = LightPools::light_at(one, 8, 0);
+  EXPECT_GT(under.x, 0.3F);
+  EXPECT_GT(under.x, aside.x) << "brightest under the lamp";
+  EXPECT_GT(aside.x, 0.0F);
+  EXPECT_EQ(LightPools::light_at(one, 17, 0), Vec3(0.0F)) << "beyond its range";
+  // Two lamps add up; a lamp that shines upwards lights no road.
+  const std::vector<SceneLight> two{lamp, lamp};
+  EXPECT_NEAR(LightPools::light_at(two, 3, 2).y, 2.0F * LightPools::light_at(one, 3, 2).y, 1e-5F);
+  SceneLight up = lamp;
+  up.direction = {0, 1, 0};
+  EXPECT_EQ(LightPools::light_at(std::vector<SceneLight>{up}, 0, 0), Vec3(0.0F));
 }
 
 TEST(StillScenery, AGoneObjectLeavesTheBatchesAndIsForgotten) {
