@@ -33,6 +33,35 @@ void visit(Object& object, WidgetOrder& order, std::vector<Object*>& modals, boo
     visit(*child, order, modals, inside_modal);
   }
 }
+/// The last modal the order would set aside from `object`'s subtree, if any.
+const Object* last_modal_in(const Object& object) {
+  if (!shown(object)) {
+    return nullptr;
+  }
+  const Look* look = look_of(object);
+  if (look != nullptr && look->modal) {
+    return &object;
+  }
+  const Object* last = nullptr;
+  for (const Object* child : object.children()) {
+    if (const Object* modal = last_modal_in(*child)) {
+      last = modal;
+    }
+  }
+  return last;
+}
+
+bool beneath(const Object* modal, const Object& object) {
+  if (modal == nullptr) {
+    return false;
+  }
+  for (const Object* at = &object; at != nullptr; at = at->parent()) {
+    if (at == modal) {
+      return false;
+    }
+  }
+  return true;
+}
 } // namespace
 
 void order_widgets(const World& world, WidgetOrder& order) {
@@ -57,22 +86,24 @@ const Object* top_modal(const WidgetOrder& order) {
 }
 
 bool beneath_modal(const WidgetOrder& order, const Object& object) {
-  const Object* modal = top_modal(order);
-  if (modal == nullptr) {
-    return false;
-  }
-  for (const Object* at = &object; at != nullptr; at = at->parent()) {
-    if (at == modal) {
-      return false;
-    }
-  }
-  return true;
+  return beneath(top_modal(order), object);
 }
 
+// The same answer as ordering the widgets, without the storage: the topmost
+// modal is the last one the order sets aside, so a press while driving
+// allocates nothing.
 bool beneath_modal(const World& world, const Object& object) {
-  WidgetOrder order;
-  order_widgets(world, order);
-  return beneath_modal(order, object);
+  const Object* top = nullptr;
+  for (int layer = 0; layer < layer_count; ++layer) {
+    for (const Object* root : world.objects()) {
+      if (root->parent() == nullptr && static_cast<int>(layer_of(*root)) == layer) {
+        if (const Object* modal = last_modal_in(*root)) {
+          top = modal;
+        }
+      }
+    }
+  }
+  return beneath(top, object);
 }
 
 } // namespace tav

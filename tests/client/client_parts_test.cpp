@@ -285,5 +285,37 @@ TEST(DesktopServices, ShareBecomesANoticeAndOnlyWebAndMailAddressesAreOpened) {
   }));
 }
 
+TEST_F(WidgetPointerTest, TheModalCheckWithoutStorageAgreesWithTheOrder) {
+  // Two modals on two layers, the higher one made first, and a modal inside
+  // the lower one: the topmost is the popup layer's whatever the scene order.
+  World& world = process->world();
+  Object& upper = world.create("upper");
+  upper.add<Look>().layer = Layer::popup;
+  upper.get<Look>()->modal = true;
+  Object& on_upper = world.create("on_upper", &upper);
+  Object& lower = world.create("lower");
+  lower.add<Look>().modal = true;
+  Object& inner = world.create("inner", &lower);
+  inner.add<Look>().modal = true;
+  Object& plain = world.create("plain");
+  const std::vector<Object*> everyone{&upper, &on_upper, &lower, &inner, &plain, &button->object()};
+  for (Object* hidden : {static_cast<Object*>(nullptr), &upper, &lower}) {
+    if (hidden != nullptr) {
+      hidden->set_active(false);
+    }
+    WidgetOrder order;
+    order_widgets(world, order);
+    for (const Object* object : everyone) {
+      EXPECT_EQ(beneath_modal(world, *object), beneath_modal(order, *object))
+          << object->name() << " with " << (hidden == nullptr ? "all shown" : hidden->name() + " hidden");
+    }
+    if (hidden != nullptr) {
+      hidden->set_active(true);
+    }
+  }
+  EXPECT_TRUE(beneath_modal(world, lower));
+  EXPECT_FALSE(beneath_modal(world, on_upper));
+}
+
 } // namespace
 } // namespace tav::client
