@@ -10,39 +10,35 @@ namespace {
 // that of a 4:3 screen. Narrower screens scale by their width instead.
 constexpr float narrowest_width = canvas_height * 4.0F / 3.0F;
 
-enum class Hold : std::uint8_t { start, middle, end, both };
+enum class Hold : std::uint8_t { start, middle, end };
 
-Hold across(Anchor anchor) {
-  switch (anchor) {
-  case Anchor::left:
-  case Anchor::top_left:
-  case Anchor::bottom_left:
-    return Hold::start;
-  case Anchor::right:
-  case Anchor::top_right:
-  case Anchor::bottom_right:
-    return Hold::end;
-  case Anchor::fill:
-    return Hold::both;
-  default:
-    return Hold::middle;
-  }
-}
+/// How an anchor holds the canvas across and down the screen. A backdrop
+/// (`fill`) is placed centred first and then stretched by place().
+struct Holds {
+  Hold across = Hold::middle;
+  Hold down = Hold::middle;
+};
 
-Hold down(Anchor anchor) {
+Holds holds_of(Anchor anchor) {
   switch (anchor) {
   case Anchor::top:
-  case Anchor::top_left:
-  case Anchor::top_right:
-    return Hold::start;
+    return {Hold::middle, Hold::start};
   case Anchor::bottom:
+    return {Hold::middle, Hold::end};
+  case Anchor::left:
+    return {Hold::start, Hold::middle};
+  case Anchor::right:
+    return {Hold::end, Hold::middle};
+  case Anchor::top_left:
+    return {Hold::start, Hold::start};
+  case Anchor::top_right:
+    return {Hold::end, Hold::start};
   case Anchor::bottom_left:
+    return {Hold::start, Hold::end};
   case Anchor::bottom_right:
-    return Hold::end;
-  case Anchor::fill:
-    return Hold::both;
+    return {Hold::end, Hold::end};
   default:
-    return Hold::middle;
+    return {};
   }
 }
 
@@ -71,8 +67,9 @@ Placement placement(Anchor anchor, Vec2 screen) {
   if (screen.x <= 0.0F || screen.y <= 0.0F) {
     return {scale, Vec2{0.0F}};
   }
-  return {scale, Vec2{offset_along(across(anchor), screen.x, canvas_width, scale),
-                      offset_along(down(anchor), screen.y, canvas_height, scale)}};
+  const Holds holds = holds_of(anchor);
+  return {scale, Vec2{offset_along(holds.across, screen.x, canvas_width, scale),
+                      offset_along(holds.down, screen.y, canvas_height, scale)}};
 }
 
 UiRect place(const UiRect& rect, Anchor anchor, Vec2 screen) {

@@ -95,6 +95,17 @@ private:
   std::int32_t earned_before_ = 0;
 };
 
+// The autopilot's lines for `options` on a memory store, its levels played by
+// a TeleportRide; the run must pass.
+std::string teleported_run(HostOptions options) {
+  options.memory_store = true;
+  std::ostringstream out;
+  std::ostringstream err;
+  TeleportRide ride;
+  EXPECT_EQ(run_autopilot(options, out, err, &ride), exit_passed) << err.str();
+  return out.str();
+}
+
 struct Played {
   std::vector<json> events;
   json summary;
@@ -278,15 +289,10 @@ TEST(Autopilot, ARideWithoutEndStopsTheRunWithTheReasonInTheSummary) {
 TEST(Autopilot, ACareerWithEveryAdAndWithNoneEndsTheSame) {
   const auto run = [](AdProfile ads) {
     HostOptions options;
-    options.memory_store = true;
     options.ads = ads;
     options.autopilot = sim::AutopilotPlan{sim::AutopilotMode::career, 3};
-    std::ostringstream out;
-    std::ostringstream err;
-    TeleportRide ride;
-    EXPECT_EQ(run_autopilot(options, out, err, &ride), exit_passed) << err.str();
     std::string last;
-    std::istringstream in(out.str());
+    std::istringstream in(teleported_run(options));
     for (std::string line; std::getline(in, line);) {
       last = line;
     }
@@ -304,14 +310,9 @@ TEST(Autopilot, ACareerWithEveryAdAndWithNoneEndsTheSame) {
 TEST(Autopilot, TheSameSeedPlaysTheSameRun) {
   const auto run = [](std::uint64_t seed) {
     HostOptions options;
-    options.memory_store = true;
     options.seed = seed;
     options.autopilot = sim::AutopilotPlan{sim::AutopilotMode::career, 2};
-    std::ostringstream out;
-    std::ostringstream err;
-    TeleportRide ride;
-    EXPECT_EQ(run_autopilot(options, out, err, &ride), exit_passed) << err.str();
-    return out.str();
+    return teleported_run(options);
   };
   EXPECT_EQ(run(7), run(7));
   EXPECT_NE(run(7), run(8));
