@@ -19,6 +19,13 @@ void Bounds::add(const Bounds& other) {
   }
 }
 
+Bounds bounds_of(const MeshPart& part) {
+  const glm::mat4& m = part.local;
+  const Vec3 half = 0.5F * (glm::abs(Vec3{m[0]}) + glm::abs(Vec3{m[1]}) + glm::abs(Vec3{m[2]}));
+  const Vec3 centre{m[3]};
+  return {centre - half, centre + half, false};
+}
+
 void PartBatch::clear() {
   vertices_.clear();
   indices_.clear();

@@ -32,6 +32,9 @@ struct Bounds {
   void add(const Bounds& other);
 };
 
+/// A box round `part`: its unit mesh lies within half a unit of its centre along each axis.
+[[nodiscard]] Bounds bounds_of(const MeshPart& part);
+
 class PartBatch {
 public:
   void clear();

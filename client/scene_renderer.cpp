@@ -94,7 +94,7 @@ SceneRenderer::SceneRenderer()
                    shaders::with_options(shaders::depth_fragment, {}).c_str()),
       instance_depth_(shaders::with_options(shaders::instance_depth_vertex, {}).c_str(),
                       shaders::with_options(shaders::depth_fragment, {}).c_str()),
-      moving_(meshes_) {}
+      moving_in_sight_(meshes_), moving_in_sun_(meshes_) {}
 
 std::size_t SceneRenderer::lit_index(bool instances, int beams, bool fog) {
   // Beams -1 is the day's program: no lamps, no headlights.
@@ -190,6 +190,7 @@ void SceneRenderer::update_batches(const World& world) {
   if (scenery_.update(world, meshes_, objects_, parts_)) {
     ++counts_.rebuilds;
     pools_stale_ = true;
+    shadow_.forget();
     const std::vector<PartBatch>& batches = scenery_.batches();
     scenery_buffers_.resize(batches.size());
     for (std::size_t i = 0; i < batches.size(); ++i) {
@@ -202,13 +203,22 @@ void SceneRenderer::update_batches(const World& world) {
     if (!scenery_.holds(o.id)) {
       ++counts_.moving_objects;
       for (std::uint32_t i = 0; i < o.count; ++i) {
-        moving_.add(parts_[o.first + i]);
+        moving_.push_back(o.first + i);
       }
     }
   }
-  moving_.upload();
-  counts_.moving_parts = moving_.size();
   counts_.still_batches = scenery_.batches().size();
+}
+
+void SceneRenderer::gather_moving(PartInstances& into, const glm::mat4& view_projection) const {
+  const Frustum frustum(view_projection);
+  into.clear();
+  for (const std::uint32_t i : moving_) {
+    if (frustum.may_see(bounds_of(parts_[i]))) {
+      into.add(parts_[i]);
+    }
+  }
+  into.upload();
 }
 
 void SceneRenderer::draw_scenery(const glm::mat4& view_projection, Vec3 eye, bool lit, std::size_t& drawn) {
@@ -250,7 +260,7 @@ void SceneRenderer::choose_lights(Vec3 focus, float night) {
     }
     // How near its reach comes to the middle of the view.
     const float d = glm::distance(lights_[i].at, focus) - lights_[i].range;
-    if (d < 2.0F * ShadowMap::half_side) {
+    if (d < 2.0F * ShadowMap::moving_reach) {
       nearest_.emplace_back(d, i);
     }
   }
@@ -322,19 +332,29 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
 
+  // What moves casts its shadow near the focus only; the still map reaches further.
+  gather_moving(moving_in_sun_, ShadowMap::fit(sun.to_sun, focus, ShadowMap::moving_reach));
+  gather_moving(moving_in_sight_, view_projection);
+  counts_.moving_parts = moving_in_sight_.size();
+
   // The sun's depth from the faces turned away from it: what a lit face
   // compares with lies behind it, so it never shadows itself.
-  const glm::mat4 sun_view = ShadowMap::fit(sun.to_sun, focus);
-  shadow_.begin();
   glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.0F, 1.0F);
+  counts_.shadow_batches = 0;
+  if (!shadow_.covers(sun.to_sun, focus)) {
+    shadow_.begin_still(sun.to_sun, focus);
+    batch_depth_.use();
+    set_matrix(batch_depth_, "view_projection", shadow_.sun_view());
+    draw_scenery(shadow_.sun_view(), focus + sun.to_sun * 100.0F, false, counts_.shadow_batches);
+    ++counts_.shadow_redraws;
+  }
+  const glm::mat4& sun_view = shadow_.sun_view();
+  shadow_.begin_frame();
   instance_depth_.use();
   set_matrix(instance_depth_, "view_projection", sun_view);
-  moving_.draw();
-  batch_depth_.use();
-  set_matrix(batch_depth_, "view_projection", sun_view);
-  draw_scenery(sun_view, focus + sun.to_sun * 100.0F, false, counts_.shadow_batches);
+  moving_in_sun_.draw();
   glDisable(GL_POLYGON_OFFSET_FILL);
   ShadowMap::end();
 
@@ -357,7 +377,7 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   in_use_ = nullptr;
   // The moving parts are mostly the taxi and what is round it, so they go first.
   use_lit_for(true, nullptr);
-  moving_.draw();
+  moving_in_sight_.draw();
   draw_scenery(view_projection, view.eye, true, counts_.drawn_batches);
   glDisable(GL_CULL_FACE);
 

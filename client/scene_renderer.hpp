@@ -45,9 +45,10 @@ public:
   struct Counts {
     std::size_t still_batches = 0;  ///< of the scenery, in sight or not
     std::size_t drawn_batches = 0;  ///< of the scenery, in sight
-    std::size_t shadow_batches = 0; ///< of the scenery, drawn into the shadow map
+    std::size_t shadow_batches = 0; ///< of the scenery, drawn into the still shadow map this frame
+    std::size_t shadow_redraws = 0; ///< of the still shadow map, since the renderer was made
     std::size_t moving_objects = 0;
-    std::size_t moving_parts = 0; ///< instances drawn
+    std::size_t moving_parts = 0; ///< instances drawn in the view
     std::size_t lights = 0;       ///< headlights lighting the view, summed per pixel
     std::size_t lamps = 0;        ///< lamps shining into the pools
     std::size_t rebuilds = 0;     ///< of the scenery, since the renderer was made
@@ -59,6 +60,8 @@ private:
   void update_batches(const World& world);
   /// The scenery batches in sight, nearest first. With `lit`, each with the headlights that reach it;
   /// without, for the shadow map, leaving the ground out.
+  /// The moving parts `view_projection` may see, into `into`, sent.
+  void gather_moving(PartInstances& into, const glm::mat4& view_projection) const;
   void draw_scenery(const glm::mat4& view_projection, Vec3 eye, bool lit, std::size_t& drawn);
   /// The lamps into the pools, the nearest headlights into beams_.
   void choose_lights(Vec3 focus, float night);
@@ -97,11 +100,13 @@ private:
   SkyAndWeather sky_;
   StaticScenery scenery_;
   std::vector<BatchBuffer> scenery_buffers_; ///< one per scenery batch
-  PartInstances moving_;
-  std::vector<MeshPart> parts_;                         ///< this frame's parts, in world space
-  std::vector<SceneLight> lights_;                      ///< this frame's lights, in world space
-  std::vector<ObjectId> light_owners_;                  ///< whose each of lights_ is
-  std::vector<ObjectParts> objects_;                    ///< whose parts they are
+  std::vector<std::uint32_t> moving_;        ///< this frame's parts that are not scenery, into parts_
+  PartInstances moving_in_sight_;            ///< those the view may see
+  PartInstances moving_in_sun_;              ///< those in the sun's square
+  std::vector<MeshPart> parts_;              ///< this frame's parts, in world space
+  std::vector<SceneLight> lights_;           ///< this frame's lights, in world space
+  std::vector<ObjectId> light_owners_;       ///< whose each of lights_ is
+  std::vector<ObjectParts> objects_;         ///< whose parts they are
   std::vector<std::pair<float, std::size_t>> in_sight_; ///< scenery batches by distance, reused
   std::vector<std::pair<float, std::size_t>> nearest_;  ///< moving lights by distance, reused
   std::vector<SceneLight> lamps_;                       ///< the still ones, shining into the pools

@@ -12,11 +12,22 @@ namespace tav::client {
 namespace {
 // How far along the sunlight the map reaches: taller than any building.
 constexpr float depth_reach = 160.0F;
+// A sun turned by more than this (the cosine between its directions) needs the still map drawn again.
+constexpr float same_sun = 0.9999F;
+
+glm::mat4 sun_look(Vec3 to_sun) {
+  const Vec3 toward = glm::normalize(to_sun);
+  const Vec3 up = std::abs(toward.y) > 0.99F ? Vec3{0.0F, 0.0F, 1.0F} : Vec3{0.0F, 1.0F, 0.0F};
+  // The sun's view is fixed by its direction alone; the square slides within it. Left-handed like the
+  // game's world, so faces wind as they do in the main view.
+  return glm::lookAtLH(toward * depth_reach, Vec3{0.0F}, up);
+}
 } // namespace
 
-ShadowMap::ShadowMap() {
-  glGenTextures(1, &depth_);
-  glBindTexture(GL_TEXTURE_2D, depth_);
+ShadowMap::Target ShadowMap::make_target() {
+  Target t;
+  glGenTextures(1, &t.depth);
+  glBindTexture(GL_TEXTURE_2D, t.depth);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texels, texels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -37,47 +48,76 @@ ShadowMap::ShadowMap() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindTexture(GL_TEXTURE_2D, 0);
-  glGenFramebuffers(1, &framebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+  glGenFramebuffers(1, &t.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
   const GLenum no_colour = GL_NONE;
   glDrawBuffers(1, &no_colour);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return t;
 }
+
+void ShadowMap::release(Target& target) {
+  glDeleteFramebuffers(1, &target.framebuffer);
+  glDeleteTextures(1, &target.depth);
+  target = {};
+}
+
+ShadowMap::ShadowMap() : still_(make_target()), frame_(make_target()) {}
 
 ShadowMap::~ShadowMap() {
-  glDeleteFramebuffers(1, &framebuffer_);
-  glDeleteTextures(1, &depth_);
+  release(frame_);
+  release(still_);
 }
 
-glm::mat4 ShadowMap::fit(Vec3 to_sun, Vec3 focus) {
-  const Vec3 toward = glm::normalize(to_sun);
-  const Vec3 up = std::abs(toward.y) > 0.99F ? Vec3{0.0F, 0.0F, 1.0F} : Vec3{0.0F, 1.0F, 0.0F};
-  // The sun's view is fixed by its direction alone; the square slides within it. Left-handed like the
-  // game's world, so faces wind as they do in the main view.
-  const glm::mat4 view = glm::lookAtLH(toward * depth_reach, Vec3{0.0F}, up);
+glm::mat4 ShadowMap::fit(Vec3 to_sun, Vec3 focus, float half) {
+  const glm::mat4 view = sun_look(to_sun);
   const Vec3 centre{view * glm::vec4(focus, 1.0F)};
   const float texel = 2.0F * half_side / static_cast<float>(texels);
   const float x = std::round(centre.x / texel) * texel;
   const float y = std::round(centre.y / texel) * texel;
   // Depth from the sun's side of the world to well beyond the focus.
-  const glm::mat4 projection = glm::orthoLH_NO(x - half_side, x + half_side, y - half_side, y + half_side,
-                                               centre.z - depth_reach, centre.z + depth_reach);
+  const glm::mat4 projection =
+      glm::orthoLH_NO(x - half, x + half, y - half, y + half, centre.z - depth_reach, centre.z + depth_reach);
   return projection * view;
 }
 
-void ShadowMap::begin() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+bool ShadowMap::covers(Vec3 to_sun, Vec3 focus) const {
+  if (!drawn_ || glm::dot(glm::normalize(to_sun), to_sun_) < same_sun) {
+    return false;
+  }
+  // A ground point within moving_reach of the focus lies as near it in the sun's view, which only
+  // shortens distances: the still square must hold the focus's square whole.
+  const Vec3 at{sun_look(to_sun_) * glm::vec4(focus, 1.0F)};
+  const float room = half_side - moving_reach;
+  return std::abs(at.x - centre_.x) <= room && std::abs(at.y - centre_.y) <= room &&
+         std::abs(at.z - centre_.z) <= 0.5F * depth_reach;
+}
+
+void ShadowMap::begin_still(Vec3 to_sun, Vec3 focus) {
+  to_sun_ = glm::normalize(to_sun);
+  centre_ = Vec3{sun_look(to_sun_) * glm::vec4(focus, 1.0F)};
+  sun_view_ = fit(to_sun_, focus, half_side);
+  drawn_ = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, still_.framebuffer);
   glViewport(0, 0, texels, texels);
   glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::begin_frame() const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer);
+  glBlitFramebuffer(0, 0, texels, texels, 0, 0, texels, texels, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer);
+  glViewport(0, 0, texels, texels);
 }
 
 void ShadowMap::end() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
 void ShadowMap::bind(GLenum unit) const {
   glActiveTexture(unit);
-  glBindTexture(GL_TEXTURE_2D, depth_);
+  glBindTexture(GL_TEXTURE_2D, frame_.depth);
   glActiveTexture(GL_TEXTURE0);
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // The sun's shadow map: the depth of what the sun sees over a square of the
-// ground round where the view looks, drawn each frame before the scene. Its
-// square moves in whole texels, so still shadows do not shimmer as the
-// camera follows the taxi. Small enough for the software renderer: one
-// depth texture, compared in the lookup with two-by-two filtering.
+// ground round where the view looks. What stands still is drawn into a map
+// of its own only when the view has gone far enough that its square no
+// longer covers what the frame needs, or when the scenery or the sun
+// changed; each frame starts from a copy of it and adds what moves, so the
+// software renderer does not push the town's triangles through the sun's
+// view every frame. Squares sit on whole texels, so still shadows do not
+// shimmer as the camera follows the taxi. One depth texture is read, compared
+// in the lookup with two-by-two filtering.
 
 #include "platform/math.hpp"
 
@@ -14,26 +18,48 @@ namespace tav::client {
 
 class ShadowMap {
 public:
-  static constexpr int texels = 512;
-  static constexpr float half_side = 30.0F; ///< metres from the square's centre to its edge
+  static constexpr int texels = 1024;
+  static constexpr float half_side = 60.0F; ///< metres from the square's centre to its edge
+  /// What moves casts its shadow within this of the view's focus: the taxi, the street round it.
+  static constexpr float moving_reach = 30.0F;
 
   ShadowMap();
   ShadowMap(const ShadowMap&) = delete;
   ShadowMap& operator=(const ShadowMap&) = delete;
   ~ShadowMap();
 
-  /// The sun's view and projection for a square round `focus`, the sun shining towards -`to_sun`.
-  [[nodiscard]] static glm::mat4 fit(Vec3 to_sun, Vec3 focus);
+  /// The sun's view and projection for a square `half` metres round `focus`, the sun shining towards
+  /// -`to_sun`.
+  [[nodiscard]] static glm::mat4 fit(Vec3 to_sun, Vec3 focus, float half);
 
-  /// Draws into the map from now on: bound, cleared, its viewport set.
-  void begin() const;
+  /// Whether the still map holds what a frame round `focus` needs under a sun towards `to_sun`.
+  [[nodiscard]] bool covers(Vec3 to_sun, Vec3 focus) const;
+  /// The still map must be drawn again before it is used: the scenery changed.
+  void forget() { drawn_ = false; }
+  /// Draws the still scenery from now on: a square round `focus`, bound, cleared, its viewport set.
+  void begin_still(Vec3 to_sun, Vec3 focus);
+  /// Draws this frame's map from now on: the still map copied in, bound, its viewport set.
+  void begin_frame() const;
   /// Back to the window's framebuffer.
   static void end();
   void bind(GLenum unit) const;
+  /// The sun's view and projection both maps are drawn with.
+  [[nodiscard]] const glm::mat4& sun_view() const { return sun_view_; }
 
 private:
-  GLuint framebuffer_ = 0;
-  GLuint depth_ = 0;
+  struct Target {
+    GLuint framebuffer = 0;
+    GLuint depth = 0;
+  };
+  static Target make_target();
+  static void release(Target& target);
+
+  Target still_;
+  Target frame_;
+  glm::mat4 sun_view_{1.0F};
+  Vec3 to_sun_{0.0F};
+  Vec3 centre_{0.0F}; ///< of the still square, in the sun's view
+  bool drawn_ = false;
 };
 
 } // namespace tav::client
