@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace tav::client {
 
 namespace {
@@ -19,6 +23,22 @@ namespace {
 
 constexpr int aspect_w = 16;
 constexpr int aspect_h = 9;
+
+/// Mesa's software renderer takes large blocks for each frame's bins and
+/// vertices and frees them at its end. By default the C library hands such
+/// memory back to the system at once, and the next frame faults fresh zeroed
+/// pages in again: at 1280x720 that was some 2 ms of every frame. Kept, the
+/// memory is reused; what the game itself holds is unchanged.
+void keep_freed_memory() {
+#if defined(__GLIBC__)
+  constexpr int mmap_from = 32 << 20;  // blocks this large or larger are mapped apart
+  constexpr int trim_from = 256 << 20; // a free top of the heap this large goes back
+  constexpr int top_pad = 64 << 20;    // taken with each growth, kept at each trim
+  mallopt(M_MMAP_THRESHOLD, mmap_from);
+  mallopt(M_TRIM_THRESHOLD, trim_from);
+  mallopt(M_TOP_PAD, top_pad);
+#endif
+}
 
 WindowSize desktop_size() {
   SDL_DisplayMode mode;
@@ -40,6 +60,7 @@ WindowSize window_size_within(WindowSize desktop, float share) {
 }
 
 Window::Window(const WindowOptions& options) {
+  keep_freed_memory();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     fail("cannot start SDL video");
   }
