@@ -83,23 +83,26 @@ glm::mat4 ShadowMap::fit(Vec3 to_sun, Vec3 focus, float half) {
   return projection * view;
 }
 
-bool ShadowMap::covers(Vec3 to_sun, Vec3 focus) const {
-  if (!drawn_ || glm::dot(glm::normalize(to_sun), to_sun_) < same_sun) {
+SunSquare SunSquare::round(Vec3 to_sun, Vec3 focus) {
+  const Vec3 toward = glm::normalize(to_sun);
+  return {toward, Vec3{sun_look(toward) * glm::vec4(focus, 1.0F)}};
+}
+
+bool SunSquare::holds(Vec3 to_sun, Vec3 focus) const {
+  if (glm::dot(glm::normalize(to_sun), this->to_sun) < same_sun) {
     return false;
   }
   // A ground point within moving_reach of the focus lies as near it in the sun's view, which only
-  // shortens distances: the still square must hold the focus's square whole.
-  const Vec3 at{sun_look(to_sun_) * glm::vec4(focus, 1.0F)};
-  const float room = half_side - moving_reach;
-  return std::abs(at.x - centre_.x) <= room && std::abs(at.y - centre_.y) <= room &&
-         std::abs(at.z - centre_.z) <= 0.5F * depth_reach;
+  // shortens distances: the square must hold the focus's square whole.
+  const Vec3 at{sun_look(this->to_sun) * glm::vec4(focus, 1.0F)};
+  const float room = ShadowMap::half_side - ShadowMap::moving_reach;
+  return std::abs(at.x - centre.x) <= room && std::abs(at.y - centre.y) <= room &&
+         std::abs(at.z - centre.z) <= 0.5F * depth_reach;
 }
 
 void ShadowMap::begin_still(Vec3 to_sun, Vec3 focus) {
-  to_sun_ = glm::normalize(to_sun);
-  centre_ = Vec3{sun_look(to_sun_) * glm::vec4(focus, 1.0F)};
-  sun_view_ = fit(to_sun_, focus, half_side);
-  drawn_ = true;
+  still_square_ = SunSquare::round(to_sun, focus);
+  sun_view_ = fit(still_square_->to_sun, focus, half_side);
   glBindFramebuffer(GL_FRAMEBUFFER, still_.framebuffer);
   glViewport(0, 0, texels, texels);
   glClear(GL_DEPTH_BUFFER_BIT);

@@ -14,7 +14,19 @@
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 
+#include <optional>
+
 namespace tav::client {
+
+/// Where the still map was drawn: under which sun, round which point (in the sun's view).
+struct SunSquare {
+  Vec3 to_sun{0.0F, 1.0F, 0.0F}; ///< unit
+  Vec3 centre{0.0F};
+
+  [[nodiscard]] static SunSquare round(Vec3 to_sun, Vec3 focus);
+  /// Whether a frame round `focus`, under a sun towards `to_sun`, finds in this square all it needs.
+  [[nodiscard]] bool holds(Vec3 to_sun, Vec3 focus) const;
+};
 
 class ShadowMap {
 public:
@@ -33,9 +45,11 @@ public:
   [[nodiscard]] static glm::mat4 fit(Vec3 to_sun, Vec3 focus, float half);
 
   /// Whether the still map holds what a frame round `focus` needs under a sun towards `to_sun`.
-  [[nodiscard]] bool covers(Vec3 to_sun, Vec3 focus) const;
+  [[nodiscard]] bool covers(Vec3 to_sun, Vec3 focus) const {
+    return still_square_ && still_square_->holds(to_sun, focus);
+  }
   /// The still map must be drawn again before it is used: the scenery changed.
-  void forget() { drawn_ = false; }
+  void forget() { still_square_.reset(); }
   /// Draws the still scenery from now on: a square round `focus`, bound, cleared, its viewport set.
   void begin_still(Vec3 to_sun, Vec3 focus);
   /// Draws this frame's map from now on: the still map copied in, bound, its viewport set.
@@ -57,9 +71,7 @@ private:
   Target still_;
   Target frame_;
   glm::mat4 sun_view_{1.0F};
-  Vec3 to_sun_{0.0F};
-  Vec3 centre_{0.0F}; ///< of the still square, in the sun's view
-  bool drawn_ = false;
+  std::optional<SunSquare> still_square_; ///< none until drawn, or once the scenery changed
 };
 
 } // namespace tav::client

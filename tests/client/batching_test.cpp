@@ -7,6 +7,7 @@
 #include "client/frustum.hpp"
 #include "client/light_pools.hpp"
 #include "client/part_batch.hpp"
+#include "client/shadow_map.hpp"
 #include "client/static_scenery.hpp"
 #include "client/unit_meshes.hpp"
 #include "platform/object.hpp"
@@ -257,6 +258,30 @@ TEST(StillScenery, WhatLiesOnTheGroundIsCutIntoSquaresAndDrawnAfterWhatStands) {
   EXPECT_NEAR(ground.min.z, -100.0F, 1e-3F);
   EXPECT_NEAR(ground.max.z, 100.0F, 1e-3F);
   EXPECT_NEAR(ground.min.x, -4.0F, 1e-3F);
+}
+
+TEST(SunSquare, TheStillShadowsAreDrawnAgainOnlyOnceTheViewHasMovedOnOrTheSunTurned) {
+  const Vec3 sun{0.3F, 0.8F, 0.2F};
+  const SunSquare square = SunSquare::round(sun, {100.0F, 0.0F, 100.0F});
+  // The room left round the focus's own square, along the ground both ways.
+  const float room = ShadowMap::half_side - ShadowMap::moving_reach;
+  struct Case {
+    Vec3 to_sun;
+    Vec3 focus;
+    bool holds;
+    const char* what;
+  };
+  const std::array<Case, 6> cases{{
+      {sun, {100.0F, 0.0F, 100.0F}, true, "where it was drawn"},
+      {sun * 3.0F, {100.0F, 0.0F, 100.0F}, true, "the same sun, brighter"},
+      {sun, {100.0F + 0.9F * room, 0.0F, 100.0F}, true, "moved on less than the room"},
+      {sun, {100.0F, 0.0F, 100.0F - 0.9F * room}, true, "the other way along the ground"},
+      {sun, {100.0F + 2.0F * room, 0.0F, 100.0F}, false, "moved on past it"},
+      {{0.3F, 0.8F, -0.2F}, {100.0F, 0.0F, 100.0F}, false, "the sun turned"},
+  }};
+  for (const Case& c : cases) {
+    EXPECT_EQ(square.holds(c.to_sun, c.focus), c.holds) << c.what;
+  }
 }
 
 TEST(LightPools, SumTheLampsAsTheyLightTheRoad) {
