@@ -393,6 +393,10 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+  // The software renderer shades a frame's pixels only once it is handed
+  // over: handed over now, its threads shade the scene while the widgets are
+  // laid out and sent (a millisecond of a 1280x720 frame).
+  glFlush();
 }
 
 } // namespace tav::client
