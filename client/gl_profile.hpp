@@ -19,7 +19,8 @@ inline constexpr const char* name = "OpenGL ES 3.0";
 /// The line Dear ImGui's renderer starts its own shaders with.
 inline constexpr const char* glsl_version = "#version 300 es";
 inline constexpr const char* glsl_precisions =
-    "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+    "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\nprecision highp "
+    "sampler2DShadow;\n";
 /// ES has no border colour: beyond its edge a texture repeats its last texel.
 inline constexpr bool has_border_clamp = false;
 #else

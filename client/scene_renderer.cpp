@@ -23,6 +23,10 @@ constexpr float day_sun = 0.8F;
 constexpr float night_sun = 0.35F;
 constexpr GLint shadow_unit = 1;
 constexpr GLint pools_unit = 2;
+constexpr GLint parts_unit = 3;
+// The moving parts' two passes, each with its own indices.
+constexpr int sun_pass = 0;
+constexpr int view_pass = 1;
 // How bright lamps and headlights are at full night, against their colours.
 constexpr float lights_strength = 1.4F;
 // Most headlights chosen a frame, nearest the middle of the view first.
@@ -92,9 +96,9 @@ Vec3 view_focus(const ViewCamera& view) {
 SceneRenderer::SceneRenderer()
     : batch_depth_(shaders::with_options(shaders::batch_depth_vertex, {}).c_str(),
                    shaders::with_options(shaders::depth_fragment, {}).c_str()),
-      instance_depth_(shaders::with_options(shaders::instance_depth_vertex, {}).c_str(),
-                      shaders::with_options(shaders::depth_fragment, {}).c_str()),
-      moving_in_sight_(meshes_), moving_in_sun_(meshes_) {}
+      part_depth_(shaders::with_options(shaders::part_depth_vertex, {}).c_str(),
+                  shaders::with_options(shaders::depth_fragment, {}).c_str()),
+      moving_(meshes_) {}
 
 std::size_t SceneRenderer::lit_index(bool instances, int beams, bool fog) {
   // Beams -1 is the day's program: no lamps, no headlights.
@@ -118,7 +122,7 @@ const GlShader& SceneRenderer::use_lit(bool instances, int beams, bool fog) {
       options.push_back(shaders::fog);
     }
     const std::string vertex = shaders::with_options(
-        shaders::lit_vertex(instances ? shaders::instance_vertex : shaders::batch_vertex), options);
+        shaders::lit_vertex(instances ? shaders::part_vertex : shaders::batch_vertex), options);
     program = std::make_unique<GlShader>(vertex.c_str(),
                                          shaders::with_options(shaders::lit_fragment, options).c_str());
   }
@@ -138,6 +142,7 @@ void SceneRenderer::set_frame(const GlShader& lit) const {
   set_matrix(lit, "view_projection", f.view_projection);
   set_matrix(lit, "shadow_projection", f.sun_view);
   glUniform1i(lit.uniform("shadow_map"), shadow_unit);
+  glUniform1i(lit.uniform("parts"), parts_unit);
   set_vec3(lit, "to_sun", f.to_sun);
   set_vec3(lit, "sun", f.sun);
   set_vec3(lit, "ambient", f.ambient);
@@ -197,28 +202,18 @@ void SceneRenderer::update_batches(const World& world) {
       scenery_buffers_[i].upload(batches[i]);
     }
   }
-  moving_.clear();
+  moving_list_.clear();
   counts_.moving_objects = 0;
   for (const ObjectParts& o : objects_) {
     if (!scenery_.holds(o.id)) {
       ++counts_.moving_objects;
       for (std::uint32_t i = 0; i < o.count; ++i) {
-        moving_.push_back(o.first + i);
+        moving_list_.push_back(o.first + i);
       }
     }
   }
+  moving_.update(parts_, moving_list_);
   counts_.still_batches = scenery_.batches().size();
-}
-
-void SceneRenderer::gather_moving(PartInstances& into, const glm::mat4& view_projection) const {
-  const Frustum frustum(view_projection);
-  into.clear();
-  for (const std::uint32_t i : moving_) {
-    if (frustum.may_see(bounds_of(parts_[i]))) {
-      into.add(parts_[i]);
-    }
-  }
-  into.upload();
 }
 
 void SceneRenderer::draw_scenery(const glm::mat4& view_projection, Vec3 eye, bool lit, std::size_t& drawn) {
@@ -332,11 +327,6 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
 
-  // What moves casts its shadow near the focus only; the still map reaches further.
-  gather_moving(moving_in_sun_, ShadowMap::fit(sun.to_sun, focus, ShadowMap::moving_reach));
-  gather_moving(moving_in_sight_, view_projection);
-  counts_.moving_parts = moving_in_sight_.size();
-
   // The sun's depth from the faces turned away from it: what a lit face
   // compares with lies behind it, so it never shadows itself.
   glCullFace(GL_FRONT);
@@ -352,9 +342,12 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   }
   const glm::mat4& sun_view = shadow_.sun_view();
   shadow_.begin_frame();
-  instance_depth_.use();
-  set_matrix(instance_depth_, "view_projection", sun_view);
-  moving_in_sun_.draw();
+  part_depth_.use();
+  set_matrix(part_depth_, "view_projection", sun_view);
+  glUniform1i(part_depth_.uniform("parts"), parts_unit);
+  // What moves casts its shadow near the focus only; the still map reaches further.
+  moving_.draw(Frustum(ShadowMap::fit(sun.to_sun, focus, ShadowMap::moving_reach)), sun_pass,
+               GL_TEXTURE0 + parts_unit, {});
   glDisable(GL_POLYGON_OFFSET_FILL);
   ShadowMap::end();
 
@@ -377,7 +370,8 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   in_use_ = nullptr;
   // The moving parts are mostly the taxi and what is round it, so they go first.
   use_lit_for(true, nullptr);
-  moving_in_sight_.draw();
+  moving_.draw(Frustum(view_projection), view_pass, GL_TEXTURE0 + parts_unit, {true, view.eye});
+  counts_.moving_parts = moving_.drawn(view_pass);
   draw_scenery(view_projection, view.eye, true, counts_.drawn_batches);
   glDisable(GL_CULL_FACE);
 

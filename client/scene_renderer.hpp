@@ -10,14 +10,14 @@
 // The still scenery's parts go out as batches from StaticScenery, one draw
 // call each, built once and kept while it stays the same, those of squares
 // out of sight skipped and the rest drawn nearest first. Everything that
-// moves is drawn as instances of the unit meshes, a matrix a part
-// (part_instances.hpp), so its triangles are never rebuilt.
+// moves is drawn from its parts' matrices in one call a pass
+// (moving_parts.hpp), so its triangles are not rebuilt each frame.
 
 #include "client/batch_buffer.hpp"
 #include "client/gl_shader.hpp"
 #include "client/light_pools.hpp"
 #include "client/mesh_parts.hpp"
-#include "client/part_instances.hpp"
+#include "client/moving_parts.hpp"
 #include "client/scene_shaders.hpp"
 #include "client/shadow_map.hpp"
 #include "client/sky_and_weather.hpp"
@@ -60,8 +60,6 @@ private:
   void update_batches(const World& world);
   /// The scenery batches in sight, nearest first. With `lit`, each with the headlights that reach it;
   /// without, for the shadow map, leaving the ground out.
-  /// The moving parts `view_projection` may see, into `into`, sent.
-  void gather_moving(PartInstances& into, const glm::mat4& view_projection) const;
   void draw_scenery(const glm::mat4& view_projection, Vec3 eye, bool lit, std::size_t& drawn);
   /// The lamps into the pools, the nearest headlights into beams_.
   void choose_lights(Vec3 focus, float night);
@@ -95,14 +93,13 @@ private:
   };
   FrameLight frame_;
   GlShader batch_depth_;
-  GlShader instance_depth_;
+  GlShader part_depth_;
   ShadowMap shadow_;
   SkyAndWeather sky_;
   StaticScenery scenery_;
   std::vector<BatchBuffer> scenery_buffers_; ///< one per scenery batch
-  std::vector<std::uint32_t> moving_;        ///< this frame's parts that are not scenery, into parts_
-  PartInstances moving_in_sight_;            ///< those the view may see
-  PartInstances moving_in_sun_;              ///< those in the sun's square
+  std::vector<std::uint32_t> moving_list_;   ///< this frame's parts that are not scenery, into parts_
+  MovingParts moving_;                       ///< those parts, drawn from their matrices
   std::vector<MeshPart> parts_;              ///< this frame's parts, in world space
   std::vector<SceneLight> lights_;           ///< this frame's lights, in world space
   std::vector<ObjectId> light_owners_;       ///< whose each of lights_ is

@@ -88,13 +88,26 @@ void main() {
 }
 )";
 
-const char* const instance_vertex = R"(
+// A moving part's matrix rows and its colour and glow, from the parts
+// texture (moving_parts.hpp): four texels a part, 256 parts a row.
+#define PART_FETCH                                                                                           \
+  "uniform sampler2D parts;\n"                                                                               \
+  "mat4 part_matrix(ivec2 at) {\n"                                                                           \
+  "  return transpose(mat4(texelFetch(parts, at, 0), texelFetch(parts, at + ivec2(1, 0), 0),\n"              \
+  "                        texelFetch(parts, at + ivec2(2, 0), 0), vec4(0.0, 0.0, 0.0, 1.0)));\n"            \
+  "}\n"                                                                                                      \
+  "ivec2 part_at(int slot) { return ivec2((slot & 255) * 4, slot >> 8); }\n"
+
+const char* const part_vertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
-layout(location = 2) in vec4 colour_glow;
-layout(location = 3) in mat4 model;
+layout(location = 2) in int slot;
 uniform mat4 view_projection;
+)" PART_FETCH R"(
 void main() {
+  ivec2 at = part_at(slot);
+  mat4 model = part_matrix(at);
+  vec4 colour_glow = texelFetch(parts, at + ivec2(3, 0), 0);
   vec4 p = model * vec4(position, 1.0);
   shade(p.xyz, normalize(transpose(inverse(mat3(model))) * normal), colour_glow.rgb, colour_glow.a, vec3(0.0));
   gl_Position = view_projection * p;
@@ -210,12 +223,14 @@ uniform mat4 view_projection;
 void main() { gl_Position = view_projection * vec4(position, 1.0); }
 )";
 
-const char* const instance_depth_vertex = R"(
+const char* const part_depth_vertex = R"(
 layout(location = 0) in vec3 position;
-layout(location = 3) in mat4 model;
+layout(location = 2) in int slot;
 uniform mat4 view_projection;
-void main() { gl_Position = view_projection * model * vec4(position, 1.0); }
+)" PART_FETCH R"(
+void main() { gl_Position = view_projection * part_matrix(part_at(slot)) * vec4(position, 1.0); }
 )";
+#undef PART_FETCH
 
 const char* const depth_fragment = R"(
 void main() {}

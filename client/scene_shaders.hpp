@@ -1,8 +1,8 @@
 #pragma once
 // The GLSL of the 3D view. The lit program comes in two forms that share one
 // fragment shader: one for the still scenery's batches (vertices already in
-// world space) and one for the moving parts, drawn as instances of the unit
-// meshes with a matrix each. The depth programs draw the same two into the
+// world space) and one for the moving parts, the unit meshes' vertices moved
+// by their part's matrix from the parts texture. The depth programs draw the same two into the
 // sun's shadow map. Sources carry no version line: with_options adds it and
 // the definitions that choose a program's parts.
 
@@ -35,10 +35,10 @@ inline constexpr const char* fog = "FOG";         ///< linear fog
 [[nodiscard]] std::string lit_vertex(const char* source);
 
 extern const char* const batch_vertex;
-extern const char* const instance_vertex;
+extern const char* const part_vertex;
 extern const char* const lit_fragment;
 extern const char* const batch_depth_vertex;
-extern const char* const instance_depth_vertex;
+extern const char* const part_depth_vertex;
 extern const char* const depth_fragment;
 
 } // namespace tav::client::shaders

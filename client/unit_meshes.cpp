@@ -37,9 +37,7 @@ MeshData plane() {
   return m;
 }
 
-MeshData sphere() {
-  constexpr int rings = 12;
-  constexpr int segments = 18;
+MeshData sphere(int rings, int segments) {
   MeshData m;
   for (int r = 0; r <= rings; ++r) {
     const float theta = glm::pi<float>() * static_cast<float>(r) / rings;
@@ -90,8 +88,7 @@ void cap(MeshData& m, int segments, float up) {
   }
 }
 
-MeshData cylinder() {
-  constexpr int segments = 18;
+MeshData cylinder(int segments) {
   MeshData m;
   const Vec3 up{0, 0.5F, 0};
   for (int s = 0; s < segments; ++s) {
@@ -106,6 +103,8 @@ MeshData cylinder() {
 }
 } // namespace
 
-UnitMeshes::UnitMeshes() : meshes_{box(), sphere(), cylinder(), plane()} {}
+UnitMeshes::UnitMeshes()
+    : meshes_{box(), sphere(12, 18), cylinder(18), plane()}, coarse_{MeshData{}, sphere(6, 10), cylinder(8),
+                                                                     MeshData{}} {}
 
 } // namespace tav::client

@@ -33,9 +33,18 @@ public:
   [[nodiscard]] const MeshData& operator[](UnitMesh mesh) const {
     return meshes_[static_cast<std::size_t>(mesh)];
   }
+  /// The same shape in fewer triangles (the sphere and the cylinder; the others are as they are), for what
+  /// is small on the screen or only casts a shadow.
+  [[nodiscard]] const MeshData& coarse(UnitMesh mesh) const {
+    return has_coarse(mesh) ? coarse_[static_cast<std::size_t>(mesh)] : (*this)[mesh];
+  }
+  [[nodiscard]] static constexpr bool has_coarse(UnitMesh mesh) {
+    return mesh == UnitMesh::sphere || mesh == UnitMesh::cylinder;
+  }
 
 private:
   std::array<MeshData, 4> meshes_;
+  std::array<MeshData, 4> coarse_; ///< of the meshes that have one
 };
 
 } // namespace tav::client

@@ -51,6 +51,29 @@ TEST(PartBatch, EveryFaceTurnsOutwardsThroughAnyPlacing) {
   }
 }
 
+TEST(UnitMeshes, BothDetailsWindOutwardsWithinTheirUnit) {
+  const UnitMeshes meshes;
+  for (const UnitMesh mesh : {UnitMesh::box, UnitMesh::sphere, UnitMesh::cylinder, UnitMesh::plane}) {
+    for (const MeshData* data : {&meshes[mesh], &meshes.coarse(mesh)}) {
+      const std::vector<MeshVertex>& v = data->vertices;
+      int inward = 0;
+      for (std::size_t t = 0; t + 2 < data->indices.size(); t += 3) {
+        const MeshVertex& a = v[data->indices[t]];
+        const Vec3 face = glm::cross(v[data->indices[t + 1]].position - a.position,
+                                     v[data->indices[t + 2]].position - a.position);
+        inward += glm::dot(face, a.normal) <= 0.0F ? 1 : 0;
+      }
+      EXPECT_EQ(inward, 0) << static_cast<int>(mesh);
+      for (const MeshVertex& vertex : v) {
+        const Vec3 p = glm::abs(vertex.position);
+        EXPECT_LE(std::max({p.x, p.y, p.z}), 0.5F + 1e-5F) << static_cast<int>(mesh);
+      }
+    }
+    EXPECT_LE(meshes.coarse(mesh).indices.size(), meshes[mesh].indices.size());
+  }
+  EXPECT_LT(meshes.coarse(UnitMesh::sphere).indices.size(), meshes[UnitMesh::sphere].indices.size() / 2);
+}
+
 TEST(PartBatch, PartsLandInWorldSpaceInTheirColours) {
   const UnitMeshes meshes;
   PartBatch batch;
