@@ -229,7 +229,15 @@ void SceneRenderer::draw_scenery(const glm::mat4& view_projection, Vec3 eye, boo
     }
   }
   std::sort(in_sight_.begin(), in_sight_.end());
-  for (const auto& [distance, i] : in_sight_) {
+  // The moving parts and the nearest squares cover most of the screen: handed
+  // over once they are sent, they are shaded by the software renderer's
+  // threads while the rest is sent (a millisecond of a 1280x720 frame).
+  const std::size_t hand_over_before = lit ? in_sight_.size() / 8 : in_sight_.size();
+  for (std::size_t k = 0; k < in_sight_.size(); ++k) {
+    const std::size_t i = in_sight_[k].second;
+    if (k == hand_over_before) {
+      glFlush();
+    }
     if (lit) {
       use_lit_for(false, &batches[i].bounds());
       scenery_buffers_[i].draw();
@@ -387,9 +395,9 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
-  // The software renderer shades a frame's pixels only once it is handed
-  // over: handed over now, its threads shade the scene while the widgets are
-  // laid out and sent (a millisecond of a 1280x720 frame).
+  // The software renderer shades what it is given only once it is handed
+  // over: handed over now, the rest of the scene is shaded while the widgets
+  // are laid out and sent (another millisecond).
   glFlush();
 }
 
