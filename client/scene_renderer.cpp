@@ -349,7 +349,7 @@ void SceneRenderer::draw(Process& process, int width, int height) {
     ++counts_.shadow_redraws;
   }
   const glm::mat4& sun_view = shadow_.sun_view();
-  shadow_.begin_frame();
+  shadow_.begin_frame(focus);
   part_depth_.use();
   set_matrix(part_depth_, "view_projection", sun_view);
   glUniform1i(part_depth_.uniform("parts"), parts_unit);

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -100,7 +101,29 @@ bool SunSquare::holds(Vec3 to_sun, Vec3 focus) const {
          std::abs(at.z - centre.z) <= 0.5F * depth_reach;
 }
 
+TexelRect TexelRect::joined(const TexelRect& other) const {
+  if (empty()) {
+    return other;
+  }
+  if (other.empty()) {
+    return *this;
+  }
+  return {std::min(x0, other.x0), std::min(y0, other.y0), std::max(x1, other.x1), std::max(y1, other.y1)};
+}
+
+TexelRect ShadowMap::moving_texels(const glm::mat4& sun_view, Vec3 focus) {
+  const glm::vec4 at = sun_view * glm::vec4(focus, 1.0F);
+  // The projection is orthographic: clip space is the map's square, -1 to 1.
+  const float per_metre = static_cast<float>(texels) / (2.0F * half_side);
+  const float x = (at.x * 0.5F + 0.5F) * static_cast<float>(texels);
+  const float y = (at.y * 0.5F + 0.5F) * static_cast<float>(texels);
+  const float reach = moving_reach * per_metre + 1.0F;
+  const auto within = [](float v) { return std::clamp(static_cast<int>(std::floor(v)), 0, texels); };
+  return {within(x - reach), within(y - reach), within(std::ceil(x + reach)), within(std::ceil(y + reach))};
+}
+
 void ShadowMap::begin_still(Vec3 to_sun, Vec3 focus) {
+  stale_ = {0, 0, texels, texels};
   still_square_ = SunSquare::round(to_sun, focus);
   sun_view_ = fit(still_square_->to_sun, focus, half_side);
   glBindFramebuffer(GL_FRAMEBUFFER, still_.framebuffer);
@@ -108,15 +131,27 @@ void ShadowMap::begin_still(Vec3 to_sun, Vec3 focus) {
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::begin_frame() const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer);
-  glBlitFramebuffer(0, 0, texels, texels, 0, 0, texels, texels, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+void ShadowMap::begin_frame(Vec3 focus) {
+  const TexelRect now = moving_texels(sun_view_, focus);
+  const TexelRect copy = stale_.joined(now);
+  if (!copy.empty()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer);
+    glBlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer);
   glViewport(0, 0, texels, texels);
+  // What moves is drawn within its square only, so next frame knows what to copy back.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(now.x0, now.y0, now.x1 - now.x0, now.y1 - now.y0);
+  stale_ = now;
 }
 
-void ShadowMap::end() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+void ShadowMap::end() {
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 void ShadowMap::bind(GLenum unit) const {
   glActiveTexture(unit);

@@ -18,6 +18,19 @@
 
 namespace tav::client {
 
+/// Texels of a map from (x0, y0) up to but not including (x1, y1).
+struct TexelRect {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+
+  [[nodiscard]] bool empty() const { return x1 <= x0 || y1 <= y0; }
+  /// The smallest rect holding both.
+  [[nodiscard]] TexelRect joined(const TexelRect& other) const;
+  friend bool operator==(const TexelRect&, const TexelRect&) = default;
+};
+
 /// Where the still map was drawn: under which sun, round which point (in the sun's view).
 struct SunSquare {
   Vec3 to_sun{0.0F, 1.0F, 0.0F}; ///< unit
@@ -52,10 +65,15 @@ public:
   void forget() { still_square_.reset(); }
   /// Draws the still scenery from now on: a square round `focus`, bound, cleared, its viewport set.
   void begin_still(Vec3 to_sun, Vec3 focus);
-  /// Draws this frame's map from now on: the still map copied in, bound, its viewport set.
-  void begin_frame() const;
+  /// Draws this frame's map from now on, what moves round `focus` only: bound, its viewport set, drawing
+  /// held to the texels of that square, and as much of the still map copied in as what moved last frame
+  /// left behind and this frame may draw on.
+  void begin_frame(Vec3 focus);
   /// Back to the window's framebuffer.
   static void end();
+  /// The texels of the square moving_reach round `focus` under `sun_view`, a texel more on each side,
+  /// within the map.
+  [[nodiscard]] static TexelRect moving_texels(const glm::mat4& sun_view, Vec3 focus);
   void bind(GLenum unit) const;
   /// The sun's view and projection both maps are drawn with.
   [[nodiscard]] const glm::mat4& sun_view() const { return sun_view_; }
@@ -72,6 +90,9 @@ private:
   Target frame_;
   glm::mat4 sun_view_{1.0F};
   std::optional<SunSquare> still_square_; ///< none until drawn, or once the scenery changed
+  /// Where the frame's map may differ from the still map: what moved was drawn there last frame. The whole
+  /// map once the still map is drawn again.
+  TexelRect stale_{0, 0, texels, texels};
 };
 
 } // namespace tav::client

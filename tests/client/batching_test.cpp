@@ -307,6 +307,30 @@ TEST(SunSquare, TheStillShadowsAreDrawnAgainOnlyOnceTheViewHasMovedOnOrTheSunTur
   }
 }
 
+TEST(ShadowMap, WhatMovesIsDrawnOnTheTexelsRoundTheFocusOnly) {
+  const Vec3 sun{0.3F, 0.8F, 0.2F};
+  const Vec3 centre{100.0F, 0.0F, 100.0F};
+  const glm::mat4 sun_view = ShadowMap::fit(sun, centre, ShadowMap::half_side);
+  const int reach = static_cast<int>(ShadowMap::moving_reach / (2.0F * ShadowMap::half_side) *
+                                     static_cast<float>(ShadowMap::texels));
+  const TexelRect middle = ShadowMap::moving_texels(sun_view, centre);
+  EXPECT_NEAR(middle.x1 - middle.x0, 2 * reach, 4);
+  EXPECT_NEAR(middle.y1 - middle.y0, 2 * reach, 4);
+  EXPECT_NEAR(0.5F * static_cast<float>(middle.x0 + middle.x1), 0.5F * ShadowMap::texels, 2.0F);
+  // Near the still square's edge the rect is cut at the map's; far off it there is nothing to draw on.
+  const TexelRect edge = ShadowMap::moving_texels(sun_view, centre + Vec3{ShadowMap::half_side, 0.0F, 0.0F});
+  EXPECT_FALSE(edge.empty());
+  EXPECT_TRUE(edge.x0 >= 0 && edge.y0 >= 0 && edge.x1 <= ShadowMap::texels && edge.y1 <= ShadowMap::texels);
+  EXPECT_TRUE(ShadowMap::moving_texels(sun_view, centre + Vec3{500.0F, 0.0F, 0.0F}).empty());
+  // What is copied back covers last frame's rect and this frame's.
+  const TexelRect moved = ShadowMap::moving_texels(sun_view, centre + Vec3{5.0F, 0.0F, 0.0F});
+  const TexelRect both = middle.joined(moved);
+  for (const TexelRect& r : {middle, moved}) {
+    EXPECT_TRUE(both.x0 <= r.x0 && both.y0 <= r.y0 && both.x1 >= r.x1 && both.y1 >= r.y1);
+  }
+  EXPECT_EQ(TexelRect{}.joined(moved), moved);
+}
+
 TEST(LightPools, SumTheLampsAsTheyLightTheRoad) {
   const SceneLight lamp{{0, 6, 0}, {0, -1, 0}, Color{1.0F, 0.8F, 0.5F, 1}, 16.0F, 0.25F};
   const std::vector<SceneLight> one{lamp};
