@@ -9,6 +9,7 @@
 #include "platform/vehicle.hpp"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace tav::game::testing {
@@ -209,7 +210,35 @@ TEST_F(TownTest, ATaxiAndACarWaitingForEachOtherAtACrossingIsStuck) {
   EXPECT_NEAR(car.s, car_s, 0.5F);
 }
 
-std::uint64_t drive_through_traffic(std::uint64_t seed) {
+TEST_F(TownTest, ARouteFoundIntoUsedStorageIsTheFreshRoute) {
+  start_town(0.0F);
+  const Vec3 north(0.0F, 0.0F, 1.0F);
+  Route reused;
+  RouteSearch search;
+  // Every stop from every other, each planned over what the last one left.
+  const Object& stops = object("stops");
+  ASSERT_GT(stops.children().size(), 2U);
+  for (const Object* from : stops.children()) {
+    for (const Object* to : stops.children()) {
+      SCOPED_TRACE(from->name() + " to " + to->name());
+      const Object& a = *from->find_child("detector");
+      const Object& b = *to->find_child("detector");
+      const Vec3 a_heading = a.world_rotation() * north;
+      const Vec3 b_heading = b.world_rotation() * north;
+      const Route fresh = roads().route(a.world_position(), a_heading, b.world_position(), b_heading);
+      roads().route_into(reused, search, a.world_position(), a_heading, b.world_position(), b_heading);
+      EXPECT_EQ(reused.links, fresh.links);
+      EXPECT_EQ(reused.start_s, fresh.start_s);
+      EXPECT_EQ(reused.end_s, fresh.end_s);
+      EXPECT_EQ(reused.length, fresh.length);
+    }
+  }
+}
+
+/// Replanned: the autopilot first drives a frame's inputs towards another
+/// stop with its cruise control on, then plans the drive in place, into the
+/// storage of that first route.
+std::uint64_t drive_through_traffic(std::uint64_t seed, bool replanned = false) {
   Process p(std::make_unique<MemoryStore>(), ProcessOptions{seed, 1.0 / 60.0});
   content::install(p);
   first_time_only(p.store());
@@ -222,11 +251,25 @@ std::uint64_t drive_through_traffic(std::uint64_t seed) {
   const auto& roads = *p.world().find("roads")->get<RoadNetwork>();
   const auto* traffic = p.world().find("traffic")->get<TrafficSpawner>();
   const Object& stop = *p.world().find("stops/stop_7/detector");
-  Autopilot pilot(roads,
-                  roads.route(taxi.object().world_position(), Vec3(0.0F, 0.0F, 1.0F), stop.world_position(),
-                              stop.world_rotation() * Vec3(0.0F, 0.0F, 1.0F)),
-                  30.0F);
-  for (int i = 0; i < 1800 && pilot.drive(taxi, traffic) == AutopilotState::driving; ++i) {
+  const Vec3 north(0.0F, 0.0F, 1.0F);
+  const Vec3 from = taxi.object().world_position();
+  Route route;
+  RouteSearch search;
+  std::optional<Autopilot> pilot;
+  if (replanned) {
+    const Object& other = *p.world().find("stops/stop_3/detector");
+    roads.route_into(route, search, from, north, other.world_position(), other.world_rotation() * north);
+    pilot.emplace(roads, route, 50.0F);
+    pilot->keep_going(true);
+    pilot->drive(taxi, traffic);
+  }
+  roads.route_into(route, search, from, north, stop.world_position(), stop.world_rotation() * north);
+  if (pilot) {
+    pilot->replan(roads, route, 30.0F);
+  } else {
+    pilot.emplace(roads, route, 30.0F);
+  }
+  for (int i = 0; i < 1800 && pilot->drive(taxi, traffic) == AutopilotState::driving; ++i) {
     p.frame();
   }
   return p.state_hash();
@@ -235,6 +278,8 @@ std::uint64_t drive_through_traffic(std::uint64_t seed) {
 TEST(TownReplay, ADriveThroughTrafficReplaysExactly) {
   const std::uint64_t first = drive_through_traffic(7);
   EXPECT_EQ(drive_through_traffic(7), first);
+  // An autopilot planned again in place drives as a new one does.
+  EXPECT_EQ(drive_through_traffic(7, true), first);
   // The traffic does depend on the seed.
   EXPECT_NE(drive_through_traffic(8), first);
 }
