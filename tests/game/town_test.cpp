@@ -9,7 +9,6 @@
 #include "platform/vehicle.hpp"
 
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace tav::game::testing {
@@ -235,10 +234,46 @@ TEST_F(TownTest, ARouteFoundIntoUsedStorageIsTheFreshRoute) {
   }
 }
 
-/// Replanned: the autopilot first drives a frame's inputs towards another
-/// stop with its cruise control on, then plans the drive in place, into the
-/// storage of that first route.
-std::uint64_t drive_through_traffic(std::uint64_t seed, bool replanned = false) {
+TEST_F(TownTest, AnAutopilotPlannedAgainInPlaceDrivesAsANewOne) {
+  start_town(0.5F);
+  const Vec3 north(0.0F, 0.0F, 1.0F);
+  const auto heading_of_object = [&](const Object& o) { return o.world_rotation() * north; };
+  Route route;
+  RouteSearch search;
+  // Half a minute towards one stop at another cruise, its cruise control on...
+  const Object& first = object("stops/stop_3/detector");
+  Object& car = taxi().object();
+  roads().route_into(route, search, car.world_position(), heading_of_object(car), first.world_position(),
+                     heading_of_object(first));
+  ASSERT_TRUE(route.found());
+  Autopilot replanned(roads(), route, 45.0F);
+  replanned.keep_going(true);
+  for (int frame = 0; frame < 30 * 60 && replanned.drive(taxi(), &traffic()) == AutopilotState::driving;
+       ++frame) {
+    process.frame();
+  }
+  // ...then both to another stop: the one planned in place over that first
+  // route must press what a new one presses, frame by frame, to the end.
+  const Object& second = object("stops/stop_7/detector");
+  roads().route_into(route, search, car.world_position(), heading_of_object(car), second.world_position(),
+                     heading_of_object(second));
+  ASSERT_TRUE(route.found());
+  replanned.replan(roads(), route, 30.0F);
+  Autopilot fresh(roads(), route, 30.0F);
+  EXPECT_EQ(replanned.length(), fresh.length());
+  AutopilotState state = AutopilotState::driving;
+  for (int frame = 0; frame < 4 * 60 * 60 && state == AutopilotState::driving; ++frame) {
+    SCOPED_TRACE(frame);
+    state = fresh.drive(taxi(), &traffic());
+    const Vec3 pressed(taxi().throttle, taxi().brake, taxi().steer);
+    ASSERT_EQ(replanned.drive(taxi(), &traffic()), state);
+    ASSERT_EQ(Vec3(taxi().throttle, taxi().brake, taxi().steer), pressed);
+    process.frame();
+  }
+  EXPECT_EQ(state, AutopilotState::arrived);
+}
+
+std::uint64_t drive_through_traffic(std::uint64_t seed) {
   Process p(std::make_unique<MemoryStore>(), ProcessOptions{seed, 1.0 / 60.0});
   content::install(p);
   first_time_only(p.store());
@@ -251,25 +286,11 @@ std::uint64_t drive_through_traffic(std::uint64_t seed, bool replanned = false) 
   const auto& roads = *p.world().find("roads")->get<RoadNetwork>();
   const auto* traffic = p.world().find("traffic")->get<TrafficSpawner>();
   const Object& stop = *p.world().find("stops/stop_7/detector");
-  const Vec3 north(0.0F, 0.0F, 1.0F);
-  const Vec3 from = taxi.object().world_position();
-  Route route;
-  RouteSearch search;
-  std::optional<Autopilot> pilot;
-  if (replanned) {
-    const Object& other = *p.world().find("stops/stop_3/detector");
-    roads.route_into(route, search, from, north, other.world_position(), other.world_rotation() * north);
-    pilot.emplace(roads, route, 50.0F);
-    pilot->keep_going(true);
-    pilot->drive(taxi, traffic);
-  }
-  roads.route_into(route, search, from, north, stop.world_position(), stop.world_rotation() * north);
-  if (pilot) {
-    pilot->replan(roads, route, 30.0F);
-  } else {
-    pilot.emplace(roads, route, 30.0F);
-  }
-  for (int i = 0; i < 1800 && pilot->drive(taxi, traffic) == AutopilotState::driving; ++i) {
+  Autopilot pilot(roads,
+                  roads.route(taxi.object().world_position(), Vec3(0.0F, 0.0F, 1.0F), stop.world_position(),
+                              stop.world_rotation() * Vec3(0.0F, 0.0F, 1.0F)),
+                  30.0F);
+  for (int i = 0; i < 1800 && pilot.drive(taxi, traffic) == AutopilotState::driving; ++i) {
     p.frame();
   }
   return p.state_hash();
@@ -278,8 +299,6 @@ std::uint64_t drive_through_traffic(std::uint64_t seed, bool replanned = false) 
 TEST(TownReplay, ADriveThroughTrafficReplaysExactly) {
   const std::uint64_t first = drive_through_traffic(7);
   EXPECT_EQ(drive_through_traffic(7), first);
-  // An autopilot planned again in place drives as a new one does.
-  EXPECT_EQ(drive_through_traffic(7, true), first);
   // The traffic does depend on the seed.
   EXPECT_NE(drive_through_traffic(8), first);
 }
