@@ -23,6 +23,26 @@ double not_before_now(double delay) { return delay > 0.0 ? delay : 0.0; }
 
 } // namespace
 
+Scheduler::Scheduler(const World& world, const Clock& clock, Log& log)
+    : world_(&world), clock_(&clock), log_(&log) {
+  // Room for what a level keeps pending, taken once, so the first calls of a
+  // drive do not grow the tables mid-frame. The places are made now, the
+  // lowest on top of the free list: they are handed out in the order new
+  // places would have been.
+  constexpr std::uint32_t places = 64;
+  constexpr std::size_t name_room = 32;
+  calls_.resize(places);
+  free_calls_.reserve(places);
+  for (std::uint32_t place = places; place > 0; --place) {
+    calls_[place - 1].name.reserve(name_room);
+    free_calls_.push_back(place - 1);
+  }
+  heap_.reserve(2 * places);
+  firing_.reserve(name_room);
+  end_of_frame_.reserve(places);
+  resuming_.reserve(places);
+}
+
 Scheduler::~Scheduler() {
   for (auto& [id, slot] : routines_) {
     slot.handle.destroy();
@@ -192,11 +212,12 @@ void Scheduler::resume_after(std::uint64_t routine, double seconds) {
 void Scheduler::resume_at_end_of_frame(std::uint64_t routine) { end_of_frame_.push_back(routine); }
 
 void Scheduler::fire_end_of_frame() {
-  std::vector<std::uint64_t> due;
-  due.swap(end_of_frame_);
-  for (const std::uint64_t id : due) {
+  // The two lists trade places, so both keep their storage.
+  resuming_.swap(end_of_frame_);
+  for (const std::uint64_t id : resuming_) {
     resume(id);
   }
+  resuming_.clear();
 }
 
 void Scheduler::resume(std::uint64_t routine) {

@@ -370,7 +370,9 @@ public:
 /// placements the game called.
 class AdServices {
 public:
-  AdServices() = default;
+  // A session calls a few placements a level: room for many levels is taken
+  // at once, so noting one in play does not grow the list.
+  AdServices() { calls_.reserve(256); }
   AdServices(const AdServices&) = delete;
   AdServices& operator=(const AdServices&) = delete;
 

@@ -25,7 +25,7 @@ class Scheduler {
 public:
   using Callback = std::function<void()>;
 
-  Scheduler(const World& world, const Clock& clock, Log& log) : world_(&world), clock_(&clock), log_(&log) {}
+  Scheduler(const World& world, const Clock& clock, Log& log);
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
   ~Scheduler();
@@ -110,6 +110,7 @@ private:
   std::string firing_; ///< the name of the operation being called, kept out of calls_ while it runs
   std::unordered_map<std::uint64_t, RoutineSlot> routines_;
   std::vector<std::uint64_t> end_of_frame_;
+  std::vector<std::uint64_t> resuming_; ///< end_of_frame_ as it was when the frame ended
   std::uint64_t next_seq_ = 0;
   std::uint64_t next_id_ = 1;
 };

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace tav {
 
@@ -89,9 +90,20 @@ protected:
   virtual void persist(const std::map<std::string, std::optional<StoredValue>, std::less<>>& changes) = 0;
 
 private:
+  using Pending = std::set<std::string, std::less<>>;
+  using ChangeMap = std::map<std::string, std::optional<StoredValue>, std::less<>>;
+
+  void mark_pending(std::string_view key);
+
   Entries entries_;
-  std::set<std::string, std::less<>> pending_;
+  Pending pending_;
   std::uint64_t saved_commits_ = 0;
+  // A save every few frames names the same few keys again: the nodes of the
+  // pending set and of the commit's changes are kept and refilled, so a save
+  // in play allocates nothing once the keys it writes have been seen.
+  ChangeMap changes_;
+  std::vector<Pending::node_type> spare_pending_;
+  std::vector<ChangeMap::node_type> spare_changes_;
 };
 
 /// A store that lives only as long as the process: for tests and --memory-store.

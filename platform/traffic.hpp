@@ -82,6 +82,18 @@ struct Route {
   [[nodiscard]] bool found() const { return !links.empty(); }
 };
 
+/// What a route search works in. Kept by a planner that plans again and
+/// again, so a search on the same roads reuses its storage.
+struct RouteSearch {
+  struct Entry {
+    float cost = 0.0F;
+    std::int32_t link = -1;
+  };
+  std::vector<float> cost;
+  std::vector<std::int32_t> came_from;
+  std::vector<Entry> open; ///< a heap, the cheapest first
+};
+
 /// The roads of a level and the lanes they make. The level supplies the
 /// crossings and roads; the lanes are built when it is created.
 class RoadNetwork final : public ComponentOf<RoadNetwork> {
@@ -109,10 +121,15 @@ public:
   /// The shortest way along the lanes from a place facing `heading` to the
   /// lane nearest `to` that runs along `to_heading`; not found when none leads there.
   [[nodiscard]] Route route(Vec3 from, Vec3 heading, Vec3 to, Vec3 to_heading) const;
+  /// The same route written over `out`, searched in `search`: both keep
+  /// their storage for the next one.
+  void route_into(Route& out, RouteSearch& search, Vec3 from, Vec3 heading, Vec3 to, Vec3 to_heading) const;
   /// Straight on from a place for at least `metres`, turning only where the road ends.
   [[nodiscard]] Route straight_on(Vec3 from, Vec3 heading, float metres) const;
   /// A route as points about `spacing` metres apart, its first at the route's start.
   [[nodiscard]] std::vector<Vec3> points(const Route& route, float spacing = 2.0F) const;
+  /// The same points written over `out`.
+  void points_into(std::vector<Vec3>& out, const Route& route, float spacing = 2.0F) const;
 
   static constexpr auto fields() {
     using r = RoadNetwork;
@@ -297,6 +314,9 @@ template <> struct EnumNames<AutopilotState> {
 class Autopilot {
 public:
   Autopilot(const RoadNetwork& roads, const Route& route, float cruise_kmh);
+
+  /// Starts over on a new route, as a new autopilot would, keeping its storage.
+  void replan(const RoadNetwork& roads, const Route& route, float cruise_kmh);
 
   /// Sets the inputs for the coming frame. `traffic` may be nullptr. Lost
   /// when off the way, or after standing 30 s where the way asks it to move

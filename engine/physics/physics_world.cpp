@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -96,6 +97,15 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   std::uint64_t colliders_seen = 0; ///< the world's liveness changes at the last pass
 
   Impl() {
+    // Room for the contacts and trigger overlaps of a busy town, taken once,
+    // so the first crowded step does not grow them mid-frame.
+    constexpr std::size_t contacts = 64;
+    constexpr std::size_t overlapping = 256;
+    hits.reserve(contacts);
+    delivering.reserve(contacts);
+    for (std::vector<Pair>* pairs : {&overlaps, &scratch, &left, &entered}) {
+      pairs->reserve(overlapping);
+    }
     world.SetContactListener(this);
     world.SetAllowSleeping(true);
     world.SetAutoClearForces(false); // clear_forces() does it for the few that hold one

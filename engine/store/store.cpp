@@ -69,9 +69,36 @@ std::optional<StoredValue> Store::get(std::string_view key) const {
 
 bool Store::has(std::string_view key) const { return entries_.find(key) != entries_.end(); }
 
+namespace {
+/// Empties a set or map into its spare nodes.
+template <class Container, class Node> void recycle(Container& container, std::vector<Node>& spares) {
+  while (!container.empty()) {
+    spares.push_back(container.extract(container.begin()));
+  }
+}
+} // namespace
+
 void Store::set(std::string_view key, StoredValue value) {
-  entries_.insert_or_assign(std::string(key), std::move(value));
-  pending_.emplace(key);
+  if (const auto found = entries_.find(key); found != entries_.end()) {
+    found->second = std::move(value);
+  } else {
+    entries_.emplace(std::string(key), std::move(value));
+  }
+  mark_pending(key);
+}
+
+void Store::mark_pending(std::string_view key) {
+  if (pending_.find(key) != pending_.end()) {
+    return;
+  }
+  if (spare_pending_.empty()) {
+    pending_.emplace(key);
+    return;
+  }
+  Pending::node_type node = std::move(spare_pending_.back());
+  spare_pending_.pop_back();
+  node.value().assign(key);
+  pending_.insert(std::move(node));
 }
 
 void Store::erase(std::string_view key) {
@@ -82,22 +109,36 @@ void Store::erase(std::string_view key) {
     return;
   }
   entries_.erase(found);
-  pending_.emplace(key);
+  mark_pending(key);
 }
 
 void Store::commit() {
   if (pending_.empty()) {
     return;
   }
-  std::map<std::string, std::optional<StoredValue>, std::less<>> changes;
+  recycle(changes_, spare_changes_); // left filled by a commit that failed
   for (const auto& key : pending_) {
     const auto found = entries_.find(key);
-    changes.emplace(key, found == entries_.end() ? std::nullopt : std::optional<StoredValue>(found->second));
+    if (spare_changes_.empty()) {
+      changes_.emplace(key,
+                       found == entries_.end() ? std::nullopt : std::optional<StoredValue>(found->second));
+      continue;
+    }
+    ChangeMap::node_type node = std::move(spare_changes_.back());
+    spare_changes_.pop_back();
+    node.key().assign(key);
+    if (found == entries_.end()) {
+      node.mapped().reset();
+    } else {
+      node.mapped() = found->second;
+    }
+    changes_.insert(std::move(node));
   }
   // Only a frame the backend accepted is forgotten; after a failure the same
   // keys go out again with the next commit, so no write is ever dropped.
-  persist(changes);
-  pending_.clear();
+  persist(changes_);
+  recycle(changes_, spare_changes_);
+  recycle(pending_, spare_pending_);
   ++saved_commits_;
 }
 

@@ -66,12 +66,32 @@ struct Autopilot::Pose {
   float speed = 0.0F; ///< m/s forwards
 };
 
-Autopilot::Autopilot(const RoadNetwork& roads, const Route& route, float cruise_kmh)
-    : cruise_(std::max(cruise_kmh, 0.0F) / kmh_per_ms) {
-  if (route.found()) {
-    path_ = roads.points(route, path_spacing);
+Autopilot::Autopilot(const RoadNetwork& roads, const Route& route, float cruise_kmh) {
+  replan(roads, route, cruise_kmh);
+}
+
+void Autopilot::replan(const RoadNetwork& roads, const Route& route, float cruise_kmh) {
+  // Room for a route over every link, the most a shortest way can take (its
+  // first link may come again at its end): replanned in place, the autopilot
+  // then never grows its storage again.
+  std::size_t most_points = 1;
+  std::size_t longest = 0;
+  for (const LaneLink& link : roads.links) {
+    const std::size_t points =
+        static_cast<std::size_t>(std::ceil(std::max(link.length, 0.0F) / path_spacing)) + 1;
+    most_points += points;
+    longest = std::max(longest, points);
   }
-  along_.reserve(path_.size());
+  most_points += longest;
+  path_.clear();
+  path_.reserve(most_points);
+  along_.clear();
+  along_.reserve(most_points);
+  crossings_.clear();
+  crossings_.reserve(roads.links.size() + 1);
+  if (route.found()) {
+    roads.points_into(path_, route, path_spacing);
+  }
   float total = 0.0F;
   for (std::size_t i = 0; i < path_.size(); ++i) {
     total += i == 0 ? 0.0F : glm::length(flat(path_[i] - path_[i - 1]));
@@ -79,6 +99,12 @@ Autopilot::Autopilot(const RoadNetwork& roads, const Route& route, float cruise_
   }
   total_ = total;
   find_crossings(roads, route);
+  progress_ = 0;
+  cruise_ = std::max(cruise_kmh, 0.0F) / kmh_per_ms;
+  keep_going_ = false;
+  still_for_ = 0.0F;
+  queue_gap_ = -1.0F;
+  queue_crossing_ = 0;
 }
 
 // Where the route enters each crossing and the way it takes through it.

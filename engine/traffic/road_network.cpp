@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
-#include <queue>
 #include <utility>
 
 namespace tav {
@@ -162,25 +160,54 @@ LanePlace RoadNetwork::nearest_lane(Vec3 position, Vec3 heading) const {
 
 Route RoadNetwork::route(Vec3 from, Vec3 heading, Vec3 to, Vec3 to_heading) const {
   Route result;
+  RouteSearch search;
+  route_into(result, search, from, heading, to, to_heading);
+  return result;
+}
+
+void RoadNetwork::route_into(Route& out, RouteSearch& search, Vec3 from, Vec3 heading, Vec3 to,
+                             Vec3 to_heading) const {
+  // Room for the longest way there can be (a shortest way takes a link at
+  // most once, its first again at its end), so a planner that keeps `out`
+  // never grows it again.
+  out.links.clear();
+  out.links.reserve(links.size() + 1);
+  out.start_s = 0.0F;
+  out.end_s = 0.0F;
+  out.length = 0.0F;
   const LanePlace start = nearest_lane(from, heading);
   const LanePlace goal = nearest_lane(to, to_heading);
   if (start.link < 0 || goal.link < 0) {
-    return result;
+    return;
   }
-  result.start_s = start.s;
-  result.end_s = goal.s;
+  out.start_s = start.s;
+  out.end_s = goal.s;
   if (start.link == goal.link && goal.s >= start.s) {
-    result.links = {start.link};
-    result.length = goal.s - start.s;
-    return result;
+    out.links.push_back(start.link);
+    out.length = goal.s - start.s;
+    return;
   }
-  // Dijkstra over links; a link's cost is reaching its start.
+  // Dijkstra over links; a link's cost is reaching its start. The open list
+  // is a heap kept as std::priority_queue keeps one, so ties pop alike.
   const std::size_t n = links.size();
   constexpr float unreached = std::numeric_limits<float>::max();
-  std::vector<float> cost(n, unreached);
-  std::vector<std::int32_t> came_from(n, -1);
-  using Entry = std::pair<float, std::int32_t>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  std::vector<float>& cost = search.cost;
+  std::vector<std::int32_t>& came_from = search.came_from;
+  std::vector<RouteSearch::Entry>& open = search.open;
+  cost.assign(n, unreached);
+  came_from.assign(n, -1);
+  open.clear();
+  // Each entry follows an edge taken once from a link expanded once; the
+  // start's own edges may be taken twice.
+  open.reserve(next.size() + links.size());
+  // The same order as std::greater over (cost, link) pairs: the cheapest on top.
+  const auto later = [](const RouteSearch::Entry& a, const RouteSearch::Entry& b) {
+    return a.cost > b.cost || (a.cost == b.cost && a.link > b.link);
+  };
+  const auto push = [&](float c, std::int32_t link) {
+    open.push_back({c, link});
+    std::push_heap(open.begin(), open.end(), later);
+  };
   const LaneLink& first = links[static_cast<std::size_t>(start.link)];
   for (std::int32_t k = 0; k < first.next_count; ++k) {
     const std::int32_t succ = next[static_cast<std::size_t>(first.first_next + k)];
@@ -188,12 +215,13 @@ Route RoadNetwork::route(Vec3 from, Vec3 heading, Vec3 to, Vec3 to_heading) cons
     if (c < cost[static_cast<std::size_t>(succ)]) {
       cost[static_cast<std::size_t>(succ)] = c;
       came_from[static_cast<std::size_t>(succ)] = start.link;
-      open.emplace(c, succ);
+      push(c, succ);
     }
   }
   while (!open.empty()) {
-    const auto [c, link] = open.top();
-    open.pop();
+    std::pop_heap(open.begin(), open.end(), later);
+    const auto [c, link] = open.back();
+    open.pop_back();
     const auto li = static_cast<std::size_t>(link);
     if (c > cost[li]) {
       continue;
@@ -208,21 +236,20 @@ Route RoadNetwork::route(Vec3 from, Vec3 heading, Vec3 to, Vec3 to_heading) cons
       if (through < cost[static_cast<std::size_t>(succ)]) {
         cost[static_cast<std::size_t>(succ)] = through;
         came_from[static_cast<std::size_t>(succ)] = link;
-        open.emplace(through, succ);
+        push(through, succ);
       }
     }
   }
   const auto gi = static_cast<std::size_t>(goal.link);
   if (cost[gi] == unreached) {
-    return result;
+    return;
   }
   for (std::int32_t at = goal.link; at != start.link; at = came_from[static_cast<std::size_t>(at)]) {
-    result.links.push_back(at);
+    out.links.push_back(at);
   }
-  result.links.push_back(start.link);
-  std::reverse(result.links.begin(), result.links.end());
-  result.length = cost[gi] + goal.s;
-  return result;
+  out.links.push_back(start.link);
+  std::reverse(out.links.begin(), out.links.end());
+  out.length = cost[gi] + goal.s;
 }
 
 Route RoadNetwork::straight_on(Vec3 from, Vec3 heading, float metres) const {
@@ -262,6 +289,12 @@ Route RoadNetwork::straight_on(Vec3 from, Vec3 heading, float metres) const {
 
 std::vector<Vec3> RoadNetwork::points(const Route& route, float spacing) const {
   std::vector<Vec3> out;
+  points_into(out, route, spacing);
+  return out;
+}
+
+void RoadNetwork::points_into(std::vector<Vec3>& out, const Route& route, float spacing) const {
+  out.clear();
   spacing = std::max(spacing, 0.1F);
   for (std::size_t i = 0; i < route.links.size(); ++i) {
     const std::int32_t link = route.links[i];
@@ -274,7 +307,6 @@ std::vector<Vec3> RoadNetwork::points(const Route& route, float spacing) const {
       out.push_back(point(link, from + span * static_cast<float>(k) / static_cast<float>(pieces)));
     }
   }
-  return out;
 }
 
 } // namespace tav

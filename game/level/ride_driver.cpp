@@ -19,8 +19,10 @@
 #include "platform/world.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace tav::game {
 
@@ -147,12 +149,12 @@ void ride_driver::pick_stop(Process& process) {
   const auto& stats = process.globals().get<game_stats_record>();
   const std::int32_t seats = countdown ? 3 : stats.total_seats;
   // A passenger aboard goes first; a free seat takes the next one.
-  const std::vector<std::string_view> wanted =
-      now.aboard > 0 ? (now.aboard < seats ? std::vector<std::string_view>{"dropper", "picker"}
-                                           : std::vector<std::string_view>{"dropper"})
-                     : std::vector<std::string_view>{"picker"};
+  const std::array<std::string_view, 2> wanted = now.aboard > 0
+                                                     ? std::array<std::string_view, 2>{"dropper", "picker"}
+                                                     : std::array<std::string_view, 2>{"picker"};
+  const std::size_t wanted_count = now.aboard > 0 && now.aboard < seats ? 2 : 1;
   const Vec3 at = taxi->object().world_position();
-  for (std::string_view status : wanted) {
+  for (std::string_view status : std::span(wanted).first(wanted_count)) {
     Object* best = nullptr;
     float nearest = std::numeric_limits<float>::max();
     for (Object* stop : root->children()) {
@@ -172,14 +174,20 @@ void ride_driver::pick_stop(Process& process) {
       continue;
     }
     const Object& volume = *best->find_child("detector");
-    const Route route =
-        roads->route(at, forward_of(taxi->object()), volume.world_position(), forward_of(volume));
-    if (!route.found()) {
+    roads->route_into(route_, search_, at, forward_of(taxi->object()), volume.world_position(),
+                      forward_of(volume));
+    if (!route_.found()) {
       skip_ = best->ref();
       return;
     }
     stop_ = best->ref();
-    pilot_ = std::make_unique<Autopilot>(*roads, route, std::min(town_kmh, taxi->top_speed_kmh - 2.0F));
+    // Planned in place: a ride plans a drive to every stop it visits.
+    const float cruise = std::min(town_kmh, taxi->top_speed_kmh - 2.0F);
+    if (pilot_) {
+      pilot_->replan(*roads, route_, cruise);
+    } else {
+      pilot_ = std::make_unique<Autopilot>(*roads, route_, cruise);
+    }
     phase_ = Phase::driving;
     return;
   }

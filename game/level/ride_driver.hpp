@@ -71,10 +71,12 @@ private:
   ObjectId countdown_scene_; ///< the road network the answer was found with
 
   Phase phase_ = Phase::choosing;
-  Ref<Object> stop_;        ///< the stop driven to
-  std::string stop_status_; ///< its status when the taxi got there
-  Ref<Object> skip_;        ///< a stop that did not answer the last visit
-  std::unique_ptr<Autopilot> pilot_;
+  Ref<Object> stop_;                 ///< the stop driven to
+  std::string stop_status_;          ///< its status when the taxi got there
+  Ref<Object> skip_;                 ///< a stop that did not answer the last visit
+  std::unique_ptr<Autopilot> pilot_; ///< kept over a ride, replanned for each stop
+  Route route_;                      ///< the last drive planned, its storage kept for the next
+  RouteSearch search_;
   double waited_ = 0.0;   ///< s at the stop
   std::int32_t lost_ = 0; ///< routes given up on in a row
   std::uint64_t start_frame_ = 0;

@@ -209,6 +209,70 @@ TEST_F(TownTest, ATaxiAndACarWaitingForEachOtherAtACrossingIsStuck) {
   EXPECT_NEAR(car.s, car_s, 0.5F);
 }
 
+TEST_F(TownTest, ARouteFoundIntoUsedStorageIsTheFreshRoute) {
+  start_town(0.0F);
+  const Vec3 north(0.0F, 0.0F, 1.0F);
+  Route reused;
+  RouteSearch search;
+  // Every stop from every other, each planned over what the last one left.
+  const Object& stops = object("stops");
+  ASSERT_GT(stops.children().size(), 2U);
+  for (const Object* from : stops.children()) {
+    for (const Object* to : stops.children()) {
+      SCOPED_TRACE(from->name() + " to " + to->name());
+      const Object& a = *from->find_child("detector");
+      const Object& b = *to->find_child("detector");
+      const Vec3 a_heading = a.world_rotation() * north;
+      const Vec3 b_heading = b.world_rotation() * north;
+      const Route fresh = roads().route(a.world_position(), a_heading, b.world_position(), b_heading);
+      roads().route_into(reused, search, a.world_position(), a_heading, b.world_position(), b_heading);
+      EXPECT_EQ(reused.links, fresh.links);
+      EXPECT_EQ(reused.start_s, fresh.start_s);
+      EXPECT_EQ(reused.end_s, fresh.end_s);
+      EXPECT_EQ(reused.length, fresh.length);
+    }
+  }
+}
+
+TEST_F(TownTest, AnAutopilotPlannedAgainInPlaceDrivesAsANewOne) {
+  start_town(0.5F);
+  const Vec3 north(0.0F, 0.0F, 1.0F);
+  const auto heading_of_object = [&](const Object& o) { return o.world_rotation() * north; };
+  Route route;
+  RouteSearch search;
+  // Half a minute towards one stop at another cruise, its cruise control on...
+  const Object& first = object("stops/stop_3/detector");
+  Object& car = taxi().object();
+  roads().route_into(route, search, car.world_position(), heading_of_object(car), first.world_position(),
+                     heading_of_object(first));
+  ASSERT_TRUE(route.found());
+  Autopilot replanned(roads(), route, 45.0F);
+  replanned.keep_going(true);
+  for (int frame = 0; frame < 30 * 60 && replanned.drive(taxi(), &traffic()) == AutopilotState::driving;
+       ++frame) {
+    process.frame();
+  }
+  // ...then both to another stop: the one planned in place over that first
+  // route must press what a new one presses, frame by frame, to the end.
+  const Object& second = object("stops/stop_7/detector");
+  roads().route_into(route, search, car.world_position(), heading_of_object(car), second.world_position(),
+                     heading_of_object(second));
+  ASSERT_TRUE(route.found());
+  replanned.replan(roads(), route, 30.0F);
+  Autopilot fresh(roads(), route, 30.0F);
+  EXPECT_EQ(replanned.length(), fresh.length());
+  AutopilotState state = AutopilotState::driving;
+  for (int frame = 0; frame < 4 * 60 * 60 && state == AutopilotState::driving; ++frame) {
+    SCOPED_TRACE(frame);
+    state = fresh.drive(taxi(), &traffic());
+    const Vec3 pressed(taxi().throttle, taxi().brake, taxi().steer);
+    ASSERT_EQ(replanned.drive(taxi(), &traffic()), state);
+    ASSERT_EQ(Vec3(taxi().throttle, taxi().brake, taxi().steer), pressed);
+    process.frame();
+  }
+  EXPECT_EQ(state, AutopilotState::arrived);
+}
+
 std::uint64_t drive_through_traffic(std::uint64_t seed) {
   Process p(std::make_unique<MemoryStore>(), ProcessOptions{seed, 1.0 / 60.0});
   content::install(p);

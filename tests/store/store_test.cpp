@@ -90,6 +90,15 @@ TEST(StoreCommit, SendsEachKeysLastStateOnce) {
       {"brief", std::nullopt}, {"erased", std::nullopt}, {"kept", StoredValue{std::string("three")}}};
   EXPECT_EQ(store.frames[1], second);
   EXPECT_FALSE(store.has_pending());
+
+  // The next commit holds its own writes only, though it reuses the last
+  // one's storage; long keys and texts too.
+  store.set_string("a key longer than any before it", "a text longer than any short string");
+  store.commit();
+  ASSERT_EQ(store.frames.size(), 3U);
+  const Changes third{
+      {"a key longer than any before it", StoredValue{std::string("a text longer than any short string")}}};
+  EXPECT_EQ(store.frames[2], third);
 }
 
 TEST(StoreCommit, NothingPendingPersistsNothing) {
