@@ -67,6 +67,8 @@ void TrafficSpawner::on_first_frame() {
   grid_->items.reserve(cars.size() + 1);
   grid_->cell_of.reserve(cars.size() + 1);
   grid_->touched.reserve(cars.size() + 1);
+  grid_->placed.reserve(cars.size() + 1);
+  grid_->by_cell.reserve(cars.size() + 1);
   grid_->cell_count.assign(grid_->cell_start.size() - 1, 0);
   fill_grid(*network);
 }
@@ -142,14 +144,20 @@ void TrafficSpawner::fill_grid(const RoadNetwork& network) {
   auto& obstacles = grid.obstacles;
   obstacles.clear();
   grid.of_car.assign(cars.size(), -1);
+  grid.placed.resize(cars.size());
+  if (grid.placed_writes != process().outside_writes()) {
+    // A host may have changed the roads themselves.
+    grid.placed_writes = process().outside_writes();
+    std::fill(grid.placed.begin(), grid.placed.end(), traffic::Place{});
+  }
   for (std::size_t i = 0; i < cars.size(); ++i) {
     const TrafficCar& car = cars[i];
     if (car.body.get() == nullptr) {
       continue;
     }
     grid.of_car[i] = static_cast<std::int32_t>(obstacles.size());
-    obstacles.push_back(
-        TrafficObstacle{network.point(car.link, car.s), car.half_length, static_cast<std::int32_t>(i)});
+    obstacles.push_back(TrafficObstacle{grid.place(network, i, car.link, car.s).point, car.half_length,
+                                        static_cast<std::int32_t>(i)});
   }
   if (grid_->player.get() == nullptr && --grid_->player_search <= 0) {
     grid_->player_search = player_search_steps;
@@ -216,6 +224,10 @@ void TrafficSpawner::fill_grid(const RoadNetwork& network) {
   }
   for (const std::int32_t c : grid.touched) {
     count[static_cast<std::size_t>(c)] = 0;
+  }
+  grid.by_cell.resize(obstacles.size());
+  for (std::size_t k = 0; k < obstacles.size(); ++k) {
+    grid.by_cell[k] = obstacles[static_cast<std::size_t>(grid.items[k])];
   }
 }
 
@@ -287,37 +299,36 @@ float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_le
     z0 = std::max(z0, near_row(position.z + std::min(0.0F, az) - wz));
     z1 = std::min(z1, near_row(position.z + std::max(0.0F, az) + wz));
   }
+  // The cells of a row sit next to each other in `by_cell`: one run per row.
   const std::int32_t* start = grid.cell_start.data();
-  const std::int32_t* items = grid.items.data();
-  const TrafficObstacle* obstacles = grid.obstacles.data();
+  const TrafficObstacle* by_cell = grid.by_cell.data();
   for (std::int32_t z = z0; z <= z1; ++z) {
-    for (std::int32_t x = x0; x <= x1; ++x) {
-      const auto c = static_cast<std::size_t>(z * grid.columns + x);
-      for (std::int32_t k = start[c]; k < start[c + 1]; ++k) {
-        const TrafficObstacle& o = obstacles[items[k]];
-        if (o.car == self) {
-          continue;
-        }
-        const Vec3 d = o.position - position;
-        const float along = d.x * forward.x + d.z * forward.z;
-        if (along <= 0.0F || along > look_ahead + o.half_length) {
-          continue;
-        }
-        if (std::abs(d.x * right.x + d.z * right.z) > lane_corridor) {
-          continue;
-        }
-        if (o.car >= 0) {
-          if (inside == unknown) {
-            inside = crossing_inside();
-          }
-          const TrafficCar& other = cars[static_cast<std::size_t>(o.car)];
-          if (inside >= 0 && !other.holds_crossing &&
-              network->links[static_cast<std::size_t>(other.link)].ends_at == inside) {
-            continue;
-          }
-        }
-        gap = std::min(gap, along - own_half_length - o.half_length);
+    const auto row_start = static_cast<std::size_t>(z * grid.columns);
+    const std::int32_t end = start[row_start + static_cast<std::size_t>(x1) + 1];
+    for (std::int32_t k = start[row_start + static_cast<std::size_t>(x0)]; k < end; ++k) {
+      const TrafficObstacle& o = by_cell[k];
+      if (o.car == self) {
+        continue;
       }
+      const Vec3 d = o.position - position;
+      const float along = d.x * forward.x + d.z * forward.z;
+      if (along <= 0.0F || along > look_ahead + o.half_length) {
+        continue;
+      }
+      if (std::abs(d.x * right.x + d.z * right.z) > lane_corridor) {
+        continue;
+      }
+      if (o.car >= 0) {
+        if (inside == unknown) {
+          inside = crossing_inside();
+        }
+        const TrafficCar& other = cars[static_cast<std::size_t>(o.car)];
+        if (inside >= 0 && !other.holds_crossing &&
+            network->links[static_cast<std::size_t>(other.link)].ends_at == inside) {
+          continue;
+        }
+      }
+      gap = std::min(gap, along - own_half_length - o.half_length);
     }
   }
   return gap;
@@ -360,7 +371,7 @@ void TrafficSpawner::drive(const RoadNetwork& network, std::int32_t index, float
   // Where fill_grid put it this step.
   const Vec3 position =
       grid_->obstacles[static_cast<std::size_t>(grid_->of_car[static_cast<std::size_t>(index)])].position;
-  const Vec3 forward = network.direction(car.link, car.s);
+  const Vec3 forward = grid_->place(network, static_cast<std::size_t>(index), car.link, car.s).direction;
   const float gap = gap_in_grid(position, forward, car.half_length, index);
   float target = link->turn ? std::min(car.cruise, network.turn_speed_kmh / kmh_per_ms) : car.cruise;
   target = std::min(target, std::sqrt(2.0F * deceleration * std::max(gap - min_gap, 0.0F)));
@@ -416,10 +427,11 @@ void TrafficSpawner::drive(const RoadNetwork& network, std::int32_t index, float
     link = &network.links[static_cast<std::size_t>(car.link)];
   }
 
-  const Vec3 goal = network.point(car.link, car.s);
+  const traffic::Place& next = grid_->place(network, static_cast<std::size_t>(index), car.link, car.s);
+  const Vec3 goal = next.point;
   const Vec3 now = body->object().world_position();
   body->set_velocity(Vec3((goal.x - now.x) / dt, 0.0F, (goal.z - now.z) / dt));
-  const float yaw = heading_of(network.direction(car.link, car.s));
+  const float yaw = heading_of(next.direction);
   body->set_angular_velocity(wrapped(yaw - yaw_of(body->object().world_rotation())) / dt);
   if (VehicleController* controller = car.controller.get()) {
     controller->speed_kmh = car.speed * kmh_per_ms;
