@@ -231,9 +231,8 @@ void TrafficSpawner::fill_grid(const RoadNetwork& network) {
   }
 }
 
-float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_length,
-                                  std::int32_t self) const {
-  const RoadNetwork* network = roads.get();
+float TrafficSpawner::gap_in_grid(const RoadNetwork* network, Vec3 position, Vec3 forward,
+                                  float own_half_length, std::int32_t self) const {
   const traffic::Grid& grid = *grid_;
   float gap = look_ahead;
   if (grid.columns == 0 || network == nullptr) {
@@ -335,14 +334,14 @@ float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_le
 }
 
 float TrafficSpawner::gap_ahead(Vec3 position, Vec3 forward, float own_half_length) const {
-  return gap_in_grid(position, forward, own_half_length, -1);
+  return gap_in_grid(roads.get(), position, forward, own_half_length, -1);
 }
 
 bool TrafficSpawner::room_on(const RoadNetwork& network, std::int32_t link, float needed) const {
   const LaneLink& lane = network.links[static_cast<std::size_t>(link)];
   const Vec3 dir = network.direction(link, 0.0F);
   // What stands on its first metres: seen from just before its start.
-  const float gap = gap_in_grid(lane.start - dir * 2.0F, dir, 0.0F, -2);
+  const float gap = gap_in_grid(&network, lane.start - dir * 2.0F, dir, 0.0F, -2);
   return gap > needed + 2.0F;
 }
 
@@ -372,7 +371,7 @@ void TrafficSpawner::drive(const RoadNetwork& network, std::int32_t index, float
   const Vec3 position =
       grid_->obstacles[static_cast<std::size_t>(grid_->of_car[static_cast<std::size_t>(index)])].position;
   const Vec3 forward = grid_->place(network, static_cast<std::size_t>(index), car.link, car.s).direction;
-  const float gap = gap_in_grid(position, forward, car.half_length, index);
+  const float gap = gap_in_grid(&network, position, forward, car.half_length, index);
   float target = link->turn ? std::min(car.cruise, network.turn_speed_kmh / kmh_per_ms) : car.cruise;
   target = std::min(target, std::sqrt(2.0F * deceleration * std::max(gap - min_gap, 0.0F)));
 
