@@ -386,18 +386,25 @@ void TrafficSpawner::drive(const RoadNetwork& network, std::int32_t index, float
     if (!car.holds_crossing && to_line < car.speed * car.speed / (2.0F * deceleration) + 4.0F) {
       CrossingTurn& turn = turns[static_cast<std::size_t>(link->ends_at)];
       const std::int32_t exit = network.next[static_cast<std::size_t>(way.first_next)];
-      const bool room = room_on(network, exit, 2.0F * car.half_length + min_gap);
+      // Whether its exit has room is a query of the grid: asked only when the answer counts.
+      std::int8_t room = -1;
+      const auto has_room = [&]() {
+        if (room < 0) {
+          room = room_on(network, exit, 2.0F * car.half_length + min_gap) ? 1 : 0;
+        }
+        return room == 1;
+      };
       const bool my_turn = turn.candidate < 0 || turn.candidate == index ||
                            cars[static_cast<std::size_t>(turn.candidate)].through == car.through;
       const bool clear = turn.inside == 0 || turn.way == car.through;
-      if (room && my_turn && clear && !player_inside(network, link->ends_at)) {
+      if (my_turn && clear && !player_inside(network, link->ends_at) && has_room()) {
         car.holds_crossing = true;
         car.waited = 0.0F;
         turn.enter(car.through);
       } else {
         target = std::min(target, std::sqrt(2.0F * deceleration * std::max(to_line - 0.5F, 0.0F)));
         car.waited += dt;
-        if (room && car.waited > turn.next_wait) {
+        if (car.waited > turn.next_wait && has_room()) {
           turn.next_wait = car.waited;
           turn.next_candidate = index;
         }
