@@ -156,6 +156,7 @@ void Process::frame() {
 }
 
 void Process::written_from_outside() {
+  ++outside_writes_;
   world_.wake_all();
   if (nav_) {
     nav_->destinations_changed();

@@ -96,6 +96,9 @@ public:
   /// A host wrote the game's state from outside (a field, a record): what
   /// rests or is skipped until something changes looks again.
   void written_from_outside();
+  /// How many times a host has written from outside: what keeps worked-out
+  /// values between steps throws them away when this moves on.
+  [[nodiscard]] std::uint64_t outside_writes() const { return outside_writes_; }
   /// The app left the screen (true) or came back (false).
   void send_to_background(bool going_away);
   [[nodiscard]] bool in_background() const { return in_background_; }
@@ -137,6 +140,7 @@ private:
   std::uint64_t next_save_attempt_ = 0; ///< frame of the next commit after a failure
   std::uint64_t retry_gap_ = 1;         ///< frames until the next attempt; doubles per failure
   bool quit_requested_ = false;
+  std::uint64_t outside_writes_ = 0;
 };
 
 } // namespace tav

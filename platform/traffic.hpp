@@ -291,8 +291,8 @@ private:
 
   void spawn(const RoadNetwork& network);
   void fill_grid(const RoadNetwork& network);
-  [[nodiscard]] float gap_in_grid(Vec3 position, Vec3 forward, float own_half_length,
-                                  std::int32_t self) const;
+  [[nodiscard]] float gap_in_grid(const RoadNetwork* network, Vec3 position, Vec3 forward,
+                                  float own_half_length, std::int32_t self) const;
   [[nodiscard]] bool room_on(const RoadNetwork& network, std::int32_t link, float needed) const;
   [[nodiscard]] bool player_inside(const RoadNetwork& network, std::int32_t crossing) const;
   void choose_through(const RoadNetwork& network, TrafficCar& car);

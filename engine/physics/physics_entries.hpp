@@ -51,6 +51,11 @@ struct BodyEntry {
   bool pairs_stale = true;
   bool moved = false; ///< its overlaps are worked out anew this step
   bool carries_trigger = false;
+  // A box round it that no fixed trigger touches, as of the pass's
+  // `clear_generation`: while its fixtures stay inside, there is nothing
+  // fixed to look up.
+  b2AABB clear{};
+  std::uint32_t clear_generation = 0;
 
   /// In the world as far as the game is concerned: in Box2D's, or parked.
   [[nodiscard]] bool in_world() const { return b2 != nullptr && (parked || b2->IsEnabled()); }

@@ -12,6 +12,14 @@ namespace {
 // exact test would.
 constexpr float lookup_margin = 0.05F;
 constexpr std::int32_t most_cells_across = 1024;
+// Metres a body's clear box reaches past its fixture: a car at town speed
+// crosses that in a score of steps before it looks the grid up again.
+constexpr float clear_pad = 4.0F;
+
+bool inside(const b2AABB& box, const b2AABB& outer) {
+  return box.lowerBound.x >= outer.lowerBound.x && box.lowerBound.y >= outer.lowerBound.y &&
+         box.upperBound.x <= outer.upperBound.x && box.upperBound.y <= outer.upperBound.y;
+}
 
 b2AABB box_of(const b2Fixture& fixture, const b2Transform& xf) {
   b2AABB box;
@@ -51,6 +59,7 @@ void TriggerPass::rebuild(const std::vector<std::unique_ptr<ColliderEntry>>& col
     }
   }
   stamp_.assign(fixed_.size(), 0);
+  ++generation_;
   columns_ = 0;
   rows_ = 0;
   cell_start_.assign(1, 0);
@@ -111,22 +120,48 @@ void TriggerPass::look_around(b2World& world, BodyEntry& body, std::vector<Pair>
     ColliderEntry& mine = *entry_of(f);
     const b2AABB box = box_of(*f, xf);
     // The fixed triggers where it is.
-    if (columns_ > 0 &&
+    // Inside its clear box nothing fixed can touch it: a fixed box apart
+    // from the clear box is apart from every box within it.
+    if (columns_ > 0 && !(body.clear_generation == generation_ && inside(box, body.clear)) &&
         b2TestOverlap(box, b2AABB{origin_, origin_ + b2Vec2(cell_ * static_cast<float>(columns_),
                                                             cell_ * static_cast<float>(rows_))})) {
-      ++lookup_;
-      for (std::int32_t z = row(box.lowerBound.y); z <= row(box.upperBound.y); ++z) {
-        for (std::int32_t x = column(box.lowerBound.x); x <= column(box.upperBound.x); ++x) {
-          const auto c = static_cast<std::size_t>(z * columns_ + x);
-          for (std::int32_t k = cell_start_[c]; k < cell_start_[c + 1]; ++k) {
-            const auto i = static_cast<std::size_t>(items_[static_cast<std::size_t>(k)]);
-            if (stamp_[i] == lookup_ || !b2TestOverlap(box, fixed_[i].box)) {
+      const std::uint32_t lookup = ++lookup_;
+      // The cells of a wider box: every trigger touching the fixture is
+      // there too, and when none touches the wider box it becomes the clear one.
+      b2AABB wide = box;
+      wide.lowerBound -= b2Vec2(clear_pad, clear_pad);
+      wide.upperBound += b2Vec2(clear_pad, clear_pad);
+      bool clear = true;
+      // Worked out once: the stamps written below could otherwise be the grid's own fields.
+      const std::int32_t z0 = row(wide.lowerBound.y);
+      const std::int32_t z1 = row(wide.upperBound.y);
+      const std::int32_t x0 = column(wide.lowerBound.x);
+      const std::int32_t x1 = column(wide.upperBound.x);
+      const std::int32_t columns = columns_;
+      const std::int32_t* start = cell_start_.data();
+      const std::int32_t* items = items_.data();
+      std::uint32_t* stamp = stamp_.data();
+      const Placed* fixed = fixed_.data();
+      for (std::int32_t z = z0; z <= z1; ++z) {
+        for (std::int32_t x = x0; x <= x1; ++x) {
+          const auto c = static_cast<std::size_t>(z * columns + x);
+          for (std::int32_t k = start[c]; k < start[c + 1]; ++k) {
+            const auto i = static_cast<std::size_t>(items[k]);
+            if (!b2TestOverlap(wide, fixed[i].box)) {
               continue;
             }
-            stamp_[i] = lookup_;
-            test(*fixed_[i].collider, mine, now);
+            clear = false;
+            if (stamp[i] == lookup || !b2TestOverlap(box, fixed[i].box)) {
+              continue;
+            }
+            stamp[i] = lookup;
+            test(*fixed[i].collider, mine, now);
           }
         }
+      }
+      if (clear) {
+        body.clear = wide;
+        body.clear_generation = generation_;
       }
     }
     // The triggers riding on other bodies, wherever those are.

@@ -49,6 +49,7 @@ private:
   std::vector<std::int32_t> filling_; ///< where each cell's next item goes, while rebuilding
   std::vector<std::uint32_t> stamp_;  ///< per fixed trigger: the last lookup that tested it
   std::uint32_t lookup_ = 0;
+  std::uint32_t generation_ = 0; ///< moves on with every rebuild: the bodies' clear boxes are stale
   b2Vec2 origin_{0.0F, 0.0F};
   float cell_ = 16.0F;
   std::int32_t columns_ = 0;

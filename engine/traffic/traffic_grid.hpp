@@ -11,6 +11,15 @@
 
 namespace tav::traffic {
 
+/// Where a car stands on its lane, with the point and heading there: a drive
+/// ends on the place the next step starts from, so each is worked out once.
+struct Place {
+  std::int32_t link = -1;
+  float s = 0.0F;
+  Vec3 point{0.0F};
+  Vec3 direction{0.0F};
+};
+
 struct Grid {
   Vec3 origin{0.0F};
   float cell = 16.0F;
@@ -27,6 +36,18 @@ struct Grid {
   std::vector<std::int32_t> cell_of;    ///< each obstacle's cell
   std::vector<std::int32_t> cell_count; ///< per cell, zero between steps
   std::vector<std::int32_t> touched;    ///< the cells that hold an obstacle this step
+  std::vector<TrafficObstacle> by_cell; ///< the obstacles in `items` order: a row of cells is one run
+  std::vector<Place> placed;            ///< per car, its place as last worked out
+  std::uint64_t placed_writes = 0;      ///< the host's outside writes when `placed` was last trusted
+
+  /// Car `index`'s place at (`link`, `s`), worked out only when it moved.
+  const Place& place(const RoadNetwork& network, std::size_t index, std::int32_t link, float s) {
+    Place& p = placed[index];
+    if (p.link != link || p.s != s) {
+      p = Place{link, s, network.point(link, s), network.direction(link, s)};
+    }
+    return p;
+  }
 
   static constexpr auto fields() {
     return std::tuple{field("origin", &Grid::origin),

@@ -67,6 +67,8 @@ void TrafficSpawner::on_first_frame() {
   grid_->items.reserve(cars.size() + 1);
   grid_->cell_of.reserve(cars.size() + 1);
   grid_->touched.reserve(cars.size() + 1);
+  grid_->placed.reserve(cars.size() + 1);
+  grid_->by_cell.reserve(cars.size() + 1);
   grid_->cell_count.assign(grid_->cell_start.size() - 1, 0);
   fill_grid(*network);
 }
@@ -142,14 +144,20 @@ void TrafficSpawner::fill_grid(const RoadNetwork& network) {
   auto& obstacles = grid.obstacles;
   obstacles.clear();
   grid.of_car.assign(cars.size(), -1);
+  grid.placed.resize(cars.size());
+  if (grid.placed_writes != process().outside_writes()) {
+    // A host may have changed the roads themselves.
+    grid.placed_writes = process().outside_writes();
+    std::fill(grid.placed.begin(), grid.placed.end(), traffic::Place{});
+  }
   for (std::size_t i = 0; i < cars.size(); ++i) {
     const TrafficCar& car = cars[i];
     if (car.body.get() == nullptr) {
       continue;
     }
     grid.of_car[i] = static_cast<std::int32_t>(obstacles.size());
-    obstacles.push_back(
-        TrafficObstacle{network.point(car.link, car.s), car.half_length, static_cast<std::int32_t>(i)});
+    obstacles.push_back(TrafficObstacle{grid.place(network, i, car.link, car.s).point, car.half_length,
+                                        static_cast<std::int32_t>(i)});
   }
   if (grid_->player.get() == nullptr && --grid_->player_search <= 0) {
     grid_->player_search = player_search_steps;
@@ -217,11 +225,14 @@ void TrafficSpawner::fill_grid(const RoadNetwork& network) {
   for (const std::int32_t c : grid.touched) {
     count[static_cast<std::size_t>(c)] = 0;
   }
+  grid.by_cell.resize(obstacles.size());
+  for (std::size_t k = 0; k < obstacles.size(); ++k) {
+    grid.by_cell[k] = obstacles[static_cast<std::size_t>(grid.items[k])];
+  }
 }
 
-float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_length,
-                                  std::int32_t self) const {
-  const RoadNetwork* network = roads.get();
+float TrafficSpawner::gap_in_grid(const RoadNetwork* network, Vec3 position, Vec3 forward,
+                                  float own_half_length, std::int32_t self) const {
   const traffic::Grid& grid = *grid_;
   float gap = look_ahead;
   if (grid.columns == 0 || network == nullptr) {
@@ -287,51 +298,50 @@ float TrafficSpawner::gap_in_grid(Vec3 position, Vec3 forward, float own_half_le
     z0 = std::max(z0, near_row(position.z + std::min(0.0F, az) - wz));
     z1 = std::min(z1, near_row(position.z + std::max(0.0F, az) + wz));
   }
+  // The cells of a row sit next to each other in `by_cell`: one run per row.
   const std::int32_t* start = grid.cell_start.data();
-  const std::int32_t* items = grid.items.data();
-  const TrafficObstacle* obstacles = grid.obstacles.data();
+  const TrafficObstacle* by_cell = grid.by_cell.data();
   for (std::int32_t z = z0; z <= z1; ++z) {
-    for (std::int32_t x = x0; x <= x1; ++x) {
-      const auto c = static_cast<std::size_t>(z * grid.columns + x);
-      for (std::int32_t k = start[c]; k < start[c + 1]; ++k) {
-        const TrafficObstacle& o = obstacles[items[k]];
-        if (o.car == self) {
-          continue;
-        }
-        const Vec3 d = o.position - position;
-        const float along = d.x * forward.x + d.z * forward.z;
-        if (along <= 0.0F || along > look_ahead + o.half_length) {
-          continue;
-        }
-        if (std::abs(d.x * right.x + d.z * right.z) > lane_corridor) {
-          continue;
-        }
-        if (o.car >= 0) {
-          if (inside == unknown) {
-            inside = crossing_inside();
-          }
-          const TrafficCar& other = cars[static_cast<std::size_t>(o.car)];
-          if (inside >= 0 && !other.holds_crossing &&
-              network->links[static_cast<std::size_t>(other.link)].ends_at == inside) {
-            continue;
-          }
-        }
-        gap = std::min(gap, along - own_half_length - o.half_length);
+    const auto row_start = static_cast<std::size_t>(z * grid.columns);
+    const std::int32_t end = start[row_start + static_cast<std::size_t>(x1) + 1];
+    for (std::int32_t k = start[row_start + static_cast<std::size_t>(x0)]; k < end; ++k) {
+      const TrafficObstacle& o = by_cell[k];
+      if (o.car == self) {
+        continue;
       }
+      const Vec3 d = o.position - position;
+      const float along = d.x * forward.x + d.z * forward.z;
+      if (along <= 0.0F || along > look_ahead + o.half_length) {
+        continue;
+      }
+      if (std::abs(d.x * right.x + d.z * right.z) > lane_corridor) {
+        continue;
+      }
+      if (o.car >= 0) {
+        if (inside == unknown) {
+          inside = crossing_inside();
+        }
+        const TrafficCar& other = cars[static_cast<std::size_t>(o.car)];
+        if (inside >= 0 && !other.holds_crossing &&
+            network->links[static_cast<std::size_t>(other.link)].ends_at == inside) {
+          continue;
+        }
+      }
+      gap = std::min(gap, along - own_half_length - o.half_length);
     }
   }
   return gap;
 }
 
 float TrafficSpawner::gap_ahead(Vec3 position, Vec3 forward, float own_half_length) const {
-  return gap_in_grid(position, forward, own_half_length, -1);
+  return gap_in_grid(roads.get(), position, forward, own_half_length, -1);
 }
 
 bool TrafficSpawner::room_on(const RoadNetwork& network, std::int32_t link, float needed) const {
   const LaneLink& lane = network.links[static_cast<std::size_t>(link)];
   const Vec3 dir = network.direction(link, 0.0F);
   // What stands on its first metres: seen from just before its start.
-  const float gap = gap_in_grid(lane.start - dir * 2.0F, dir, 0.0F, -2);
+  const float gap = gap_in_grid(&network, lane.start - dir * 2.0F, dir, 0.0F, -2);
   return gap > needed + 2.0F;
 }
 
@@ -360,8 +370,8 @@ void TrafficSpawner::drive(const RoadNetwork& network, std::int32_t index, float
   // Where fill_grid put it this step.
   const Vec3 position =
       grid_->obstacles[static_cast<std::size_t>(grid_->of_car[static_cast<std::size_t>(index)])].position;
-  const Vec3 forward = network.direction(car.link, car.s);
-  const float gap = gap_in_grid(position, forward, car.half_length, index);
+  const Vec3 forward = grid_->place(network, static_cast<std::size_t>(index), car.link, car.s).direction;
+  const float gap = gap_in_grid(&network, position, forward, car.half_length, index);
   float target = link->turn ? std::min(car.cruise, network.turn_speed_kmh / kmh_per_ms) : car.cruise;
   target = std::min(target, std::sqrt(2.0F * deceleration * std::max(gap - min_gap, 0.0F)));
 
@@ -376,18 +386,25 @@ void TrafficSpawner::drive(const RoadNetwork& network, std::int32_t index, float
     if (!car.holds_crossing && to_line < car.speed * car.speed / (2.0F * deceleration) + 4.0F) {
       CrossingTurn& turn = turns[static_cast<std::size_t>(link->ends_at)];
       const std::int32_t exit = network.next[static_cast<std::size_t>(way.first_next)];
-      const bool room = room_on(network, exit, 2.0F * car.half_length + min_gap);
+      // Whether its exit has room is a query of the grid: asked only when the answer counts.
+      std::int8_t room = -1;
+      const auto has_room = [&]() {
+        if (room < 0) {
+          room = room_on(network, exit, 2.0F * car.half_length + min_gap) ? 1 : 0;
+        }
+        return room == 1;
+      };
       const bool my_turn = turn.candidate < 0 || turn.candidate == index ||
                            cars[static_cast<std::size_t>(turn.candidate)].through == car.through;
       const bool clear = turn.inside == 0 || turn.way == car.through;
-      if (room && my_turn && clear && !player_inside(network, link->ends_at)) {
+      if (my_turn && clear && !player_inside(network, link->ends_at) && has_room()) {
         car.holds_crossing = true;
         car.waited = 0.0F;
         turn.enter(car.through);
       } else {
         target = std::min(target, std::sqrt(2.0F * deceleration * std::max(to_line - 0.5F, 0.0F)));
         car.waited += dt;
-        if (room && car.waited > turn.next_wait) {
+        if (car.waited > turn.next_wait && has_room()) {
           turn.next_wait = car.waited;
           turn.next_candidate = index;
         }
@@ -416,10 +433,11 @@ void TrafficSpawner::drive(const RoadNetwork& network, std::int32_t index, float
     link = &network.links[static_cast<std::size_t>(car.link)];
   }
 
-  const Vec3 goal = network.point(car.link, car.s);
+  const traffic::Place& next = grid_->place(network, static_cast<std::size_t>(index), car.link, car.s);
+  const Vec3 goal = next.point;
   const Vec3 now = body->object().world_position();
   body->set_velocity(Vec3((goal.x - now.x) / dt, 0.0F, (goal.z - now.z) / dt));
-  const float yaw = heading_of(network.direction(car.link, car.s));
+  const float yaw = heading_of(next.direction);
   body->set_angular_velocity(wrapped(yaw - yaw_of(body->object().world_rotation())) / dt);
   if (VehicleController* controller = car.controller.get()) {
     controller->speed_kmh = car.speed * kmh_per_ms;

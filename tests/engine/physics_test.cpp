@@ -72,6 +72,45 @@ TEST_F(Physics, BodyThroughATriggerEntersOnceAndLeavesOnce) {
   EXPECT_EQ(journal, (Journal{"volume leave:car", "car leave:volume"}));
 }
 
+// A body far from every volume skips the stop grid while it stays in the
+// clear room round it: it must still enter on the step it reaches a volume.
+// (Two far volumes stretch the grid over the whole way.)
+TEST_F(Physics, BodyFromFarAwayEntersWhereTheVolumeIs) {
+  box("far_back", -100.0F, BodyKind::fixed, true);
+  box("far_ahead", 100.0F, BodyKind::fixed, true);
+  struct Case {
+    float start; ///< z of the car; the volume is at z = 5
+    float speed; ///< m/s
+  };
+  for (const Case c : {Case{-20.0F, 5.0F}, Case{-60.0F, 20.0F}}) {
+    SCOPED_TRACE(c.start);
+    journal.clear();
+    Object& volume = box("volume", 5.0F, BodyKind::fixed, true);
+    Object& car = box("car", c.start, BodyKind::dynamic);
+    car.get<RigidBody>()->set_velocity({0.0F, 0.0F, c.speed});
+    // About a metre short of the volume's near face (at 4.5 m, the car's half a metre ahead).
+    seconds((3.0F - c.start) / c.speed);
+    EXPECT_TRUE(journal.empty());
+    seconds(1.5F / c.speed); // now half a metre in
+    EXPECT_EQ(journal, (Journal{"volume enter:car", "car enter:volume"}));
+    p->world().destroy(car);
+    p->world().destroy(volume);
+    seconds(0.05);
+  }
+}
+
+// The clear room was measured before the volume was there.
+TEST_F(Physics, VolumePlacedOverAStandingBodyIsEntered) {
+  box("far_back", -100.0F, BodyKind::fixed, true);
+  box("far_ahead", 100.0F, BodyKind::fixed, true);
+  box("car", 0.0F, BodyKind::dynamic);
+  seconds(0.1);
+  box("volume", 0.3F, BodyKind::fixed, true);
+  seconds(0.05);
+  std::sort(journal.begin(), journal.end()); // in the order the pair was made
+  EXPECT_EQ(journal, (Journal{"car enter:volume", "volume enter:car"}));
+}
+
 TEST_F(Physics, HeldBodyStaysInsideAndHidingTheVolumeIsNoLeave) {
   Object& volume = box("volume", 0.0F, BodyKind::fixed, true);
   Object& car = box("car", 0.2F, BodyKind::dynamic);
