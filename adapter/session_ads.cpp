@@ -32,7 +32,7 @@ template <class E> E parse_name(const Word& word, std::string_view what) {
   }
   std::string known;
   for (const std::string_view name : names) {
-    known += (known.empty() ? "" : ", ") + std::string(name);
+    add_to_list(known, name);
   }
   throw CommandError("'" + word.text + "' is no " + std::string(what) + " (one of " + known + ")");
 }

@@ -38,7 +38,7 @@ Object& stop_named(World& world, const std::string& name) {
   if (stop == nullptr) {
     std::string names;
     for (const Object* child : root.children()) {
-      names += (names.empty() ? "" : ", ") + child->name();
+      add_to_list(names, child->name());
     }
     throw CommandError("no stop '" + name + "' (stops: " + (names.empty() ? "none" : names) + ")");
   }

@@ -3,6 +3,8 @@
 // {"ok":false,"error":...} answer and reads the next line.
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace tav::sim {
 
@@ -17,5 +19,13 @@ class NoSuchObject : public CommandError {
 public:
   using CommandError::CommandError;
 };
+
+/// Adds `item` to the comma-separated `list` an error names the choices in.
+inline void add_to_list(std::string& list, std::string_view item) {
+  if (!list.empty()) {
+    list += ", ";
+  }
+  list += item;
+}
 
 } // namespace tav::sim

@@ -179,7 +179,7 @@ json Session::cmd_call(Words args) {
   if (target == nullptr) {
     std::string types;
     for (const auto& component : object.components()) {
-      types += (types.empty() ? "" : ", ") + component->type_name();
+      add_to_list(types, component->type_name());
     }
     throw CommandError("'" + args[0].text + "' has no component " + args[1].text +
                        " (it has: " + (types.empty() ? "none" : types) + ")");
@@ -189,7 +189,7 @@ json Session::cmd_call(Words args) {
   if (std::find(names.begin(), names.end(), operation) == names.end()) {
     std::string listed;
     for (const std::string_view name : names) {
-      listed += (listed.empty() ? "" : ", ") + std::string(name);
+      add_to_list(listed, name);
     }
     throw CommandError(args[1].text + " has no operation '" + operation +
                        "' (operations: " + (listed.empty() ? "none" : listed) + ")");
