@@ -10,6 +10,8 @@
 namespace tav::client {
 
 namespace {
+using shaders::parts_per_row;
+using shaders::texels_per_part;
 constexpr GLuint slot_location = 2;
 // A round part is drawn finely while its size over its distance is this or
 // more: some 30 pixels across on a 720-line screen.

@@ -11,10 +11,12 @@
 
 #include "client/frustum.hpp"
 #include "client/mesh_parts.hpp"
+#include "client/scene_shaders.hpp"
 #include "client/unit_meshes.hpp"
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -23,11 +25,6 @@ namespace tav::client {
 
 class MovingParts {
 public:
-  /// Texels a part takes in the parts texture: its matrix's first three rows, then its colour and glow.
-  static constexpr int texels_per_part = 4;
-  /// Parts in a row of the parts texture.
-  static constexpr int parts_per_row = 256;
-
   explicit MovingParts(const UnitMeshes& meshes);
   MovingParts(const MovingParts&) = delete;
   MovingParts& operator=(const MovingParts&) = delete;
@@ -45,17 +42,15 @@ public:
   /// `unit`. The front face is clockwise on entry and on return. `pass` 0 or 1: each has its own indices.
   void draw(const Frustum& frustum, int pass, GLenum unit, Detail detail);
 
-  [[nodiscard]] std::size_t size() const { return slots_.size(); }
   /// Parts the last draw of `pass` sent.
   [[nodiscard]] std::size_t drawn(int pass) const { return drawn_[static_cast<std::size_t>(pass)]; }
 
+private:
   struct Vertex {
     Vec3 position;
     Vec3 normal;
     std::int32_t slot = 0;
   };
-
-private:
   struct Slot {
     UnitMesh mesh = UnitMesh::box;
     std::uint32_t first_vertex = 0;        ///< of its mesh

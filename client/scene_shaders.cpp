@@ -61,6 +61,8 @@ std::string with_options(const std::string& source, const std::vector<const char
   std::string out = "#version 330 core\n";
   out += "#define POOL_TOP " + std::to_string(pool_height) + "\n";
   out += "#define POOL_SOFT " + std::to_string(4.0F / pool_height) + "\n";
+  out += "#define PART_TEXELS " + std::to_string(texels_per_part) + "\n";
+  out += "#define PARTS_PER_ROW " + std::to_string(parts_per_row) + "\n";
   for (const char* d : definitions) {
     out += std::string("#define ") + d + "\n";
   }
@@ -89,14 +91,14 @@ void main() {
 )";
 
 // A moving part's matrix rows and its colour and glow, from the parts
-// texture (moving_parts.hpp): four texels a part, 256 parts a row.
+// texture (moving_parts.hpp), laid out as texels_per_part and parts_per_row say.
 #define PART_FETCH                                                                                           \
   "uniform sampler2D parts;\n"                                                                               \
   "mat4 part_matrix(ivec2 at) {\n"                                                                           \
   "  return transpose(mat4(texelFetch(parts, at, 0), texelFetch(parts, at + ivec2(1, 0), 0),\n"              \
   "                        texelFetch(parts, at + ivec2(2, 0), 0), vec4(0.0, 0.0, 0.0, 1.0)));\n"            \
   "}\n"                                                                                                      \
-  "ivec2 part_at(int slot) { return ivec2((slot & 255) * 4, slot >> 8); }\n"
+  "ivec2 part_at(int slot) { return ivec2(slot % PARTS_PER_ROW * PART_TEXELS, slot / PARTS_PER_ROW); }\n"
 
 const char* const part_vertex = R"(
 layout(location = 0) in vec3 position;

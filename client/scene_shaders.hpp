@@ -21,6 +21,10 @@ inline constexpr std::array<const char*, 3> beam_definitions{"BEAMS 0", "BEAMS 1
 inline constexpr int max_lights = beam_slots.back();
 /// Metres up a wall the lamps' pools reach, fading over the last quarter: about the lamps' height.
 inline constexpr float pool_height = 6.0F;
+/// The moving parts' texture (moving_parts.hpp): texels a part (its matrix's first three rows, then its
+/// colour and glow), and parts a row.
+inline constexpr int texels_per_part = 4;
+inline constexpr int parts_per_row = 256;
 
 /// The fragment shader's parts, each compiled in only where named.
 inline constexpr const char* windows = "WINDOWS"; ///< the buildings' window grid

@@ -30,12 +30,6 @@ bool same_parts(std::span<const MeshPart> a, std::span<const MeshPart> b) {
 // Parts whose tops are this low lie on the ground: roads, pavements and their kerbs, the markings.
 constexpr float ground_top = 0.35F;
 
-/// The highest point of `part`'s unit mesh (its corners lie within half a unit of its centre).
-float top_of(const MeshPart& part) {
-  const glm::mat4& m = part.local;
-  return m[3].y + 0.5F * (std::abs(m[0].y) + std::abs(m[1].y) + std::abs(m[2].y));
-}
-
 /// Where along one of a part's axes (from -0.5 to 0.5) the squares' edges
 /// cross it, with both ends: at most `most` cuts.
 constexpr int most_cuts = 64;
@@ -194,7 +188,7 @@ void StaticScenery::rebuild(const UnitMeshes& meshes, std::span<const ObjectPart
     const std::pair key{static_cast<int>(std::floor(at.x / square)),
                         static_cast<int>(std::floor(at.z / square))};
     for (const MeshPart& part : own) {
-      if (top_of(part) >= ground_top) {
+      if (bounds_of(part).max.y >= ground_top) {
         squares[key].first.add(meshes, part);
         continue;
       }
