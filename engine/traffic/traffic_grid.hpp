@@ -6,6 +6,8 @@
 #include "platform/traffic.hpp"
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -13,12 +15,22 @@ namespace tav::traffic {
 
 /// Where a car stands on its lane, with the point and heading there: a drive
 /// ends on the place the next step starts from, so each is worked out once.
+/// The heading's angle, and the angle of the way the car's body faced, are
+/// kept with what they were worked out from: along a straight lane the
+/// direction, and a body that did not turn its rotation, stay the same to
+/// the bit from step to step, and the same input gives the same angle.
 struct Place {
   std::int32_t link = -1;
   float s = 0.0F;
   Vec3 point{0.0F};
   Vec3 direction{0.0F};
+  float heading = 0.0F;                                                   ///< heading_of(direction)
+  Quat facing{std::numeric_limits<float>::quiet_NaN(), 0.0F, 0.0F, 0.0F}; ///< NaN until known
+  float facing_yaw = 0.0F;                                                ///< physics::yaw_of(facing)
 };
+
+/// Equal to the bit: a zero's sign changes an angle, so == would not do.
+template <class T> bool same_bits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
 struct Grid {
   Vec3 origin{0.0F};
@@ -44,7 +56,14 @@ struct Grid {
   const Place& place(const RoadNetwork& network, std::size_t index, std::int32_t link, float s) {
     Place& p = placed[index];
     if (p.link != link || p.s != s) {
-      p = Place{link, s, network.point(link, s), network.direction(link, s)};
+      const Vec3 direction = network.direction(link, s);
+      if (!same_bits(direction, p.direction)) {
+        p.heading = heading_of(direction);
+      }
+      p.link = link;
+      p.s = s;
+      p.point = network.point(link, s);
+      p.direction = direction;
     }
     return p;
   }
