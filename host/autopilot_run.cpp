@@ -17,20 +17,27 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// A stop signal ends the run between two frames, never inside one.
+// A stop signal ends the run between two frames, never inside one. A look
+// for one is a system call, which costs as much as a headless frame: it is
+// taken every few dozen frames, still well under a millisecond apart.
 class StoppableFrames final : public sim::FrameDriver {
 public:
   StoppableFrames(sim::FrameDriver& inner, StopSignals& signals) : inner_(inner), signals_(signals) {}
   void run_frame(Process& process) override {
-    if (const int signal = signals_.arrived(); signal != 0) {
-      throw StoppedBySignal(std::string("stopped by ") + stop_signal_name(signal));
+    if (--frames_to_look_ <= 0) {
+      frames_to_look_ = frames_per_look;
+      if (const int signal = signals_.arrived(); signal != 0) {
+        throw StoppedBySignal(std::string("stopped by ") + stop_signal_name(signal));
+      }
     }
     inner_.run_frame(process);
   }
 
 private:
+  static constexpr int frames_per_look = 32;
   sim::FrameDriver& inner_;
   StopSignals& signals_;
+  int frames_to_look_ = 0; ///< the first frame looks
 };
 
 } // namespace
