@@ -14,3 +14,9 @@ if(TAV_SANITIZE)
                                                -fno-sanitize-recover=undefined)
   target_link_options(tav_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Native x86-64 builds assume what every such processor since 2009 has
+# (x86-64-v2: SSE4.2): a floor or a round is one instruction instead of a
+# sequence of them, with the same result to the bit.
+if(NOT EMSCRIPTEN AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+  target_compile_options(tav_options INTERFACE -march=x86-64-v2)
+endif()
