@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace tav {
@@ -37,6 +38,12 @@ inline constexpr float pi = std::numbers::pi_v<float>;
 /// The rotation about the up axis that faces `heading` radians.
 [[nodiscard]] inline Quat heading_rotation(float heading) {
   return glm::angleAxis(heading, Vec3(0.0F, 1.0F, 0.0F));
+}
+
+/// Equal to the bit, for values kept with what they were worked out from:
+/// == takes -0 for 0, whose angle and rotation differ in their sign.
+template <class T> [[nodiscard]] bool same_bits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 /// The vector on the ground plane: y dropped.

@@ -34,6 +34,11 @@ struct BodyEntry {
   // not move leaves its object's transform exactly as it was.
   b2Vec2 b2_position{0.0F, 0.0F};
   float b2_angle = 0.0F;
+  // The heading rotation (with the tilt) last written for `turn_angle`: a
+  // body that moved without turning is given it again without a sine.
+  Quat turn{1.0F, 0.0F, 0.0F, 0.0F};
+  float turn_angle = 0.0F;
+  bool turn_known = false;
   bool mass_stale = true;
   bool dead = false;
 

@@ -6,7 +6,6 @@
 #include "platform/traffic.hpp"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <tuple>
 #include <vector>
@@ -28,9 +27,6 @@ struct Place {
   Quat facing{std::numeric_limits<float>::quiet_NaN(), 0.0F, 0.0F, 0.0F}; ///< NaN until known
   float facing_yaw = 0.0F;                                                ///< physics::yaw_of(facing)
 };
-
-/// Equal to the bit: a zero's sign changes an angle, so == would not do.
-template <class T> bool same_bits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
 struct Grid {
   Vec3 origin{0.0F};

@@ -30,7 +30,7 @@ using physics::yaw_rotation;
 
 /// The yaw of a body turned by `rotation`, worked out again only when it turned.
 float facing_yaw(traffic::Place& place, Quat rotation) {
-  if (!traffic::same_bits(rotation, place.facing)) {
+  if (!same_bits(rotation, place.facing)) {
     place.facing = rotation;
     place.facing_yaw = yaw_of(rotation);
   }
