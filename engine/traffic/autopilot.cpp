@@ -206,11 +206,13 @@ float Autopilot::traffic_speed(const TrafficSpawner& traffic, const Pose& pose, 
     target = stopping_speed(traffic_braking, gap - keep_behind);
   }
   std::int32_t busy = 0;
-  for (const CrossingAhead& crossing : crossings_) {
+  // Only the next crossing matters. They lie in order along the way: it is
+  // the first not yet reached.
+  const auto next = std::partition_point(crossings_.begin(), crossings_.end(),
+                                         [s](const CrossingAhead& c) { return c.along <= s; });
+  if (next != crossings_.end()) {
+    const CrossingAhead& crossing = *next;
     const float to_line = crossing.along - s - player_half_length - stop_line;
-    if (crossing.along <= s) {
-      continue;
-    }
     const auto index = static_cast<std::size_t>(crossing.crossing);
     const CrossingTurn* turn = index < traffic.turns.size() ? &traffic.turns[index] : nullptr;
     const bool can_stop = to_line >= pose.speed * pose.speed / (2.0F * traffic_braking);
@@ -218,7 +220,6 @@ float Autopilot::traffic_speed(const TrafficSpawner& traffic, const Pose& pose, 
       target = std::min(target, stopping_speed(comfortable_braking, to_line));
       busy = turn->inside * 1000 + turn->way;
     }
-    break; // only the next crossing matters
   }
   // A queue that creeps on, or a crossing the traffic goes through, is moving:
   // waiting there is not being stuck.
