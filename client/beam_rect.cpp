@@ -70,12 +70,13 @@ template <typename Keep> void cut(std::span<const glm::vec4> at, const glm::vec4
   }
 }
 
-/// The rectangle round the picture of the solid with world-space corners `at`, cut by the near plane.
-ScreenRect picture(std::span<const glm::vec4> at, const ScreenView& view) {
-  std::array<glm::vec4, most_cut_corners> clip{};
-  for (std::size_t i = 0; i < at.size(); ++i) {
-    clip[i] = view.view_projection * at[i];
+/// The rectangle round the picture of the solid with world-space corners `at`, cut by the near plane;
+/// the corners are left in clip space.
+ScreenRect picture(std::span<glm::vec4> at, const ScreenView& view) {
+  for (glm::vec4& p : at) {
+    p = view.view_projection * p;
   }
+  const std::span<const glm::vec4> clip = at;
   constexpr float far = std::numeric_limits<float>::max();
   float lo_x = far;
   float lo_y = far;
@@ -83,7 +84,7 @@ ScreenRect picture(std::span<const glm::vec4> at, const ScreenView& view) {
   float hi_y = -far;
   bool any = false;
   // In front of the near plane: depth + w > 0, where w is more than nothing.
-  cut(std::span(clip).first(at.size()), {0.0F, 0.0F, 1.0F, 1.0F}, [&](const glm::vec4& p) {
+  cut(clip, {0.0F, 0.0F, 1.0F, 1.0F}, [&](const glm::vec4& p) {
     if (p.w <= 0.0F) {
       return;
     }
