@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace tav::client {
@@ -78,13 +79,17 @@ void BatchBuffer::upload(const PartBatch& batch) {
 
 void BatchBuffer::draw() const { draw_first(indices_); }
 
-void BatchBuffer::draw_first(GLsizei count) const {
-  count = std::min(count, indices_);
+void BatchBuffer::draw_first(GLsizei count) const { draw_range(0, count); }
+
+void BatchBuffer::draw_range(GLsizei first, GLsizei count) const {
+  first = std::clamp(first, 0, indices_);
+  count = std::min(count, indices_ - first);
   if (count <= 0) {
     return;
   }
   glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(GLuint)));
 }
 
 } // namespace tav::client

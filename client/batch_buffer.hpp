@@ -22,6 +22,8 @@ public:
   void draw() const;
   /// Draws only the first `count` indices of the last upload.
   void draw_first(GLsizei count) const;
+  /// Draws `count` indices of the last upload from index `first` on.
+  void draw_range(GLsizei first, GLsizei count) const;
 
 private:
   void release();

@@ -1,5 +1,7 @@
 #include "client/light_pools.hpp"
 
+#include "client/scene_shaders.hpp"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -22,7 +24,8 @@ Vec3 lamp_light(const SceneLight& lamp, Vec3 p) {
   const Vec3 to_light = d / std::sqrt(d2);
   float fade = std::max(1.0F - d2 / (lamp.range * lamp.range), 0.0F);
   fade *= fade;
-  const float cone = std::clamp((glm::dot(-to_light, lamp.direction) - lamp.cone) * 8.0F, 0.0F, 1.0F);
+  const float cone =
+      std::clamp((glm::dot(-to_light, lamp.direction) - lamp.cone) * shaders::cone_softness, 0.0F, 1.0F);
   const float wrap = std::clamp(to_light.y * 0.6F + 0.4F, 0.0F, 1.0F);
   return Vec3{lamp.color.r, lamp.color.g, lamp.color.b} * (fade * cone * wrap);
 }

@@ -21,7 +21,7 @@ constexpr float fine_from = 0.05F;
 MovingParts::MovingParts(const UnitMeshes& meshes) : meshes_(meshes) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
-  glGenBuffers(2, ibo_.data());
+  glGenBuffers(passes, ibo_.data());
   glGenTextures(1, &texture_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -45,7 +45,7 @@ MovingParts::MovingParts(const UnitMeshes& meshes) : meshes_(meshes) {
 
 MovingParts::~MovingParts() {
   glDeleteTextures(1, &texture_);
-  glDeleteBuffers(2, ibo_.data());
+  glDeleteBuffers(passes, ibo_.data());
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
 }
@@ -84,6 +84,7 @@ void MovingParts::update(std::span<const MeshPart> parts, std::span<const std::u
     rebuild(parts, which);
   }
   texels_.resize(slots_.size() * texels_per_part);
+  lowest_ = 0.0F;
   for (std::size_t k = 0; k < slots_.size(); ++k) {
     const MeshPart& part = parts[which[k]];
     const glm::mat4 rows = glm::transpose(part.local);
@@ -93,6 +94,7 @@ void MovingParts::update(std::span<const MeshPart> parts, std::span<const std::u
     t[2] = rows[2];
     t[3] = {part.color.r, part.color.g, part.color.b, part.glow};
     slots_[k].bounds = bounds_of(part);
+    lowest_ = k == 0 ? slots_[k].bounds.min.y : std::min(lowest_, slots_[k].bounds.min.y);
     slots_[k].mirrored = glm::determinant(glm::mat3(part.local)) < 0.0F;
   }
   send_texels();
@@ -131,12 +133,17 @@ void MovingParts::add_indices(const MeshData& mesh, std::uint32_t first, bool mi
   }
 }
 
-void MovingParts::draw(const Frustum& frustum, int pass, GLenum unit, Detail detail) {
+void MovingParts::draw(const Frustum& frustum, int pass, GLenum unit, Detail detail, Among among) {
   const auto p = static_cast<std::size_t>(pass);
   indices_.clear();
   std::size_t drawn = 0;
   for (const Slot& slot : slots_) {
     if (!frustum.may_see(slot.bounds)) {
+      continue;
+    }
+    const bool meeting = std::any_of(among.lights.begin(), among.lights.end(),
+                                     [&](const LightReach& light) { return light.meets(slot.bounds); });
+    if (meeting != among.meeting) {
       continue;
     }
     ++drawn;

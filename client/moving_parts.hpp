@@ -9,6 +9,7 @@
 // its main thread: one call a pass for all of them costs it a fraction of
 // instancing each part.
 
+#include "client/beam_rect.hpp"
 #include "client/frustum.hpp"
 #include "client/mesh_parts.hpp"
 #include "client/scene_shaders.hpp"
@@ -38,9 +39,20 @@ public:
     bool by_size = false;
     Vec3 eye{0.0F};
   };
-  /// Draws those of them `frustum` may see with the program in use, which reads the parts texture from
-  /// `unit`. The front face is clockwise on entry and on return. `pass` 0 or 1: each has its own indices.
-  void draw(const Frustum& frustum, int pass, GLenum unit, Detail detail);
+  /// Which parts a pass draws by where they are: those one of `lights` can reach, or with `meeting` false
+  /// those none of them can (with no lights, all).
+  struct Among {
+    std::span<const LightReach> lights;
+    bool meeting = false;
+  };
+  /// Draws those of them `frustum` may see and `among` takes with the program in use, which reads the parts
+  /// texture from `unit`. The front face is clockwise on entry and on return. `pass` 0 to passes - 1:
+  /// each has its own indices.
+  static constexpr int passes = 3;
+  void draw(const Frustum& frustum, int pass, GLenum unit, Detail detail, Among among);
+
+  /// The height of the lowest point of this frame's parts (0 without any).
+  [[nodiscard]] float lowest() const { return lowest_; }
 
   /// Parts the last draw of `pass` sent.
   [[nodiscard]] std::size_t drawn(int pass) const { return drawn_[static_cast<std::size_t>(pass)]; }
@@ -70,12 +82,13 @@ private:
   std::vector<Vertex> vertices_;       ///< reused for each rebuild
   std::vector<glm::vec4> texels_;      ///< this frame's, texels_per_part a slot
   std::vector<std::uint32_t> indices_; ///< a pass's, reused
-  std::array<std::size_t, 2> drawn_{};
+  std::array<std::size_t, passes> drawn_{};
+  float lowest_ = 0.0F;
   int texture_rows_ = 0;
   GLuint vao_ = 0;
   GLuint vbo_ = 0;
-  std::array<GLuint, 2> ibo_{};
-  std::array<GLsizeiptr, 2> index_bytes_{};
+  std::array<GLuint, passes> ibo_{};
+  std::array<GLsizeiptr, passes> index_bytes_{};
   GLuint texture_ = 0;
 };
 

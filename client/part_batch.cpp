@@ -54,14 +54,19 @@ Vec3 on_window_grid(const glm::mat4& local, const MeshVertex& v) {
 }
 } // namespace
 
-void PartBatch::add(const UnitMeshes& meshes, const MeshPart& part) {
+void PartBatch::add(const UnitMeshes& meshes, const MeshPart& part, const PartCut& cut) {
   const MeshData& mesh = meshes[part.mesh];
   const glm::mat3 to_normal = glm::inverseTranspose(glm::mat3(part.local));
   const Vec3 color{part.color.r, part.color.g, part.color.b};
   const bool windows = part.surface == Surface::windows && part.mesh == UnitMesh::box;
   const auto first = static_cast<std::uint32_t>(vertices_.size());
+  const bool flat = part.mesh == UnitMesh::box || part.mesh == UnitMesh::plane;
   for (const MeshVertex& v : mesh.vertices) {
-    const Vec3 p{part.local * glm::vec4(v.position, 1.0F)};
+    // A box's and a plane's corners lie at half a unit either way.
+    const Vec3 at = flat ? Vec3{v.position.x < 0.0F ? cut.x0 : cut.x1, v.position.y,
+                                v.position.z < 0.0F ? cut.z0 : cut.z1}
+                         : v.position;
+    const Vec3 p{part.local * glm::vec4(at, 1.0F)};
     const Vec3 n = to_normal * v.normal;
     const float length = glm::length(n);
     vertices_.push_back({p, length > 0.0F ? n / length : v.normal, color, part.glow,
@@ -71,10 +76,18 @@ void PartBatch::add(const UnitMeshes& meshes, const MeshPart& part) {
   // A mirroring matrix turns every triangle's winding round; put it back,
   // or the face culling would drop the faces in sight.
   const bool mirrored = glm::determinant(glm::mat3(part.local)) < 0.0F;
+  // The faces of a cut piece that lie on a cut are inside the whole part: no one sees them.
+  const auto on_cut = [&](const Vec3& n) {
+    return flat && ((n.x > 0.5F && cut.x1 < 0.5F) || (n.x < -0.5F && cut.x0 > -0.5F) ||
+                    (n.z > 0.5F && cut.z1 < 0.5F) || (n.z < -0.5F && cut.z0 > -0.5F));
+  };
   for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
     const std::uint32_t a = mesh.indices[t];
     const std::uint32_t b = mesh.indices[t + 1];
     const std::uint32_t c = mesh.indices[t + 2];
+    if (on_cut(mesh.vertices[a].normal)) {
+      continue;
+    }
     indices_.insert(indices_.end(), {first + a, first + (mirrored ? c : b), first + (mirrored ? b : c)});
   }
 }

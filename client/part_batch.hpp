@@ -35,11 +35,21 @@ struct Bounds {
 /// A box round `part`: its unit mesh lies within half a unit of its centre along each axis.
 [[nodiscard]] Bounds bounds_of(const MeshPart& part);
 
+/// The piece of a box's or a plane's unit mesh from x0 to x1 and z0 to z1 (the whole of it from -0.5 to
+/// 0.5). Two pieces that meet at a cut take the corners there from the same numbers, so they meet to the
+/// bit and no pixel between them shows what lies beneath.
+struct PartCut {
+  float x0 = -0.5F;
+  float x1 = 0.5F;
+  float z0 = -0.5F;
+  float z1 = 0.5F;
+};
+
 class PartBatch {
 public:
   void clear();
-  /// Appends `part`'s unit mesh moved by its matrix, in its colour.
-  void add(const UnitMeshes& meshes, const MeshPart& part);
+  /// Appends `part`'s unit mesh moved by its matrix, in its colour; of a box or a plane, only `cut` of it.
+  void add(const UnitMeshes& meshes, const MeshPart& part, const PartCut& cut = {});
   /// Appends all of `other`'s triangles, drawn after this one's.
   void append(const PartBatch& other);
 

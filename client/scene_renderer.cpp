@@ -1,5 +1,6 @@
 #include "client/scene_renderer.hpp"
 
+#include "client/beam_rect.hpp"
 #include "client/frustum.hpp"
 #include "client/scene_shaders.hpp"
 #include "client/view_camera.hpp"
@@ -24,28 +25,24 @@ constexpr float night_sun = 0.35F;
 constexpr GLint shadow_unit = 1;
 constexpr GLint pools_unit = 2;
 constexpr GLint parts_unit = 3;
-// The moving parts' two passes, each with its own indices.
+// The moving parts' passes, each with its own indices: into the shadow map, and in the view those a
+// headlight may reach and the rest.
 constexpr int sun_pass = 0;
 constexpr int view_pass = 1;
+constexpr int view_lit_pass = 2;
 // How bright lamps and headlights are at full night, against their colours.
 constexpr float lights_strength = 1.4F;
 // Most headlights chosen a frame, nearest the middle of the view first.
 constexpr std::size_t most_beams = 8;
 
-/// A box round what `light` reaches: within its range and its cone, so inside
-/// the cylinder from its apex along its direction as wide as the cone's rim
-/// (or its whole range, for a cone wider than a half sphere).
-Bounds reach_of(const SceneLight& light) {
-  const float c = std::clamp(light.cone, -1.0F, 1.0F);
-  const bool narrow = c > 0.0F;
-  const float radius = narrow ? light.range * std::sqrt(1.0F - c * c) : light.range;
-  const Vec3 tip = narrow ? light.at + light.direction * light.range : light.at;
-  const Vec3 d = light.direction;
-  const Vec3 side = narrow ? radius * glm::sqrt(glm::max(Vec3{1.0F} - d * d, Vec3{0.0F})) : Vec3{radius};
-  Bounds box;
-  box.add(glm::min(light.at, tip) - side);
-  box.add(glm::max(light.at, tip) + side);
-  return box;
+/// The box both boxes hold (empty when they do not meet).
+Bounds common(const Bounds& a, const Bounds& b) {
+  Bounds both;
+  if (!a.empty && !b.empty && glm::all(glm::lessThanEqual(glm::max(a.min, b.min), glm::min(a.max, b.max)))) {
+    both.add(glm::max(a.min, b.min));
+    both.add(glm::min(a.max, b.max));
+  }
+  return both;
 }
 
 bool overlap(const Bounds& a, const Bounds& b) {
@@ -239,8 +236,7 @@ void SceneRenderer::draw_scenery(const glm::mat4& view_projection, Vec3 eye, boo
       glFlush();
     }
     if (lit) {
-      use_lit_for(false, &batches[i].bounds());
-      scenery_buffers_[i].draw();
+      draw_lit_batch(i, frustum);
     } else {
       scenery_buffers_[i].draw_first(static_cast<GLsizei>(scenery_.standing(i)));
     }
@@ -248,7 +244,7 @@ void SceneRenderer::draw_scenery(const glm::mat4& view_projection, Vec3 eye, boo
   drawn = in_sight_.size();
 }
 
-void SceneRenderer::choose_lights(Vec3 focus, float night) {
+void SceneRenderer::choose_lights(Vec3 focus, float night, const ScreenView& screen) {
   lamps_.clear();
   beams_.clear();
   if (night <= 0.0F) {
@@ -267,17 +263,59 @@ void SceneRenderer::choose_lights(Vec3 focus, float night) {
       nearest_.emplace_back(d, i);
     }
   }
+  // Nothing drawn lies lower, so no beam lights anything beneath it.
+  float lowest = moving_.lowest();
+  for (const PartBatch& batch : scenery_.batches()) {
+    lowest = std::min(lowest, batch.bounds().min.y);
+  }
   const auto chosen = std::min<std::size_t>(nearest_.size(), most_beams);
   std::partial_sort(nearest_.begin(), nearest_.begin() + static_cast<std::ptrdiff_t>(chosen), nearest_.end());
   for (std::size_t k = 0; k < chosen; ++k) {
     const SceneLight& light = lights_[nearest_[k].second];
-    beams_.push_back({light, reach_of(light)});
+    beams_.push_back({light, reach_of(light), lit_rect(light, lowest, screen)});
   }
   pools_.update(lamps_, pools_stale_, focus);
   pools_stale_ = false;
 }
 
-void SceneRenderer::use_lit_for(bool instances, const Bounds* reaching) {
+bool SceneRenderer::can_light(std::size_t beam, const Bounds* box) const {
+  const Beam& b = beams_[beam];
+  if (b.rect.empty() || box == nullptr) {
+    return !b.rect.empty();
+  }
+  // Where it can light what the box holds within its reach.
+  return b.reach.meets(*box) && !b.rect.met(box_rect(common(b.reach.box, *box), screen_)).empty();
+}
+
+SceneRenderer::BeamSet SceneRenderer::beams_for(const Bounds* reaching) const {
+  // The nearest whose reach meets it take the slots, those that light
+  // nothing of it in sight too: what it holds is lit the same whichever
+  // ranges of it are drawn together.
+  BeamSet set;
+  std::size_t taken = 0;
+  for (std::size_t k = 0; k < beams_.size() && taken < set.beams.size(); ++k) {
+    if (reaching != nullptr && !overlap(beams_[k].reach.box, *reaching)) {
+      continue;
+    }
+    ++taken;
+    if (can_light(k, reaching)) {
+      set.beams[set.count++] = k;
+    }
+  }
+  return set;
+}
+
+SceneRenderer::BeamSet SceneRenderer::narrowed(const BeamSet& set, const Bounds& box) const {
+  BeamSet within;
+  for (std::size_t k = 0; k < set.count; ++k) {
+    if (can_light(set.beams[k], &box)) {
+      within.beams[within.count++] = set.beams[k];
+    }
+  }
+  return within;
+}
+
+void SceneRenderer::use_lit_with(bool instances, const BeamSet& set) {
   if (frame_.night <= 0.0F) {
     use_lit(instances, -1, frame_.fog);
     return;
@@ -285,21 +323,15 @@ void SceneRenderer::use_lit_for(bool instances, const Bounds* reaching) {
   std::array<glm::vec4, shaders::max_lights> at{};
   std::array<glm::vec4, shaders::max_lights> dir{};
   std::array<glm::vec3, shaders::max_lights> colour{}; // black in the slots left over
-  std::size_t n = 0;
-  for (const Beam& beam : beams_) {
-    if (n == at.size()) {
-      break;
-    }
-    if (reaching == nullptr || overlap(beam.reach, *reaching)) {
-      const SceneLight& light = beam.light;
-      at[n] = glm::vec4(light.at, 1.0F / (light.range * light.range));
-      dir[n] = glm::vec4(light.direction, light.cone);
-      colour[n] = rgb(light.color) * (lights_strength * frame_.night);
-      ++n;
-    }
+  for (std::size_t k = 0; k < set.count; ++k) {
+    const SceneLight& light = beams_[set.beams[k]].light;
+    at[k] = glm::vec4(light.at, 1.0F / (light.range * light.range));
+    // As the shader takes them: both times minus the cone's softness.
+    dir[k] = -shaders::cone_softness * glm::vec4(light.direction, light.cone);
+    colour[k] = rgb(light.color) * (lights_strength * frame_.night);
   }
   std::size_t variant = 0;
-  while (static_cast<std::size_t>(shaders::beam_slots[variant]) < n) {
+  while (static_cast<std::size_t>(shaders::beam_slots[variant]) < set.count) {
     ++variant;
   }
   const GlShader& lit = use_lit(instances, static_cast<int>(variant), frame_.fog);
@@ -308,6 +340,33 @@ void SceneRenderer::use_lit_for(bool instances, const Bounds* reaching) {
     glUniform4fv(lit.uniform("light_at"), slots, glm::value_ptr(at.front()));
     glUniform4fv(lit.uniform("light_dir"), slots, glm::value_ptr(dir.front()));
     glUniform3fv(lit.uniform("light_colour"), slots, glm::value_ptr(colour.front()));
+  }
+}
+
+void SceneRenderer::draw_lit_batch(std::size_t i, const Frustum& frustum) {
+  const BatchBuffer& buffer = scenery_buffers_[i];
+  const BeamSet all = beams_for(&scenery_.batches()[i].bounds());
+  // Each run of ranges in sight lit by the same beams in one draw; the
+  // ranges out of sight cost the software renderer no vertices.
+  const std::span<const StaticScenery::Piece> pieces = scenery_.pieces(i);
+  std::size_t from = 0;
+  BeamSet run;
+  bool open = false;
+  for (std::size_t k = 0; k <= pieces.size(); ++k) {
+    const bool seen = k < pieces.size() && frustum.may_see(pieces[k].bounds);
+    const BeamSet set = seen && all.count > 0 ? narrowed(all, pieces[k].bounds) : BeamSet{};
+    if (open && (!seen || set != run)) {
+      use_lit_with(false, run);
+      const std::uint32_t first = pieces[from].first;
+      buffer.draw_range(static_cast<GLsizei>(first),
+                        static_cast<GLsizei>(pieces[k - 1].first + pieces[k - 1].count - first));
+      open = false;
+    }
+    if (seen && !open) {
+      from = k;
+      run = set;
+      open = true;
+    }
   }
 }
 
@@ -322,7 +381,8 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   const Sun sun = find_sun(world, view);
   const float night = darkness(sun.color);
   const Vec3 focus = view_focus(view);
-  choose_lights(focus, night);
+  screen_ = {view_projection, width, height};
+  choose_lights(focus, night, screen_);
   counts_.lights = beams_.size();
   counts_.lamps = lamps_.size();
 
@@ -355,7 +415,7 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   glUniform1i(part_depth_.uniform("parts"), parts_unit);
   // What moves casts its shadow near the focus only; the still map reaches further.
   moving_.draw(Frustum(ShadowMap::fit(sun.to_sun, focus, ShadowMap::moving_reach)), sun_pass,
-               GL_TEXTURE0 + parts_unit, {});
+               GL_TEXTURE0 + parts_unit, {}, {});
   glDisable(GL_POLYGON_OFFSET_FILL);
   ShadowMap::end();
 
@@ -377,9 +437,19 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   prepared_.fill(false);
   in_use_ = nullptr;
   // The moving parts are mostly the taxi and what is round it, so they go first.
-  use_lit_for(true, nullptr);
-  moving_.draw(Frustum(view_projection), view_pass, GL_TEXTURE0 + parts_unit, {true, view.eye});
-  counts_.moving_parts = moving_.drawn(view_pass);
+  // Those a headlight may reach with the headlights, the rest without.
+  const BeamSet all = beams_for(nullptr);
+  std::array<LightReach, shaders::max_lights> reaches{};
+  for (std::size_t k = 0; k < std::min(all.count, reaches.size()); ++k) {
+    reaches[k] = beams_[all.beams[k]].reach;
+  }
+  const Frustum in_view(view_projection);
+  const std::span<const LightReach> reached = std::span(reaches).first(all.count);
+  use_lit_with(true, all);
+  moving_.draw(in_view, view_lit_pass, GL_TEXTURE0 + parts_unit, {true, view.eye}, {reached, true});
+  use_lit_with(true, {});
+  moving_.draw(in_view, view_pass, GL_TEXTURE0 + parts_unit, {true, view.eye}, {reached, false});
+  counts_.moving_parts = moving_.drawn(view_pass) + moving_.drawn(view_lit_pass);
   draw_scenery(view_projection, view.eye, true, counts_.drawn_batches);
   glDisable(GL_CULL_FACE);
 

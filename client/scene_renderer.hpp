@@ -14,6 +14,8 @@
 // (moving_parts.hpp), so its triangles are not rebuilt each frame.
 
 #include "client/batch_buffer.hpp"
+#include "client/beam_rect.hpp"
+#include "client/frustum.hpp"
 #include "client/gl_shader.hpp"
 #include "client/light_pools.hpp"
 #include "client/mesh_parts.hpp"
@@ -61,11 +63,26 @@ private:
   /// The scenery batches in sight, nearest first. With `lit`, each with the headlights that reach it;
   /// without, for the shadow map, leaving the ground out.
   void draw_scenery(const glm::mat4& view_projection, Vec3 eye, bool lit, std::size_t& drawn);
-  /// The lamps into the pools, the nearest headlights into beams_.
-  void choose_lights(Vec3 focus, float night);
-  /// Uses the lit program for the headlights of beams_ whose reach meets `reaching` (all of them without
-  /// it), and gives it them.
-  void use_lit_for(bool instances, const Bounds* reaching);
+  /// The lamps into the pools, the nearest headlights into beams_ with where on the screen they can light.
+  void choose_lights(Vec3 focus, float night, const ScreenView& screen);
+  /// Headlights of beams_ one draw is given, nearest first.
+  struct BeamSet {
+    std::array<std::size_t, shaders::max_lights> beams{};
+    std::size_t count = 0;
+    friend bool operator==(const BeamSet&, const BeamSet&) = default;
+  };
+  /// Whether beams_[`beam`] can light anything in `box` that shows (anything in sight, without it).
+  [[nodiscard]] bool can_light(std::size_t beam, const Bounds* box) const;
+  /// The headlights for what `reaching` holds (all there is, without it): of the nearest whose reach meets
+  /// it, as many as a program sums, those that can light any of it.
+  [[nodiscard]] BeamSet beams_for(const Bounds* reaching) const;
+  /// Those of `set` that can light anything in `box`.
+  [[nodiscard]] BeamSet narrowed(const BeamSet& set, const Bounds& box) const;
+  /// Uses the lit program for `set` and gives it them.
+  void use_lit_with(bool instances, const BeamSet& set);
+  /// Those ranges of scenery batch `i` that `frustum` may see, each run of them with the headlights that
+  /// can light it.
+  void draw_lit_batch(std::size_t i, const Frustum& frustum);
 
   UnitMeshes meshes_;
   /// The lit program for batches or instances, by day (`beams` -1) or at night with the lamps and
@@ -109,11 +126,13 @@ private:
   std::vector<SceneLight> lamps_;                       ///< the still ones, shining into the pools
   struct Beam {
     SceneLight light;
-    Bounds reach;
+    LightReach reach;
+    ScreenRect rect; ///< where it can light
   };
   std::vector<Beam> beams_; ///< the nearest moving ones, summed per pixel
   LightPools pools_;
   bool pools_stale_ = true; ///< the scenery, so maybe its lamps, changed since the pools were summed
+  ScreenView screen_;       ///< this frame's view
   Counts counts_;
 };
 

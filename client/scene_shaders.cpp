@@ -168,14 +168,15 @@ out vec4 colour;
 vec3 beam(int i, vec3 n) {
   vec3 d = light_at[i].xyz - world_position;
   float d2 = max(dot(d, d), 0.0001);
-  vec3 to_light = d * inversesqrt(d2);
+  float r = inversesqrt(d2);
   // light_at.w is one over the range squared.
   float fade = max(1.0 - d2 * light_at[i].w, 0.0);
-  fade *= fade;
-  // light_dir.w is the cone's cosine; the edge softens over a little more than a tenth of it.
-  float cone = clamp((dot(-to_light, light_dir[i].xyz) - light_dir[i].w) * 8.0, 0.0, 1.0);
+  // light_dir is the direction and the cone's cosine, both times minus the
+  // cone's softness (scene_shaders.hpp).
+  float cone = clamp(dot(d, light_dir[i].xyz) * r + light_dir[i].w, 0.0, 1.0);
   // Wrapped round the surface a little: a beam along the road still shows on it.
-  return light_colour[i] * (fade * cone * clamp(dot(n, to_light) * 0.6 + 0.4, 0.0, 1.0));
+  float wrap = clamp(dot(n, d) * (r * 0.6) + 0.4, 0.0, 1.0);
+  return light_colour[i] * (fade * fade * cone * wrap);
 }
 #endif
 #endif
@@ -203,7 +204,9 @@ void main() {
   vec3 lamps = texture(light_pools, (world_position.xz - pool_area.xy) * pool_area.z).rgb *
                (pool_strength * clamp((POOL_TOP - world_position.y) * POOL_SOFT, 0.0, 1.0));
 #if BEAMS > 0
-  vec3 n = normalize(world_normal);
+  // Not normalised: the town's faces are flat, so it is their unit normal,
+  // and on a round part it falls short by a few hundredths at most.
+  vec3 n = world_normal;
   lamps += beam(0, n);
 #endif
 #if BEAMS > 1

@@ -19,6 +19,8 @@ namespace tav::client::shaders {
 inline constexpr std::array<int, 3> beam_slots{0, 1, 2};
 inline constexpr std::array<const char*, 3> beam_definitions{"BEAMS 0", "BEAMS 1", "BEAMS 2"};
 inline constexpr int max_lights = beam_slots.back();
+/// A light's cone fades out over one over this of its cosine, inside its edge.
+inline constexpr float cone_softness = 8.0F;
 /// Metres up a wall the lamps' pools reach, fading over the last quarter: about the lamps' height.
 inline constexpr float pool_height = 6.0F;
 /// The moving parts' texture (moving_parts.hpp): texels a part (its matrix's first three rows, then its

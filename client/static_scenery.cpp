@@ -33,7 +33,7 @@ constexpr float ground_top = 0.35F;
 /// Where along one of a part's axes (from -0.5 to 0.5) the squares' edges
 /// cross it, with both ends: at most `most` cuts.
 constexpr int most_cuts = 64;
-int cuts_along(const MeshPart& part, int axis, std::array<float, most_cuts + 2>& at) {
+int cuts_along(const MeshPart& part, int axis, float side, std::array<float, most_cuts + 2>& at) {
   const glm::vec4& a = part.local[axis];
   const glm::vec4& c = part.local[3];
   // Along the level direction the axis mostly runs in.
@@ -45,8 +45,8 @@ int cuts_along(const MeshPart& part, int axis, std::array<float, most_cuts + 2>&
   if (std::abs(length) > 1e-3F) {
     const float lo = std::min(from, from + length);
     const float hi = std::max(from, from + length);
-    for (float edge = (std::floor(lo / StaticScenery::square) + 1.0F) * StaticScenery::square;
-         edge < hi - 1e-3F && n <= most_cuts; edge += StaticScenery::square) {
+    for (float edge = (std::floor(lo / side) + 1.0F) * side; edge < hi - 1e-3F && n <= most_cuts;
+         edge += side) {
       at[static_cast<std::size_t>(n++)] = (edge - from) / length - 0.5F;
     }
   }
@@ -55,29 +55,25 @@ int cuts_along(const MeshPart& part, int axis, std::array<float, most_cuts + 2>&
   return n;
 }
 
-/// `part` cut where the squares' edges cross it, so a road or the ground
-/// lies in the batches of the squares it crosses and each is drawn with the
-/// headlights near it, not every one in the town.
-template <typename Add> void cut_to_squares(const MeshPart& part, Add&& add) {
+/// `part` cut where the cells' edges cross it, so a road or the ground lies
+/// in the batches of the squares it crosses, in their cells, and each piece
+/// is drawn with the headlights near it, not every one in the town.
+template <typename Add> void cut_to_cells(const MeshPart& part, Add&& add) {
   if (part.mesh != UnitMesh::box && part.mesh != UnitMesh::plane) {
-    add(part);
+    add(PartCut{});
     return;
   }
   std::array<float, most_cuts + 2> xs{};
   std::array<float, most_cuts + 2> zs{};
-  const int nx = cuts_along(part, 0, xs);
-  const int nz = cuts_along(part, 2, zs);
+  const int nx = cuts_along(part, 0, StaticScenery::ground_piece, xs);
+  const int nz = cuts_along(part, 2, StaticScenery::ground_piece, zs);
   for (int i = 0; i + 1 < nx; ++i) {
     for (int k = 0; k + 1 < nz; ++k) {
       const auto x0 = xs[static_cast<std::size_t>(i)];
       const auto x1 = xs[static_cast<std::size_t>(i + 1)];
       const auto z0 = zs[static_cast<std::size_t>(k)];
       const auto z1 = zs[static_cast<std::size_t>(k + 1)];
-      MeshPart piece = part;
-      piece.local = part.local *
-                    glm::translate(glm::mat4{1.0F}, Vec3{0.5F * (x0 + x1), 0.0F, 0.5F * (z0 + z1)}) *
-                    glm::scale(glm::mat4{1.0F}, Vec3{x1 - x0, 1.0F, z1 - z0});
-      add(piece);
+      add(PartCut{x0, x1, z0, z1});
     }
   }
 }
@@ -173,8 +169,24 @@ void StaticScenery::rebuild(const UnitMeshes& meshes, std::span<const ObjectPart
   held_ids_.clear();
   batches_.clear();
   standing_.clear();
-  // A square's standing parts and its ground, gathered apart and joined once all are in.
-  std::map<std::pair<int, int>, std::pair<PartBatch, PartBatch>> squares;
+  // A square's standing parts and its ground, each by cell, gathered apart and joined once all are in.
+  constexpr auto cells = static_cast<std::size_t>(cells_across * cells_across);
+  struct Square {
+    std::array<PartBatch, cells> standing;
+    std::array<PartBatch, cells> ground;
+  };
+  std::map<std::pair<int, int>, Square> squares;
+  const auto square_of = [](Vec3 at) {
+    return std::pair{static_cast<int>(std::floor(at.x / square)),
+                     static_cast<int>(std::floor(at.z / square))};
+  };
+  const auto cell_of = [](Vec3 at, std::pair<int, int> key) {
+    const auto along = [](float v, int first) {
+      return std::clamp(static_cast<int>(std::floor((v - static_cast<float>(first) * square) / cell)), 0,
+                        cells_across - 1);
+    };
+    return static_cast<std::size_t>(along(at.z, key.second) * cells_across + along(at.x, key.first));
+  };
   for (const ObjectParts& o : objects) {
     if (!candidate(o)) {
       continue;
@@ -183,28 +195,40 @@ void StaticScenery::rebuild(const UnitMeshes& meshes, std::span<const ObjectPart
     held_.push_back({o.id, true, static_cast<std::uint32_t>(held_parts_.size()), o.count});
     held_parts_.insert(held_parts_.end(), own.begin(), own.end());
     held_ids_.push_back(o.id);
-    // The square of the object's first part: an object is never split between squares.
+    // The square and cell of the object's first part: an object is never split between squares.
     const Vec3 at{own.front().local[3]};
-    const std::pair key{static_cast<int>(std::floor(at.x / square)),
-                        static_cast<int>(std::floor(at.z / square))};
+    const std::pair key = square_of(at);
+    const std::size_t in_cell = cell_of(at, key);
     for (const MeshPart& part : own) {
       if (bounds_of(part).max.y >= ground_top) {
-        squares[key].first.add(meshes, part);
+        squares[key].standing[in_cell].add(meshes, part);
         continue;
       }
       // What lies on the ground goes by where each piece of it lies.
-      cut_to_squares(part, [&](const MeshPart& piece) {
-        const Vec3 centre{piece.local[3]};
-        squares[{static_cast<int>(std::floor(centre.x / square)),
-                 static_cast<int>(std::floor(centre.z / square))}]
-            .second.add(meshes, piece);
+      cut_to_cells(part, [&](const PartCut& piece) {
+        const Vec3 centre{part.local *
+                          glm::vec4(0.5F * (piece.x0 + piece.x1), 0.0F, 0.5F * (piece.z0 + piece.z1), 1.0F)};
+        const std::pair piece_key = square_of(centre);
+        squares[piece_key].ground[cell_of(centre, piece_key)].add(meshes, part, piece);
       });
     }
   }
-  for (auto& [key, halves] : squares) {
-    standing_.push_back(halves.first.indices().size());
-    halves.first.append(halves.second);
-    batches_.push_back(std::move(halves.first));
+  pieces_.clear();
+  first_piece_.assign(1, 0);
+  for (auto& [key, cells_of] : squares) {
+    PartBatch batch;
+    const auto join = [&](const PartBatch& part) {
+      if (!part.empty()) {
+        pieces_.push_back({static_cast<std::uint32_t>(batch.indices().size()),
+                           static_cast<std::uint32_t>(part.indices().size()), part.bounds()});
+        batch.append(part);
+      }
+    };
+    std::for_each(cells_of.standing.begin(), cells_of.standing.end(), join);
+    standing_.push_back(batch.indices().size());
+    std::for_each(cells_of.ground.begin(), cells_of.ground.end(), join);
+    first_piece_.push_back(pieces_.size());
+    batches_.push_back(std::move(batch));
   }
   std::sort(held_ids_.begin(), held_ids_.end());
 }

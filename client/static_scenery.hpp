@@ -39,6 +39,20 @@ class StaticScenery {
 public:
   /// Side of the squares the town is cut into, metres.
   static constexpr float square = 40.0F;
+  /// Each square's parts lie in cells this many to a side, each cell's a range of the square's batch.
+  static constexpr int cells_across = 4;
+  static constexpr float cell = square / cells_across;
+  /// What lies on the ground is cut into pieces this long at most.
+  static constexpr float ground_piece = square;
+
+  /// A range of a batch's indices: one cell's standing parts or its ground, and the box round them. A
+  /// draw lit by a headlight gives it only to the ranges it can reach, so the software renderer runs its
+  /// arithmetic for the pixels of those cells alone.
+  struct Piece {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    Bounds bounds;
+  };
 
   /// Brings the batches up to date with this frame's objects; true when they were rebuilt.
   bool update(const World& world, const UnitMeshes& meshes, std::span<const ObjectParts> objects,
@@ -51,6 +65,11 @@ public:
   /// markings) comes after them: drawn after the buildings of its square, so what they hide is not shaded,
   /// and left out of the shadow map, where it would cast nothing worth a pass.
   [[nodiscard]] std::size_t standing(std::size_t i) const { return standing_[i]; }
+  /// Batch `i`'s ranges in the order of its indices, none empty: its standing parts' cells, then its
+  /// ground's.
+  [[nodiscard]] std::span<const Piece> pieces(std::size_t i) const {
+    return std::span(pieces_).subspan(first_piece_[i], first_piece_[i + 1] - first_piece_[i]);
+  }
 
 private:
   [[nodiscard]] bool moving(ObjectId id) const;
@@ -68,6 +87,8 @@ private:
   std::vector<ObjectId> moving_;   ///< sorted; alive objects found changed once
   std::vector<PartBatch> batches_;
   std::vector<std::size_t> standing_; ///< one per batch
+  std::vector<Piece> pieces_;
+  std::vector<std::size_t> first_piece_; ///< into pieces_, one per batch and one past the last
 };
 
 } // namespace tav::client

@@ -331,6 +331,60 @@ TEST(ShadowMap, WhatMovesIsDrawnOnTheTexelsRoundTheFocusOnly) {
   EXPECT_EQ(TexelRect{}.joined(moved), moved);
 }
 
+TEST(StillScenery, EachBatchIsCutIntoCellsWhoseGroundPiecesMeetToTheBit) {
+  StillTown s;
+  // Houses along a road 200 m long: the road crosses five squares' edges.
+  std::vector<ObjectParts> handed;
+  std::vector<MeshPart> parts;
+  const auto place = [&](const char* name, Vec3 at, Vec3 size) {
+    Object& o = s.world().create(name);
+    handed.push_back({o.id(), true, static_cast<std::uint32_t>(parts.size()), 1});
+    parts.push_back({UnitMesh::box, glm::scale(glm::translate(glm::mat4{1.0F}, at), size), white});
+  };
+  place("road", {0.3F, 0.05F, 0.1F}, {8, 0.1F, 200});
+  for (int i = 0; i < 8; ++i) {
+    place("house", {8.0F, 4.0F, -35.0F + 10.0F * static_cast<float>(i)}, {6, 8, 6});
+  }
+  ASSERT_TRUE(s.scenery.update(s.world(), s.meshes, handed, parts));
+  // The corners on the cuts, of the pieces before each cut and of those after it.
+  std::vector<Vec3> before;
+  std::vector<Vec3> after;
+  std::size_t standing_pieces = 0;
+  for (std::size_t i = 0; i < s.scenery.batches().size(); ++i) {
+    const PartBatch& batch = s.scenery.batches()[i];
+    // The ranges follow one another over all the batch's indices, the standing ones first.
+    std::uint32_t next = 0;
+    for (const StaticScenery::Piece& piece : s.scenery.pieces(i)) {
+      EXPECT_EQ(piece.first, next);
+      EXPECT_GT(piece.count, 0U);
+      const bool standing = next < s.scenery.standing(i);
+      next += piece.count;
+      EXPECT_TRUE(!standing || next <= s.scenery.standing(i)) << "a range holds standing parts and ground";
+      standing_pieces += standing ? 1 : 0;
+      const float middle = 0.5F * (piece.bounds.min.z + piece.bounds.max.z);
+      for (std::uint32_t k = piece.first; k < next; ++k) {
+        const BatchVertex& v = batch.vertices()[batch.indices()[k]];
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(piece.bounds.min, v.position)) &&
+                    glm::all(glm::lessThanEqual(v.position, piece.bounds.max)))
+            << "a range's box does not hold its triangles";
+        if (!standing && std::abs(v.position.z) < 99.0F) {
+          EXPECT_LT(std::abs(v.normal.z), 0.5F) << "a face on a cut, which no one sees, is drawn";
+          (v.position.z > middle ? before : after).push_back(v.position);
+        }
+      }
+    }
+    EXPECT_EQ(next, batch.indices().size());
+  }
+  // Each house in a cell of its own.
+  EXPECT_EQ(standing_pieces, 8U);
+  // Every corner on a cut is the same to the bit as a corner of the piece beyond it.
+  ASSERT_FALSE(before.empty());
+  for (const Vec3& p : before) {
+    EXPECT_NE(std::find(after.begin(), after.end(), p), after.end())
+        << "(" << p.x << ", " << p.y << ", " << p.z << ") has no twin across the cut";
+  }
+}
+
 TEST(LightPools, SumTheLampsAsTheyLightTheRoad) {
   const SceneLight lamp{{0, 6, 0}, {0, -1, 0}, Color{1.0F, 0.8F, 0.5F, 1}, 16.0F, 0.25F};
   const std::vector<SceneLight> one{lamp};
