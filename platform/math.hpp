@@ -46,6 +46,28 @@ template <class T> [[nodiscard]] bool same_bits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+/// A value worked out from an input and kept with it: asked again with the
+/// same input to the bit, it is handed back instead of worked out again.
+template <class In, class Out> class Kept {
+public:
+  template <class Work> const Out& of(const In& input, Work work) {
+    if (!known_ || !same_bits(input, from_)) {
+      from_ = input;
+      value_ = work(input);
+      known_ = true;
+    }
+    return value_;
+  }
+  [[nodiscard]] const Out& value() const { return value_; }
+  /// For when something the work reads besides the input has changed.
+  void forget() { known_ = false; }
+
+private:
+  In from_{};
+  Out value_{};
+  bool known_ = false;
+};
+
 /// The vector on the ground plane: y dropped.
 [[nodiscard]] inline Vec3 flat(Vec3 v) { return {v.x, 0.0F, v.z}; }
 

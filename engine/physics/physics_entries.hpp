@@ -34,11 +34,9 @@ struct BodyEntry {
   // not move leaves its object's transform exactly as it was.
   b2Vec2 b2_position{0.0F, 0.0F};
   float b2_angle = 0.0F;
-  // The heading rotation (with the tilt) last written for `turn_angle`: a
+  // The heading rotation (with the tilt) last written for a Box2D angle: a
   // body that moved without turning is given it again without a sine.
-  Quat turn{1.0F, 0.0F, 0.0F, 0.0F};
-  float turn_angle = 0.0F;
-  bool turn_known = false;
+  Kept<float, Quat> turn;
   bool mass_stale = true;
   bool dead = false;
 

@@ -133,7 +133,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     const Quat rotation = object.world_rotation();
     const float yaw = physics::yaw_of(rotation);
     e.tilt = glm::inverse(physics::yaw_rotation(yaw)) * rotation;
-    e.turn_known = false;
+    e.turn.forget(); // a new tilt
     e.written_position = position;
     e.written_rotation = rotation;
     if (e.parked) {
@@ -477,12 +477,8 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       e.b2_angle = angle;
       Object& o = rb->object();
       o.set_world_position(Vec3(p.x, o.world_position().y, p.y));
-      if (!e.turn_known || !same_bits(angle, e.turn_angle)) {
-        e.turn = physics::yaw_rotation(physics::from_angle(angle)) * e.tilt;
-        e.turn_angle = angle;
-        e.turn_known = true;
-      }
-      o.set_world_rotation(e.turn);
+      o.set_world_rotation(
+          e.turn.of(angle, [&e](float a) { return physics::yaw_rotation(physics::from_angle(a)) * e.tilt; }));
       e.written_position = o.world_position();
       e.written_rotation = o.world_rotation();
     }

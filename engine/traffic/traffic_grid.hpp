@@ -6,7 +6,6 @@
 #include "platform/traffic.hpp"
 
 #include <cstdint>
-#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -23,9 +22,8 @@ struct Place {
   float s = 0.0F;
   Vec3 point{0.0F};
   Vec3 direction{0.0F};
-  float heading = 0.0F;                                                   ///< heading_of(direction)
-  Quat facing{std::numeric_limits<float>::quiet_NaN(), 0.0F, 0.0F, 0.0F}; ///< NaN until known
-  float facing_yaw = 0.0F;                                                ///< physics::yaw_of(facing)
+  Kept<Vec3, float> heading; ///< heading_of(direction)
+  Kept<Quat, float> facing;  ///< physics::yaw_of of the body's rotation
 };
 
 struct Grid {
@@ -52,14 +50,11 @@ struct Grid {
   const Place& place(const RoadNetwork& network, std::size_t index, std::int32_t link, float s) {
     Place& p = placed[index];
     if (p.link != link || p.s != s) {
-      const Vec3 direction = network.direction(link, s);
-      if (!same_bits(direction, p.direction)) {
-        p.heading = heading_of(direction);
-      }
       p.link = link;
       p.s = s;
       p.point = network.point(link, s);
-      p.direction = direction;
+      p.direction = network.direction(link, s);
+      p.heading.of(p.direction, heading_of);
     }
     return p;
   }

@@ -28,15 +28,6 @@ Vec3 right_of(Vec3 direction) { return {direction.z, 0.0F, -direction.x}; }
 using physics::yaw_of;
 using physics::yaw_rotation;
 
-/// The yaw of a body turned by `rotation`, worked out again only when it turned.
-float facing_yaw(traffic::Place& place, Quat rotation) {
-  if (!same_bits(rotation, place.facing)) {
-    place.facing = rotation;
-    place.facing_yaw = yaw_of(rotation);
-  }
-  return place.facing_yaw;
-}
-
 float wrapped(float angle) {
   while (angle > pi) {
     angle -= 2.0F * pi;
@@ -446,9 +437,10 @@ void TrafficSpawner::drive(const RoadNetwork& network, std::int32_t index, float
   const Vec3 goal = next.point;
   const Vec3 now = body->object().world_position();
   body->set_velocity(Vec3((goal.x - now.x) / dt, 0.0F, (goal.z - now.z) / dt));
-  const float facing =
-      facing_yaw(grid_->placed[static_cast<std::size_t>(index)], body->object().world_rotation());
-  body->set_angular_velocity(wrapped(next.heading - facing) / dt);
+  // Worked out again only when the body turned.
+  const float facing = grid_->placed[static_cast<std::size_t>(index)].facing.of(
+      body->object().world_rotation(), [](Quat rotation) { return yaw_of(rotation); });
+  body->set_angular_velocity(wrapped(next.heading.value() - facing) / dt);
   if (VehicleController* controller = car.controller.get()) {
     controller->speed_kmh = car.speed * kmh_per_ms;
   }
