@@ -128,8 +128,7 @@ LightReach reach_of(const SceneLight& light) {
 }
 
 bool LightReach::meets(const Bounds& other) const {
-  if (box.empty || other.empty || !glm::all(glm::lessThanEqual(box.min, other.max)) ||
-      !glm::all(glm::lessThanEqual(other.min, box.max))) {
+  if (!box.meets(other)) {
     return false;
   }
   // The corner of `other` furthest along the plane's normal.

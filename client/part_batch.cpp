@@ -19,6 +19,11 @@ void Bounds::add(const Bounds& other) {
   }
 }
 
+bool Bounds::meets(const Bounds& other) const {
+  return !empty && !other.empty && glm::all(glm::lessThanEqual(min, other.max)) &&
+         glm::all(glm::lessThanEqual(other.min, max));
+}
+
 Bounds bounds_of(const MeshPart& part) {
   const glm::mat4& m = part.local;
   const Vec3 half = 0.5F * (glm::abs(Vec3{m[0]}) + glm::abs(Vec3{m[1]}) + glm::abs(Vec3{m[2]}));

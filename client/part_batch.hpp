@@ -30,6 +30,8 @@ struct Bounds {
 
   void add(Vec3 p);
   void add(const Bounds& other);
+  /// Whether the two share a point (touching counts).
+  [[nodiscard]] bool meets(const Bounds& other) const;
 };
 
 /// A box round `part`: its unit mesh lies within half a unit of its centre along each axis.

@@ -38,16 +38,11 @@ constexpr std::size_t most_beams = 8;
 /// The box both boxes hold (empty when they do not meet).
 Bounds common(const Bounds& a, const Bounds& b) {
   Bounds both;
-  if (!a.empty && !b.empty && glm::all(glm::lessThanEqual(glm::max(a.min, b.min), glm::min(a.max, b.max)))) {
+  if (a.meets(b)) {
     both.add(glm::max(a.min, b.min));
     both.add(glm::min(a.max, b.max));
   }
   return both;
-}
-
-bool overlap(const Bounds& a, const Bounds& b) {
-  return !a.empty && !b.empty && glm::all(glm::lessThanEqual(a.min, b.max)) &&
-         glm::all(glm::lessThanEqual(b.min, a.max));
 }
 
 void set_vec3(const GlShader& s, const char* name, Vec3 v) { glUniform3f(s.uniform(name), v.x, v.y, v.z); }
@@ -294,7 +289,7 @@ SceneRenderer::BeamSet SceneRenderer::beams_for(const Bounds* reaching) const {
   BeamSet set;
   std::size_t taken = 0;
   for (std::size_t k = 0; k < beams_.size() && taken < set.beams.size(); ++k) {
-    if (reaching != nullptr && !overlap(beams_[k].reach.box, *reaching)) {
+    if (reaching != nullptr && !beams_[k].reach.box.meets(*reaching)) {
       continue;
     }
     ++taken;
