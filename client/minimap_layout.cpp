@@ -11,6 +11,7 @@ namespace tav::client {
 
 namespace {
 constexpr std::string_view destination_status = "dropper";
+constexpr std::string_view waiting_status = "picker";
 // An icon on the edge keeps this far inside the map, in canvas pixels.
 constexpr float edge_margin = 8.0F;
 // Metres between the route's points: its curves stay smooth at the map's scale.
@@ -69,6 +70,32 @@ void lay_out_minimap(const World& world, const Minimap& map, MinimapLayout& out)
   }
 
   const Vec2 centre{map.rect.x + map.rect.w / 2, map.rect.y + map.rect.h / 2};
+  const Object* followed = map.followed.get();
+  // The nearest waiting stop, by the straight line: the one the route leads
+  // to while nobody is on board.
+  const Object* pickup = nullptr;
+  if (followed != nullptr) {
+    float nearest = 0.0F;
+    for (const Ref<MapMarker>& ref : map.markers) {
+      const MapMarker* marker = ref.get();
+      if (marker == nullptr || !marker->shown() || !marker->object().active_in_hierarchy()) {
+        continue;
+      }
+      if (marker->status == destination_status) {
+        pickup = nullptr;
+        break;
+      }
+      if (marker->status != waiting_status) {
+        continue;
+      }
+      const Vec3 d = marker->object().world_position() - followed->world_position();
+      const float distance = d.x * d.x + d.z * d.z;
+      if (pickup == nullptr || distance < nearest) {
+        pickup = &marker->object();
+        nearest = distance;
+      }
+    }
+  }
   for (const Ref<MapMarker>& ref : map.markers) {
     const MapMarker* marker = ref.get();
     if (marker == nullptr || !marker->shown() || !marker->object().active_in_hierarchy()) {
@@ -76,9 +103,12 @@ void lay_out_minimap(const World& world, const Minimap& map, MinimapLayout& out)
     }
     MapIcon icon;
     icon.destination = marker->status == destination_status;
+    icon.waiting = marker->status == waiting_status;
     icon.at = map.to_canvas(marker->object().world_position());
-    if (icon.destination) {
-      destination = destination != nullptr ? destination : &marker->object();
+    if (icon.destination || &marker->object() == pickup) {
+      if (icon.destination) {
+        destination = destination != nullptr ? destination : &marker->object();
+      }
       icon.at = clamp_into(map.rect, centre, icon.at);
     } else if (!map.rect.contains(icon.at)) {
       continue;
@@ -90,16 +120,20 @@ void lay_out_minimap(const World& world, const Minimap& map, MinimapLayout& out)
     out.markers.push_back(std::move(icon));
   }
 
-  const Object* followed = map.followed.get();
   out.follows = followed != nullptr;
+  out.route_to_pickup = false;
   if (followed != nullptr) {
     out.followed = map.to_canvas(followed->world_position());
+    // Through the map's own turn: on a heading-up map the arrow points up.
     const Vec3 ahead = followed->world_rotation() * Vec3{0.0F, 0.0F, 1.0F};
-    const Vec2 flat{ahead.x, -ahead.z};
+    const Vec2 flat = map.to_canvas(followed->world_position() + Vec3{ahead.x, 0.0F, ahead.z}) - out.followed;
     const float length = std::hypot(flat.x, flat.y);
     out.heading = length > 1e-4F ? flat / length : Vec2{0.0F, -1.0F};
     if (destination != nullptr) {
       lay_out_route(world, map, *followed, *destination, out.route);
+    } else if (pickup != nullptr) {
+      lay_out_route(world, map, *followed, *pickup, out.route);
+      out.route_to_pickup = true;
     }
   }
 }

@@ -6,7 +6,10 @@
 // destination marker (status "dropper") stays on the map's edge when it is
 // off the map, so the way to it always shows, and while there is one the
 // route to it along the lanes, as the town's route planner finds it (the
-// planner `goto` drives by).
+// planner `goto` drives by). While there is none (the taxi carries nobody)
+// the route leads to the nearest stop where someone waits (status "picker"),
+// which stays on the edge the same way. The map may turn with the followed
+// object (Minimap::heading_up); everything here is laid out turned.
 
 #include "platform/assets.hpp"
 #include "platform/minimap.hpp"
@@ -27,6 +30,7 @@ struct MapIcon {
   std::string sprite; ///< the marker icon's sprite name
   Color color = white;
   bool destination = false;
+  bool waiting = false; ///< someone waits at the stop
 };
 
 struct MinimapLayout {
@@ -35,8 +39,9 @@ struct MinimapLayout {
   std::vector<MapIcon> markers;
   bool follows = false;
   Vec2 followed{0.0F};
-  Vec2 heading{0.0F, -1.0F}; ///< unit, canvas axes: (0, -1) is north, up the map
-  std::vector<Vec2> route;   ///< from the followed object to the destination; empty without one
+  Vec2 heading{0.0F, -1.0F};    ///< unit, canvas axes: (0, -1) is north, up the map
+  std::vector<Vec2> route;      ///< from the followed object to the destination or the nearest waiting stop
+  bool route_to_pickup = false; ///< the route leads to a waiting stop, not to a destination
 };
 
 /// Lays out `map` of `world` into `out` (its vectors are reused).

@@ -63,7 +63,8 @@ private:
 };
 
 /// The map on the head-up display: a square of the world centred on the
-/// followed object, drawn into `rect` on the 1280x720 canvas, north (+z) up.
+/// followed object, drawn into `rect` on the 1280x720 canvas, north (+z) up,
+/// or turned with the followed object so that its heading points up.
 class Minimap final : public ComponentOf<Minimap>, public Widget {
 public:
   /// The object the map is centred on; set on the first frame from the
@@ -72,6 +73,8 @@ public:
   std::string follow_tag = "Player";
   Vec3 extent{200.0F, 0.0F, 200.0F}; ///< metres of the world shown across (x) and up (z)
   Vec3 center{0.0F};                 ///< where the map is centred while it follows nothing
+  /// The followed object's heading points up the map (north-up while it follows nothing).
+  bool heading_up = false;
   /// Every map marker of the scene, in creation order; markers made later
   /// join at the end, and destroyed ones read as empty.
   std::vector<Ref<MapMarker>> markers;
@@ -93,10 +96,10 @@ public:
 
   static constexpr auto fields() {
     using m = Minimap;
-    return std::tuple{field("followed", &m::followed), field("follow_tag", &m::follow_tag),
-                      field("extent", &m::extent),     field("center", &m::center),
-                      field("rect", &m::rect),         field("markers", &m::markers),
-                      field("listed", &m::listed_)};
+    return std::tuple{field("followed", &m::followed),     field("follow_tag", &m::follow_tag),
+                      field("extent", &m::extent),         field("center", &m::center),
+                      field("heading_up", &m::heading_up), field("rect", &m::rect),
+                      field("markers", &m::markers),       field("listed", &m::listed_)};
   }
 
 private:

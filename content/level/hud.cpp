@@ -66,9 +66,10 @@ Object& popup(World& world, Object& parent, const char* name, const char* sprite
 }
 
 /// A line of words in a popup, under its title.
-void say(World& world, Object& parent, const char* name, int line, const char* words) {
-  make_label(world, &parent, name,
-             {middle_panel.x + 40.0F, middle_panel.y + 100.0F + 56.0F * line, 520.0F, 44.0F}, words, 28.0F);
+Text& say(World& world, Object& parent, const char* name, int line, const char* words) {
+  return make_label(world, &parent, name,
+                    {middle_panel.x + 40.0F, middle_panel.y + 100.0F + 56.0F * line, 520.0F, 44.0F}, words,
+                    28.0F);
 }
 
 constexpr PanelButton restart_button{"restart", "Restart", Icon::restart};
@@ -203,11 +204,15 @@ void build_hud(World& world, game::game_manager& parts, const TownPlan& /*plan*/
   Object& complete =
       popup(world, hud, "game_com", "complete_board", "Level complete", Icon::trophy, ColourRole::good);
   say(world, complete, "well_done", 0, "Well driven!");
+  // The game writes the stars won and the earnings when the level completes.
+  parts.com_what = ref_of(say(world, complete, "com_what", 1, ""));
   panel_buttons(world, complete,
                 {menu_button, restart_button, {"next", "Next", Icon::next, ColourRole::good}});
   parts.game_com = ref_of(complete);
   Object& failed = popup(world, hud, "game_fail", "failed_board", "Level failed", Icon::sad, ColourRole::bad);
-  say(world, failed, "try_again", 0, "Try the level again.");
+  // The game writes which rule failed the level.
+  parts.fail_why = ref_of(say(world, failed, "fail_why", 0, ""));
+  say(world, failed, "try_again", 1, "Try the level again.");
   panel_buttons(world, failed, {menu_button, restart_button});
   parts.game_fail = ref_of(failed);
 

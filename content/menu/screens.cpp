@@ -6,6 +6,7 @@
 #include "content/menu/menu_parts.hpp"
 #include "game/common/operation_names.hpp"
 #include "game/common/refs.hpp"
+#include "game/menu/map_setting.hpp"
 #include "game/menu/ui_manager.hpp"
 #include "game/state/settings_keys.hpp"
 #include "platform/process.hpp"
@@ -138,9 +139,10 @@ void build_settings(World& world, Object& overlay, ui_manager& menu) {
     image.sprite = picture;
     return ref_of(image);
   };
-  make_figure(world, &sub, "sound_words", {300.0F, 192.0F, 240.0F, 48.0F}, Icon::sound).text = "Sound";
-  make_figure(world, &sub, "music_words", {300.0F, 262.0F, 240.0F, 48.0F}, Icon::music).text = "Music";
-  make_figure(world, &sub, "steering_words", {300.0F, 370.0F, 240.0F, 48.0F}, Icon::car).text = "Steering";
+  make_figure(world, &sub, "sound_words", {300.0F, 176.0F, 240.0F, 48.0F}, Icon::sound).text = "Sound";
+  make_figure(world, &sub, "music_words", {300.0F, 240.0F, 240.0F, 48.0F}, Icon::music).text = "Music";
+  make_figure(world, &sub, "steering_words", {300.0F, 334.0F, 240.0F, 48.0F}, Icon::car).text = "Steering";
+  make_figure(world, &sub, "map_words", {300.0F, 440.0F, 240.0F, 48.0F}, Icon::deliveries).text = "Map";
   // The creation step stores what the sound and music sprites say, so they
   // show the stored setting (on for a fresh install) and it survives every
   // menu visit. Arrow steering shows chosen; the creation step turns it to
@@ -149,14 +151,23 @@ void build_settings(World& world, Object& overlay, ui_manager& menu) {
   const auto switch_sprite = [&](const game::Setting<game::Switch>& key) {
     return menu.on_off[game::read(store, key) == game::Switch::off ? 0 : 1];
   };
-  menu.snd = image_button("snd", {600.0F, 188.0F, 140.0F, 56.0F}, bind_operation<&ui_manager::on_sound>(menu),
+  menu.snd = image_button("snd", {600.0F, 172.0F, 140.0F, 56.0F}, bind_operation<&ui_manager::on_sound>(menu),
                           switch_sprite(game::keys::sound), LookKind::none);
-  menu.mus = image_button("mus", {600.0F, 258.0F, 140.0F, 56.0F}, bind_operation<&ui_manager::on_music>(menu),
+  menu.mus = image_button("mus", {600.0F, 236.0F, 140.0F, 56.0F}, bind_operation<&ui_manager::on_music>(menu),
                           switch_sprite(game::keys::music), LookKind::none);
-  menu.arrow = image_button("arrow", {600.0F, 336.0F, 140.0F, 120.0F},
+  menu.arrow = image_button("arrow", {600.0F, 304.0F, 140.0F, 110.0F},
                             bind_operation<&ui_manager::on_arrow>(menu), menu.controls[2], LookKind::panel);
-  menu.tilt = image_button("tilt", {760.0F, 336.0F, 140.0F, 120.0F},
+  menu.tilt = image_button("tilt", {760.0F, 304.0F, 140.0F, 110.0F},
                            bind_operation<&ui_manager::on_tilt>(menu), menu.controls[1], LookKind::panel);
+  // The map's choice, on an object of its own: the menu manager knows nothing of it.
+  auto& map = sub.add<game::map_setting>();
+  map.looks = {sprite("north_up_off"), sprite("heading_up_off"), sprite("north_up_on"),
+               sprite("heading_up_on")};
+  map.north = image_button("north_up", {600.0F, 436.0F, 140.0F, 56.0F},
+                           bind_operation<&game::map_setting::on_north>(map), map.looks[2], LookKind::none);
+  map.heading =
+      image_button("heading_up", {760.0F, 436.0F, 140.0F, 56.0F},
+                   bind_operation<&game::map_setting::on_heading>(map), map.looks[1], LookKind::none);
   make_button(world, &sub, "close", no_rect, bind_operation<&ui_manager::setting_close>(menu), "Close",
               Icon::close);
 }

@@ -3,6 +3,7 @@
 #include "platform/process.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tav {
 
@@ -51,9 +52,24 @@ Vec2 Minimap::to_canvas(Vec3 world_point) const {
   const Vec3 c = map_center();
   const float across = std::max(extent.x, 1e-3F);
   const float up = std::max(extent.z, 1e-3F);
-  // Canvas y grows downwards, world z northwards.
-  const float u = (world_point.x - c.x) / across + 0.5F;
-  const float v = 0.5F - (world_point.z - c.z) / up;
+  // The world's directions that point up and right on the map: north and
+  // east, or the followed object's heading and its right-hand side.
+  float ahead_x = 0.0F;
+  float ahead_z = 1.0F;
+  if (const Object* o = followed.get(); heading_up && o != nullptr) {
+    const Vec3 f = o->world_rotation() * Vec3{0.0F, 0.0F, 1.0F};
+    const float length = std::hypot(f.x, f.z);
+    // Pointing straight up or down it has no heading on the ground: north stays up.
+    if (length > 1e-4F) {
+      ahead_x = f.x / length;
+      ahead_z = f.z / length;
+    }
+  }
+  const float dx = world_point.x - c.x;
+  const float dz = world_point.z - c.z;
+  // Canvas y grows downwards.
+  const float u = (dx * ahead_z - dz * ahead_x) / across + 0.5F;
+  const float v = 0.5F - (dx * ahead_x + dz * ahead_z) / up;
   return {rect.x + u * rect.w, rect.y + v * rect.h};
 }
 

@@ -42,10 +42,24 @@ void game_manager::on_create() {
     set_shown(*shown, false);
   }
   ad_check = true;
+  failed_by = FailReason::none;
+  stars_won = 0;
   record.s = 0;
   set_sound_music();
   set_controls();
+  set_map_turn();
   set_canvas();
+}
+
+void game_manager::set_map_turn() {
+  Process& p = process();
+  const std::optional<MapTurn> turn = read(p.store(), keys::minimap);
+  if (!turn) {
+    report_unlisted_setting(p, "game_manager", keys::minimap, "the map shows north up");
+  }
+  for (Minimap* map : world().find_all<Minimap>()) {
+    map->heading_up = turn == MapTurn::heading;
+  }
 }
 
 void game_manager::collect_scene() {
@@ -131,6 +145,11 @@ void game_manager::run_challenge_clock() {
     if (ad_check) {
       call_placement<&AdsManager::onlevelFailnew>(p);
       ad_check = false;
+    }
+    // A level failed earlier keeps the reason it failed for.
+    if (failed_by == FailReason::none) {
+      failed_by = FailReason::time_up;
+      set_text(fail_why, std::string(fail_words(failed_by)));
     }
     set_shown(game_fail, true);
     p.clock().set_time_scale(time_scale::after_result);

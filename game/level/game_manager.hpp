@@ -15,6 +15,7 @@
 // head-up display; game_manager_ride.cpp: boarding, delivery, score and the
 // level's result; game_manager_charges.cpp: fines and refuels.
 
+#include "game/level/fail_reasons.hpp"
 #include "platform/audio.hpp"
 #include "platform/component.hpp"
 #include "platform/handle.hpp"
@@ -50,6 +51,8 @@ public:
   Ref<Object> timer;     ///< clock panel of challenge mode
   Ref<Object> game_com;  ///< level-complete panel
   Ref<Object> game_fail; ///< level-failed panel
+  Ref<Text> fail_why;    ///< the level-failed panel's line naming the rule that failed
+  Ref<Text> com_what;    ///< the level-complete panel's line of stars won and earnings
   Ref<AudioSource> pick_up;
 
   // [SECTION] collected
@@ -57,6 +60,10 @@ public:
   std::vector<Ref<Object>> rocks, grounds, roads, trees;
   /// True until the clock's time-out has made its one failure ad call.
   bool ad_check = true;
+  /// The rule that failed the level; none while it has not failed.
+  FailReason failed_by = FailReason::none;
+  /// Stars this level's deliveries gained, for the level-complete panel.
+  std::int32_t stars_won = 0;
 
   static constexpr auto fields() {
     using g = game_manager;
@@ -85,13 +92,17 @@ public:
                       field("timer", &g::timer, config),
                       field("game_com", &g::game_com, config),
                       field("game_fail", &g::game_fail, config),
+                      field("fail_why", &g::fail_why, config),
+                      field("com_what", &g::com_what, config),
                       field("pick_up", &g::pick_up, config),
                       field("stands", &g::stands),
                       field("rocks", &g::rocks),
                       field("grounds", &g::grounds),
                       field("roads", &g::roads),
                       field("trees", &g::trees),
-                      field("ad_check", &g::ad_check)};
+                      field("ad_check", &g::ad_check),
+                      field("failed_by", &g::failed_by),
+                      field("stars_won", &g::stars_won)};
   }
 
   // [SECTION] entry points
@@ -152,10 +163,11 @@ private:
   void show_score(std::string text, Color color);
   void show_earnings();
   void complete_level();
-  void fail_level();
+  void fail_level(FailReason reason);
   void collect_scene();
   void fill_hud();
   void run_challenge_clock();
+  void set_map_turn();
   void set_sky(std::int32_t first, std::int32_t last);
 };
 

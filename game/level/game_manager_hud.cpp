@@ -3,6 +3,7 @@
 #include "game/level/driver_ranks.hpp"
 #include "game/level/game_manager.hpp"
 
+#include "game/common/earnings_label.hpp"
 #include "game/common/number_text.hpp"
 #include "game/common/refs.hpp"
 #include "game/state/game_stats.hpp"
@@ -33,7 +34,7 @@ void game_manager::fill_hud() {
   set_text(seats, count_of(stats.seats_equiped, stats.total_seats));
   set_text(m_stars, count_of(stats.current_stars, stats.total_stars));
   set_text(m_time, plain_number(stats.time_left));
-  set_text(earns, money_text(stats.current_earning));
+  game::show_earnings(earns, stats.current_earning);
   const bool challenge = read(p.store(), keys::main_mode) == GameMode::challenge;
   set_text(drops,
            challenge ? count_of(stats.current_drops, stats.total_drops) : plain_number(stats.current_drops));

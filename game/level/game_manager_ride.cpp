@@ -3,6 +3,7 @@
 #include "game/level/game_manager.hpp"
 
 #include "game/ads/ad_placements.hpp"
+#include "game/common/earnings_label.hpp"
 #include "game/common/number_text.hpp"
 #include "game/common/operation_names.hpp"
 #include "game/common/refs.hpp"
@@ -71,7 +72,7 @@ void game_manager::show_score(std::string text, Color color) {
 }
 
 void game_manager::show_earnings() {
-  set_text(earns, money_text(process().globals().get<game_stats_record>().current_earning));
+  game::show_earnings(earns, process().globals().get<game_stats_record>().current_earning);
 }
 
 void game_manager::get_tar() {
@@ -156,6 +157,7 @@ void game_manager::set_score() {
                                                                   std::numeric_limits<std::int32_t>::max())));
       add(store, keys::player_stars, gain);
       stats.current_stars += gain;
+      stars_won += gain;
       if (stats.current_stars < stats.total_stars) {
         set_text(m_stars, count_of(stats.current_stars, stats.total_stars));
       } else {
@@ -188,6 +190,12 @@ void game_manager::set_score() {
 
 void game_manager::complete_level() {
   Process& p = process();
+  const auto& stats = p.globals().get<game_stats_record>();
+  std::string what = "Earned: " + money_text(stats.current_earning);
+  if (read(p.store(), keys::main_mode) == GameMode::career) {
+    what = "Stars won: " + plain_number(stars_won) + "    " + what;
+  }
+  set_text(com_what, what);
   set_shown(game_com, true);
   call_placement<&AdsManager::onlevelcompletenew>(p);
   p.clock().set_time_scale(time_scale::after_result);
@@ -221,13 +229,18 @@ void game_manager::check(std::int32_t earnings, std::int32_t happiness) {
   const bool broke = earnings < 0;
   const bool unhappy = (main_mode == GameMode::career && happiness >= career_failing_band) ||
                        (main_mode == GameMode::challenge && happiness >= challenge_failing_band);
-  if (broke || unhappy) {
-    fail_level();
+  // The panel names the first rule that holds, in the order they are tested.
+  if (broke) {
+    fail_level(FailReason::broke);
+  } else if (unhappy) {
+    fail_level(FailReason::unhappy);
   }
 }
 
-void game_manager::fail_level() {
+void game_manager::fail_level(FailReason reason) {
   Process& p = process();
+  failed_by = reason;
+  set_text(fail_why, std::string(fail_words(reason)));
   set_shown(game_fail, true);
   p.clock().set_time_scale(time_scale::after_result);
   p.globals().get<game_stats_record>().current_earning = 0;

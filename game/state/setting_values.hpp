@@ -20,6 +20,8 @@ enum class Switch : std::uint8_t { on, off };
 enum class Steering : std::uint8_t { arrows, tilt };
 /// "status 1" to "status 5": whether the player owns the vehicle.
 enum class Ownership : std::uint8_t { unlock, lock };
+/// "minimap": north up, or turned with the taxi so its heading points up.
+enum class MapTurn : std::uint8_t { north, heading };
 
 /// The stored texts of enum E, in the order of its values.
 template <class E> struct StoredNames;
@@ -34,6 +36,9 @@ template <> struct StoredNames<Steering> {
 };
 template <> struct StoredNames<Ownership> {
   static constexpr std::array<std::string_view, 2> names{"unlock", "lock"};
+};
+template <> struct StoredNames<MapTurn> {
+  static constexpr std::array<std::string_view, 2> names{"north", "heading"};
 };
 
 template <class E>

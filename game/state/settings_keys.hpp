@@ -63,6 +63,7 @@ inline constexpr std::array setting_keys{
   SettingKey{"p_lvl_ca",       ValueKind::integer, 1,             "career level being played, from 1"},
   SettingKey{"p_lvl_ch",       ValueKind::integer, 1,             "challenge level being played, from 1"},
   SettingKey{"onces",          ValueKind::text,    "false",       "empty until the first run has written every row above; only emptiness counts"},
+  SettingKey{"minimap",        ValueKind::text,    no_first_run,  "\"north\" or \"heading\": the level's map north up or turned with the taxi; missing reads north"},
   SettingKey{"mmmm",           ValueKind::text,    no_first_run,  "\"true\": the menu next opens the level selection of main_mode"},
   SettingKey{"rating-stars",   ValueKind::integer, no_first_run,  "stars given in the rating dialog; 0 while none"},
 };
@@ -178,6 +179,7 @@ inline constexpr Setting<std::int32_t> career_level{"career_level"};
 inline constexpr Setting<std::int32_t> p_lvl_ca{"p_lvl_ca"};
 inline constexpr Setting<std::int32_t> p_lvl_ch{"p_lvl_ch"};
 inline constexpr Setting<std::string> onces{"onces"};
+inline constexpr Setting<MapTurn> minimap{"minimap"};
 inline constexpr Setting<std::string> mmmm{"mmmm"};
 inline constexpr Setting<std::int32_t> rating_stars{"rating-stars"};
 } // namespace keys

@@ -1,5 +1,6 @@
 #include "game/vehicle/dashboard_inputs.hpp"
 
+#include "game/common/earnings_label.hpp"
 #include "game/common/number_text.hpp"
 #include "game/common/operation_names.hpp"
 #include "game/common/refs.hpp"
@@ -167,7 +168,7 @@ void DashboardInputs::set_emoji(float level) {
   }
   invoke(operation_name<&DashboardInputs::cancel>, penalty_popup_seconds);
   stats.current_earning -= row->penalty;
-  set_text(earns, money_text(stats.current_earning));
+  show_earnings(earns, stats.current_earning);
 }
 
 void DashboardInputs::cancel() {

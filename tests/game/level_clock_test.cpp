@@ -58,6 +58,7 @@ TEST_F(ChallengeClock, TimeOutFailsTheLevelWithOneAdCall) {
   EXPECT_FLOAT_EQ(process.clock().time_scale(), 0.001F);
   EXPECT_EQ(ad_calls("onlevelFailnew"), 1U);
   EXPECT_EQ(text("hud/timer/m_time"), "0"); // cut towards zero
+  EXPECT_EQ(text("hud/game_fail/fail_why"), "Time is up");
 
   const float after_time_out = stats().time_left;
   frames(300);

@@ -177,16 +177,21 @@ TEST_F(RideOutcome, FreeRidePaysButNeverCompletes) {
 
 TEST_F(RideOutcome, TheNewestCareerLevelGainsStarsAndCompletes) {
   start_career(1, 1, 7, 6);
+  stats().current_earning = 30;
+  stats().current_drops = 2;
+  stats().current_happiness = 1;
   manager().get_rew();
   const std::int32_t gain = record<game_manager_record>().s;
   EXPECT_TRUE(gain == 1 || gain == 2) << gain;
+  // The panel says what the level won: the stars and the earnings with this fare (40 + 2).
+  EXPECT_EQ(text("hud/game_com/com_what"), "Stars won: " + std::to_string(gain) + "    Earned: $ 72");
   EXPECT_EQ(read(store(), keys::player_stars), gain);
   EXPECT_EQ(text("hud/m_stars"), "7 / 7");
   EXPECT_TRUE(shown("hud/game_com"));
   EXPECT_EQ(ad_calls("onlevelcompletenew"), 1U);
   EXPECT_EQ(read(store(), keys::career_level), 2);
   EXPECT_FLOAT_EQ(process.clock().time_scale(), 0.001F);
-  EXPECT_EQ(stats().current_drops, 1);
+  EXPECT_EQ(stats().current_drops, 3);
 }
 
 TEST_F(RideOutcome, CareerStarsShowAfterEveryPopupOnceGained) {
@@ -239,15 +244,20 @@ TEST_F(RideOutcome, AChallengeWonAtItsOwnRankRaisesTheRankUpToFourteen) {
 }
 
 TEST_F(RideOutcome, TheFailureTestByModeEarningsAndMood) {
+  constexpr const char* broke = "Your earnings fell below $ 0";
+  constexpr const char* unhappy = "Your passenger was too unhappy";
   const struct {
     const char* mode;
     std::int32_t earnings, happiness;
     bool fails;
+    const char* why; ///< the failed panel's line: the first rule that holds
   } cases[] = {
-      {"free", -1, 1, true},       {"free", 0, 20, false},     {"career", 50, 4, false},
-      {"career", 50, 5, true},     {"career", 50, 8, true},    {"career", 50, 20, true},
-      {"challenge", 50, 2, false}, {"challenge", 50, 4, true}, {"challenge", 50, 20, true},
-      {"challenge", -5, 8, true},  {"career", 0, 1, false},
+      {"free", -1, 1, true, broke},         {"free", 0, 20, false, ""},
+      {"career", 50, 4, false, ""},         {"career", 50, 5, true, unhappy},
+      {"career", 50, 8, true, unhappy},     {"career", 50, 20, true, unhappy},
+      {"challenge", 50, 2, false, ""},      {"challenge", 50, 4, true, unhappy},
+      {"challenge", 50, 20, true, unhappy}, {"challenge", -5, 8, true, broke},
+      {"career", 0, 1, false, ""},
   };
   for (const auto& c : cases) {
     const std::size_t calls_before = ad_calls("onlevelFailnew");
@@ -256,6 +266,7 @@ TEST_F(RideOutcome, TheFailureTestByModeEarningsAndMood) {
     manager().check(c.earnings, c.happiness);
     const bool failed = shown("hud/game_fail");
     EXPECT_EQ(failed, c.fails) << c.mode << " earnings " << c.earnings << " happiness " << c.happiness;
+    EXPECT_EQ(text("hud/game_fail/fail_why"), c.why) << c.mode << " earnings " << c.earnings;
     // Several failing conditions still fail the level once.
     EXPECT_EQ(ad_calls("onlevelFailnew") - calls_before, c.fails ? 1U : 0U) << c.mode;
     if (failed) {
@@ -382,6 +393,8 @@ TEST_F(RideOutcome, TheSpeedingFineComesOffEarningsAndCash) {
     EXPECT_EQ(text("hud/cost"), "$ " + std::to_string(fine));
     EXPECT_EQ(stats().current_earning, c.earnings - fine);
     EXPECT_EQ(cash(), 100 - fine);
+    // Below 0 the label warns in red until the check fails the level.
+    EXPECT_EQ(label("hud/earns").color == white, c.earnings - fine >= 0) << "earnings " << c.earnings;
     run(2.9);
     EXPECT_TRUE(shown("hud/score"));
     EXPECT_FALSE(shown("hud/game_fail"));
@@ -390,6 +403,8 @@ TEST_F(RideOutcome, TheSpeedingFineComesOffEarningsAndCash) {
     EXPECT_EQ(shown("hud/game_fail"), c.fails) << "rank " << c.rank << " earnings " << c.earnings;
     if (c.fails) {
       EXPECT_EQ(text("hud/earns"), "$ 0");
+      EXPECT_EQ(label("hud/earns").color, white);
+      EXPECT_EQ(text("hud/game_fail/fail_why"), "Your earnings fell below $ 0");
     }
   }
   write(store(), keys::player_license, 1);

@@ -87,9 +87,9 @@ protected:
   }
   [[nodiscard]] std::size_t logged(std::string_view part) {
     const auto& lines = process.log().lines();
-    return static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(),
-                      [part](std::string_view line) { return line.find(part) != std::string::npos; }));
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [part](std::string_view line) {
+      return line.find(part) != std::string::npos;
+    }));
   }
 
   // [SECTION] parts of a scene
@@ -125,6 +125,8 @@ protected:
     configured.timer = world.create("timer", &hud).ref();
     configured.game_com = world.create("game_com", &hud).ref();
     configured.game_fail = world.create("game_fail", &hud).ref();
+    configured.fail_why = ref_of(world.create("fail_why", configured.game_fail.get()).add<Text>());
+    configured.com_what = ref_of(world.create("com_what", configured.game_com.get()).add<Text>());
     configured.home = make_sprite("home");
     configured.indicator = make_sprite("indicator");
     return world.create("game_manager").add<game_manager>(std::move(configured));
