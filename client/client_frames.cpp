@@ -94,7 +94,9 @@ void ClientFrames::pump_events(Process& process) {
 
 void ClientFrames::step(Process& process) {
   input_.before_frame(process);
+  ads_away_.before_frame(process);
   process.frame();
+  ads_away_.after_frame(process);
   audio_.sync(process.world(), player_speed(process.world()));
 }
 

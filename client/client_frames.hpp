@@ -1,7 +1,8 @@
 #pragma once
 // One game frame in the window, for the script protocol and the play loop
 // alike: the window's events go into the Input model, the process runs its
-// frame, the sounds follow, and the frame is drawn (3D view, widgets, the
+// frame (a full-screen ad sending it to the background, host/full_screen_ads),
+// the sounds follow, and the frame is drawn (3D view, widgets, the
 // controls overlay) and shown.
 
 #include "client/ad_cards.hpp"
@@ -10,6 +11,7 @@
 #include "client/scene_renderer.hpp"
 #include "client/sdl_audio.hpp"
 #include "client/window.hpp"
+#include "host/full_screen_ads.hpp"
 #include "platform/ui.hpp"
 #include "sim/frame_driver.hpp"
 
@@ -43,6 +45,7 @@ private:
   SceneRenderer renderer_;
   PointerInput input_;
   AdCards ads_;
+  host::FullScreenAdsAway ads_away_;
   WidgetOrder order_;
   DesktopServices* services_ = nullptr;
   bool help_ = false;
