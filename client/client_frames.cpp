@@ -1,5 +1,7 @@
 #include "client/client_frames.hpp"
 
+#include "content/level_rules_words.hpp"
+
 #include "client/widget_painter.hpp"
 #include "platform/vehicle.hpp"
 
@@ -51,6 +53,10 @@ void paint_help() {
   ImGui::TextUnformatted("Mouse or touch      the on-screen buttons");
   ImGui::TextUnformatted("Escape              pause");
   ImGui::TextUnformatted("F1                  show or hide this");
+  ImGui::Separator();
+  for (const std::string_view line : content::level_rules_words) {
+    ImGui::TextUnformatted(line.data(), line.data() + line.size());
+  }
   ImGui::End();
 }
 } // namespace

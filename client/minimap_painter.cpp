@@ -12,7 +12,7 @@ namespace tav::client {
 namespace {
 constexpr float icon_size = 22.0F;  // canvas pixels
 constexpr float arrow_size = 11.0F; // canvas pixels from the centre to the tip
-constexpr Color waiting_yellow{1.0F, 0.84F, 0.1F, 0.95F};
+constexpr Color waiting_cyan{0.2F, 0.85F, 1.0F, 0.95F};
 
 ImU32 rgba(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -40,9 +40,9 @@ void paint_minimap(ImDrawList& d, ImFont* font, const MinimapLayout& map, const 
     for (const Vec2 p : map.route) {
       line.push_back(window(fit, p));
     }
-    // To a passenger in the waiting stops' yellow, to a destination in its green.
+    // To a passenger in the waiting stops' cyan, to a destination in its green.
     d.AddPolyline(line.data(), static_cast<int>(line.size()),
-                  rgba(map.route_to_pickup ? waiting_yellow : Color{0.1F, 0.9F, 0.25F, 0.95F}), 0,
+                  rgba(map.route_to_pickup ? waiting_cyan : Color{0.1F, 0.9F, 0.25F, 0.95F}), 0,
                   4.0F * b.scale);
   }
   for (const MapIcon& icon : map.markers) {
@@ -50,10 +50,10 @@ void paint_minimap(ImDrawList& d, ImFont* font, const MinimapLayout& map, const 
     const SpriteBox at = sprite_box(UiRect{icon.at.x - half, icon.at.y - 2 * half, 2 * half, 2 * half}, fit);
     Color colour = icon.color;
     if (icon.waiting) {
-      // Someone waits here: a yellow disc behind the pin reads from across the map.
+      // Someone waits here: a cyan disc behind the pin reads from across the map.
       const ImVec2 c((at.x0 + at.x1) / 2, (at.y0 + at.y1) / 2);
       const float r = (at.x1 - at.x0) * 0.62F;
-      d.AddCircleFilled(c, r, rgba(waiting_yellow), 20);
+      d.AddCircleFilled(c, r, rgba(waiting_cyan), 20);
       d.AddCircle(c, r, rgba({0.1F, 0.1F, 0.1F, 0.9F}), 20, 1.5F * b.scale);
     } else if (!icon.destination) {
       // A stop with nobody waiting fades, so the waiting ones stand out.

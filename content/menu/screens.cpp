@@ -3,6 +3,7 @@
 // placeholders at positions 4 and 8. The level choices at 5, 6 and 7 are
 // built by levels.cpp.
 
+#include "content/level_rules_words.hpp"
 #include "content/menu/menu_parts.hpp"
 #include "game/common/operation_names.hpp"
 #include "game/common/refs.hpp"
@@ -206,9 +207,17 @@ void build_help(World& world, Object& overlay, ui_manager& menu) {
   Object& help = make_sub_panel(world, overlay, "help", "Help", Icon::help);
   const char* lines[] = {"Drive to a stop and wait for the passenger.", "Take them where the map shows.",
                          "Keep to the speed limit and watch the fuel."};
+  // Five rows between the title band and the close button.
+  const auto help_row = [](int i) {
+    return UiRect{270.0F, 176.0F + 62.0F * static_cast<float>(i), 740.0F, 50.0F};
+  };
   for (int i = 0; i < 3; ++i) {
-    make_label(world, &help, "how_to_play_" + std::to_string(i + 1), panel_row(i + 1, 290.0F, 700.0F),
-               lines[i], 26.0F);
+    make_label(world, &help, "how_to_play_" + std::to_string(i + 1), help_row(i), lines[i], 26.0F);
+  }
+  for (std::size_t i = 0; i < level_rules_words.size(); ++i) {
+    Text& rule = make_label(world, &help, "level_rules_" + std::to_string(i + 1),
+                            help_row(3 + static_cast<int>(i)), std::string(level_rules_words[i]), 24.0F);
+    rule.color = theme_colour(ColourRole::gold);
   }
   make_button(world, &help, "close", no_rect, bind_operation<&ui_manager::help_close>(menu), "Close",
               Icon::close);

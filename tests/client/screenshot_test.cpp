@@ -604,3 +604,74 @@ TEST_F(ClientScreenshot, TheBannerAndAFullScreenVideoCardAreDrawn) {
 }
 
 } // namespace
+
+namespace {
+
+/// Pixels of `r` near `colour` (each channel within 0.15).
+int pixels_near(const Picture& p, Rect r, std::array<double, 3> colour) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      bool near = true;
+      for (int c = 0; c < 3; ++c) {
+        near = near && std::abs(p.at(x, y)[c] / 255.0 - colour[static_cast<std::size_t>(c)]) < 0.15;
+      }
+      n += near ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+constexpr std::array<double, 3> waiting_cyan{0.2, 0.85, 1.0};
+
+// A fine that takes the earnings below 0 turns their label red; the check 3 s
+// later fails the level, and the failed panel says why.
+TEST_F(ClientScreenshot, EarningsBelowZeroShowRedAndTheFailedPanelSaysWhy) {
+  const std::string fined =
+      ride_from_menu("stats set current_earning 5\ncall game_manager game_manager set_fine\nframes 2\n");
+  const ClientRun red = run_client("earnings_red", fined);
+  const ClientRun failed = run_client("failed_broke", fined + "run 3.2\nframes 2\n");
+  ASSERT_EQ(red.status, 0) << red.answers;
+  ASSERT_EQ(failed.status, 0) << failed.answers;
+  // The label's words, right of its icon.
+  EXPECT_GT(pixels_near(red.picture, on_picture(red.picture, 56, 120, 200, 40), {1.0, 0.3, 0.25}), 60)
+      << "the earnings of $ -45 are not red";
+  if (!have_tesseract()) {
+    GTEST_SKIP() << "tesseract is not installed (scripts/deps test installs it)";
+  }
+  const std::string read =
+      read_words(failed.picture, on_picture(failed.picture, 340, 140, 600, 440), "failed_broke");
+  for (const char* words : {"Level failed", "Your earnings fell below"}) {
+    EXPECT_NE(read.find(words), std::string::npos) << "\"" << words << "\" not read in:\n" << read;
+  }
+}
+
+// The map marks the stops where someone waits in cyan and leads the empty
+// taxi there along a cyan route; with nobody waiting neither shows. Turned
+// with the taxi, the same drive shows another map.
+TEST_F(ClientScreenshot, TheMinimapMarksWaitingStopsAndTurnsWithTheTaxiWhenAsked) {
+  const ClientRun waiting = run_client("map_waiting", ride_from_menu("frames 20\n"));
+  const ClientRun nobody = run_client(
+      "map_nobody", ride_from_menu(on_each("stops/stop_", 12, "MapMarker.status dummer") + "frames 20\n"));
+  const std::string turn = "drive throttle 0.4 steer -1 for 2.2\n";
+  const ClientRun north = run_client("map_north", ride_from_menu(turn));
+  const ClientRun heading = run_client(
+      "map_heading", "start\nload menu\nstore set string minimap heading\nstore set string main_mode free\n"
+                     "store set int mode 1\nstore set int weather 1\nload level\nframes 2\n" +
+                         turn);
+  for (const ClientRun* run : {&waiting, &nobody, &north, &heading}) {
+    ASSERT_EQ(run->status, 0) << run->answers;
+  }
+  const Rect map = on_picture(waiting.picture, 1056, 196, 200, 200);
+  EXPECT_GT(pixels_near(waiting.picture, map, waiting_cyan), 400) << "no waiting stop or route is marked";
+  EXPECT_LT(pixels_near(nobody.picture, map, waiting_cyan), 40) << "stops without passengers are marked";
+  int different = 0;
+  for (int y = map.y; y < map.y + map.h; ++y) {
+    for (int x = map.x; x < map.x + map.w; ++x) {
+      different += differs(north.picture, heading.picture, x, y) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(different, map.w * map.h / 5) << "the heading-up map looks as the north-up one";
+}
+
+} // namespace
