@@ -108,7 +108,8 @@ struct Parts {
     if (toggle != nullptr) {
       return toggle->is_on() ? 1.0F : 0.0F;
     }
-    if (image != nullptr) {
+    // A switch's picture says by its look whether it is on; its fill is a bar's.
+    if (image != nullptr && shown_look.kind != LookKind::toggle) {
       return image->fill_amount * o.transform().scale.x;
     }
     return shown_look.amount;
