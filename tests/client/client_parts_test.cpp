@@ -3,6 +3,7 @@
 
 #include "client/canvas.hpp"
 #include "client/desktop_services.hpp"
+#include "client/dynamic_resolution.hpp"
 #include "client/frame_times.hpp"
 #include "client/held_keys.hpp"
 #include "client/pointer_input.hpp"
@@ -54,6 +55,27 @@ TEST(FramePercentiles, NearestRank) {
   EXPECT_EQ(percentiles({7.0}).p99, 7.0);
   EXPECT_EQ(percentiles({}).p50, 0.0);
   EXPECT_EQ(describe({1.0, 2.5, 3.25}, 3), "frames 3  p50 1.00 ms  p95 2.50 ms  p99 3.25 ms");
+}
+
+TEST(DynamicResolution, LowersWhileFramesRunLongAndRisesWhenThereIsRoom) {
+  DynamicResolution resolution(0.4F);
+  const auto run = [&](int frames, double ms) {
+    for (int i = 0; i < frames; ++i) {
+      resolution.frame_took(ms);
+    }
+    return resolution.scale();
+  };
+  EXPECT_EQ(run(600, 16.7), 1.0F) << "on budget: full resolution";
+  EXPECT_EQ(run(3, 60.0), 1.0F) << "a hitch of a few frames changes nothing";
+  EXPECT_EQ(run(30, 16.7), 1.0F);
+  EXPECT_LT(run(40, 40.0), 1.0F) << "a slow stretch lowers it";
+  EXPECT_EQ(run(600, 40.0), 0.4F) << "never below the lowest";
+  EXPECT_EQ(run(100, 1000.0), 0.4F) << "hidden-tab gaps are not frames";
+  const float low = run(60, 16.7);
+  EXPECT_EQ(low, 0.4F) << "room is judged over two seconds, not at once";
+  EXPECT_EQ(run(2000, 16.7), 1.0F) << "and then it rises back to full";
+  resolution.set_lowest(2.0F);
+  EXPECT_EQ(resolution.scale(), 1.0F);
 }
 
 TEST(HeldKeys, BecomeTheDrivingAxes) {
