@@ -173,10 +173,9 @@ public:
   /// The pointer that holds it (PointerEvent::pointer), while held.
   [[nodiscard]] bool held_by(int pointer) const { return held() && pointer_ == pointer; }
 
-  // The pointer is the input device's bookkeeping, not the game's state: a
-  // run is the same whichever finger holds the button.
   static constexpr auto fields() {
-    return std::tuple{field("amount", &HoldButton::amount_), field("rect", &HoldButton::rect)};
+    return std::tuple{field("amount", &HoldButton::amount_), field("rect", &HoldButton::rect),
+                      field("pointer", &HoldButton::pointer_)};
   }
 
 private:
@@ -201,15 +200,19 @@ public:
 
   static constexpr auto fields() {
     using w = SteeringWheel;
-    return std::tuple{field("full_lock_drag", &w::full_lock_drag), field("steer", &w::steer_),
-                      field("grab_x", &w::grab_x_), field("grabbed", &w::grabbed_), field("rect", &w::rect)};
+    return std::tuple{field("full_lock_drag", &w::full_lock_drag),
+                      field("steer", &w::steer_),
+                      field("grab_x", &w::grab_x_),
+                      field("grabbed", &w::grabbed_),
+                      field("rect", &w::rect),
+                      field("pointer", &w::pointer_)};
   }
 
 private:
   float steer_ = 0.0F;
   float grab_x_ = 0.0F;
   bool grabbed_ = false;
-  int pointer_ = mouse_pointer; ///< bookkeeping, as HoldButton's
+  int pointer_ = mouse_pointer;
 };
 
 /// The level's on-screen driving controls: reads its buttons, wheel and the

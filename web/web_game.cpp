@@ -25,10 +25,12 @@ constexpr int most_catch_up_frames = 4;
 // while one runs follows it), and tells the page the game has ended.
 EM_JS(void, copy_saves_to_indexeddb, (), { Module["tavlomirSaveFiles"](); });
 EM_JS(void, tell_page_ended, (), { Module["tavlomirEnded"](); });
+// clang-format off
 // page/pre.js: the screen kept awake (the Wake Lock API) while a level plays.
-EM_JS(void, keep_screen_awake, (int awake), { Module["tavlomirKeepAwake"](awake != = 0); });
+EM_JS(void, keep_screen_awake, (int awake), { Module["tavlomirKeepAwake"](awake != 0); });
 // For the page's tests and the benchmark's report.
 EM_JS(void, tell_page_scene_scale, (float scale), { Module["tavlomirSceneScale"] = scale; });
+// clang-format on
 } // namespace
 
 WebGame::WebGame() {
@@ -100,13 +102,15 @@ void WebGame::animation_frame() {
 }
 
 void WebGame::draw_scaled() {
-  // The scene never goes coarser than the page's own pixels: on a screen of
-  // pixel ratio 2 it may lose half its width and height, at ratio 1 nothing.
+  // The scene goes no coarser than two CSS pixels to one of its own, on a
+  // screen of any pixel ratio: a phone at ratio 3 (its canvas at 2) and one
+  // at ratio 1 that run long end with the same scene, sharp widgets over it.
+  constexpr float coarsest_css_pixels = 2.0F;
   int css_width = 0;
   int css_height = 0;
   SDL_GetWindowSize(window_->sdl(), &css_width, &css_height);
   const int width = std::max(window_->pixel_width(), 1);
-  resolution_.set_lowest(static_cast<float>(css_width) / static_cast<float>(width));
+  resolution_.set_lowest(static_cast<float>(css_width) / static_cast<float>(width) / coarsest_css_pixels);
   if (resolution_.scale() != shown_scale_) {
     shown_scale_ = resolution_.scale();
     tell_page_scene_scale(shown_scale_);

@@ -5,7 +5,8 @@
 // frames run at the fixed frame time, as many as the wall clock owes. The
 // store lives in /saves, which the page mounts on IndexedDB; after each
 // commit that saved something, and when the tab is hidden, the page copies
-// it there.
+// it there. The 3D scene is drawn at the share of the canvas the frame
+// times allow (client/dynamic_resolution.hpp), the widgets at the full one.
 
 #include "client/client_frames.hpp"
 #include "client/desktop_services.hpp"

@@ -132,15 +132,28 @@ try {
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: thumbs([[gas, 0]]) });
   await a.page.waitForTimeout(300);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: thumbs([[gas, 0], [right, 1]]) });
-  await a.page.waitForTimeout(4000);
-  const driving = (await a.ask("vehicle")).vehicle;
+  // Fastest while both are held (it may reach a wall in the end).
+  let fastest = 0;
+  let driving = before;
+  for (let i = 0; i < 15; i++) {
+    await a.page.waitForTimeout(200);
+    driving = (await a.ask("vehicle")).vehicle;
+    fastest = Math.max(fastest, driving.speed_kmh);
+  }
   check("two fingers hold the gas and the right arrow at once",
     driving.inputs.throttle === 1 && driving.inputs.steer === 1, JSON.stringify(driving.inputs));
-  check("the taxi turns while it speeds up", driving.speed_kmh > before.speed_kmh + 3 && driving.heading !== before.heading,
-    `${before.speed_kmh} -> ${driving.speed_kmh} km/h, heading ${before.heading} -> ${driving.heading}`);
+  const moved = Math.hypot(driving.position.x - before.position.x, driving.position.z - before.position.z);
+  check("the taxi turns while it speeds up", fastest > 5 && Math.abs(driving.heading - before.heading) > 20 && moved > 2,
+    `up to ${fastest.toFixed(1)} km/h, heading ${before.heading} -> ${driving.heading}, ${moved.toFixed(1)} m`);
   await a.page.screenshot({ path: join(shots, "phone_portrait_level.png") });
-  // The gas finger lifts: the touch screen has only the arrow's finger now.
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: thumbs([[right, 1]]) });
+  // The gas finger lifts, the arrow's stays (as the browser tells it: a touchend of one of two).
+  await a.page.evaluate(([g, r]) => {
+    const canvas = document.getElementById("canvas");
+    const touch = (p, identifier) => new Touch({ identifier, target: canvas, clientX: p.x, clientY: p.y });
+    const staying = touch(r, 1);
+    canvas.dispatchEvent(new TouchEvent("touchend", { changedTouches: [touch(g, 0)], touches: [staying],
+      targetTouches: [staying], bubbles: true, cancelable: true }));
+  }, [gas, right]);
   await a.page.waitForTimeout(300);
   check("lifting the gas finger leaves the arrow held", await a.holds("vehicle inputs.throttle == 0") &&
     await a.holds("vehicle inputs.steer == 1"));
