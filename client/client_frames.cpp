@@ -6,6 +6,7 @@
 #include "platform/vehicle.hpp"
 
 #include <SDL.h>
+#include <algorithm>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
@@ -107,7 +108,17 @@ void ClientFrames::step(Process& process) {
 }
 
 void ClientFrames::draw(Process& process) {
-  renderer_.draw(process, window_.pixel_width(), window_.pixel_height());
+  const int width = window_.pixel_width();
+  const int height = window_.pixel_height();
+  const int scene_width = std::max(1, static_cast<int>(static_cast<float>(width) * scene_scale_));
+  const int scene_height = std::max(1, static_cast<int>(static_cast<float>(height) * scene_scale_));
+  if (scene_width < width || scene_height < height) {
+    scene_target_.bind(scene_width, scene_height);
+    renderer_.draw(process, scene_width, scene_height);
+    scene_target_.show(width, height);
+  } else {
+    renderer_.draw(process, width, height);
+  }
   window_.begin_ui_frame();
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   paint_widgets(process.world(), process.input().screen, *ImGui::GetBackgroundDrawList(),

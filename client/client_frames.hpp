@@ -9,6 +9,7 @@
 #include "client/desktop_services.hpp"
 #include "client/pointer_input.hpp"
 #include "client/scene_renderer.hpp"
+#include "client/scene_target.hpp"
 #include "client/sdl_audio.hpp"
 #include "client/window.hpp"
 #include "host/full_screen_ads.hpp"
@@ -36,6 +37,9 @@ public:
   [[nodiscard]] bool quit_requested(const Process& process) const {
     return quit_ || process.quit_requested();
   }
+  /// The share of the drawable's width and height the 3D scene is drawn at
+  /// (0 to 1, stretched to fill it); the widgets keep the full resolution.
+  void set_scene_scale(float scale) { scene_scale_ = scale > 0.0F && scale < 1.0F ? scale : 1.0F; }
   /// Draws the notices of `services` over each frame from now on.
   void show_notices_of(DesktopServices& services) { services_ = &services; }
 
@@ -43,6 +47,8 @@ private:
   Window& window_;
   SdlAudioOutput& audio_;
   SceneRenderer renderer_;
+  SceneTarget scene_target_;
+  float scene_scale_ = 1.0F;
   PointerInput input_;
   AdCards ads_;
   host::FullScreenAdsAway ads_away_;

@@ -9,17 +9,17 @@ namespace {
 constexpr float mouse_axis_per_pixel = 0.1F;
 } // namespace
 
-void PointerInput::pointer(Process& process, PointerPhase phase, Vec2 at) {
-  process.input().pointer_events.push_back(PointerEvent{phase, at});
+void PointerInput::pointer(Process& process, PointerPhase phase, Vec2 at, int id) {
+  process.input().pointer_events.push_back(PointerEvent{phase, at, id});
   switch (phase) {
   case PointerPhase::down:
-    widgets_.down(process.world(), at);
+    widgets_.down(process.world(), at, id);
     return;
   case PointerPhase::drag:
-    widgets_.drag(at);
+    widgets_.drag(at, id);
     return;
   case PointerPhase::up:
-    widgets_.up(process.world(), at);
+    widgets_.up(process.world(), at, id);
     return;
   }
 }
@@ -30,14 +30,15 @@ void PointerInput::touch(Process& process, const SDL_TouchFingerEvent& finger, V
     const int id = next_finger_++;
     finger_ids_[finger.fingerId] = id;
     touches.push_back(Touch{id, at, Vec2{0.0F}});
+    pointer(process, PointerPhase::down, at, id);
     return;
   }
   const auto known = finger_ids_.find(finger.fingerId);
   if (known == finger_ids_.end()) {
     return;
   }
-  const auto it =
-      std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == known->second; });
+  const int id = known->second;
+  const auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == id; });
   if (finger.type == SDL_FINGERUP) {
     if (it != touches.end()) {
       touches.erase(it);
@@ -46,12 +47,14 @@ void PointerInput::touch(Process& process, const SDL_TouchFingerEvent& finger, V
     if (finger_ids_.empty()) {
       next_finger_ = 0;
     }
+    pointer(process, PointerPhase::up, at, id);
     return;
   }
   if (it != touches.end()) {
     it->delta += at - it->position;
     it->position = at;
   }
+  pointer(process, PointerPhase::drag, at, id);
 }
 
 WindowRequest PointerInput::handle(const SDL_Event& event, Process& process) {
@@ -82,8 +85,12 @@ WindowRequest PointerInput::handle(const SDL_Event& event, Process& process) {
     }
     const Vec2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
     process.input().mouse_position = at;
+    // SDL's copy of the first finger: that finger is already a pointer of its own.
+    if (event.button.which == SDL_TOUCH_MOUSEID) {
+      return WindowRequest::none;
+    }
     button_down_ = event.type == SDL_MOUSEBUTTONDOWN;
-    pointer(process, button_down_ ? PointerPhase::down : PointerPhase::up, at);
+    pointer(process, button_down_ ? PointerPhase::down : PointerPhase::up, at, mouse_pointer);
     return WindowRequest::none;
   }
   case SDL_MOUSEMOTION: {
@@ -91,17 +98,19 @@ WindowRequest PointerInput::handle(const SDL_Event& event, Process& process) {
     process.input().mouse_position = at;
     mouse_moved_ += Vec2{static_cast<float>(event.motion.xrel), static_cast<float>(-event.motion.yrel)} /
                     ui_scale(window_size);
-    if (button_down_) {
-      pointer(process, PointerPhase::drag, at);
+    if (button_down_ && event.motion.which != SDL_TOUCH_MOUSEID) {
+      pointer(process, PointerPhase::drag, at, mouse_pointer);
     }
     return WindowRequest::none;
   }
   case SDL_FINGERDOWN:
   case SDL_FINGERUP:
   case SDL_FINGERMOTION:
-    // SDL also sends the first finger as mouse events, which make the pointer
-    // events and presses; here only the touches themselves are kept.
-    touch(process, event.tfinger, {event.tfinger.x * window_size.x, event.tfinger.y * window_size.y});
+    // Each finger is a pointer of its own. SDL may also send the mouse as a
+    // finger (its touch id says so): the mouse is already its own pointer.
+    if (event.tfinger.touchId != SDL_MOUSE_TOUCHID) {
+      touch(process, event.tfinger, {event.tfinger.x * window_size.x, event.tfinger.y * window_size.y});
+    }
     return WindowRequest::none;
   case SDL_WINDOWEVENT:
     if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {

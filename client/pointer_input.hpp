@@ -1,7 +1,9 @@
 #pragma once
-// The window's events as the game's Input model: the mouse and the touch
-// screen become pointer events on the screen, the mouse position, touches
-// and the mouse axes, and go into the widget layer; the driving keys become
+// The window's events as the game's Input model: the mouse and each finger
+// on the touch screen are pointers of their own (PointerEvent::pointer: the
+// finger's Touch id, or mouse_pointer), whose events go to the screen and
+// into the widget layer; the mouse position, touches and the mouse axes
+// follow them (SDL's mouse copy of the first finger moves only those); the driving keys become
 // the held-key axes. Fed between frames, as the simulator's `pointer`,
 // `touches` and `press` commands are.
 
@@ -30,7 +32,7 @@ public:
   [[nodiscard]] const HeldKeys& keys() const { return keys_; }
 
 private:
-  void pointer(Process& process, PointerPhase phase, Vec2 at);
+  void pointer(Process& process, PointerPhase phase, Vec2 at, int id);
   void touch(Process& process, const SDL_TouchFingerEvent& finger, Vec2 at);
 
   HeldKeys keys_;

@@ -366,6 +366,9 @@ void SceneRenderer::draw_lit_batch(std::size_t i, const Frustum& frustum) {
 }
 
 void SceneRenderer::draw(Process& process, int width, int height) {
+  // The shadow passes bind their own framebuffers; the view goes back to the caller's.
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   const World& world = process.world();
   const RenderSettings& settings = process.render();
   const ViewCamera view =
@@ -414,6 +417,7 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   glDisable(GL_POLYGON_OFFSET_FILL);
   ShadowMap::end();
 
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, width, height);
   glCullFace(GL_BACK);
   // No colour clear: the sky covers whatever the objects leave.

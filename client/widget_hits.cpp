@@ -68,23 +68,39 @@ Object* widget_at(const World& world, Vec2 point) {
   return widget_at(world, point, order);
 }
 
-void WidgetPointer::down(const World& world, Vec2 point) {
-  Object* hit = widget_at(world, point, order_);
-  held_ = hit != nullptr ? hit->ref() : Ref<Object>{};
-  drag(point);
+WidgetPointer::Held* WidgetPointer::held_by(int pointer) {
+  const auto it =
+      std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.pointer == pointer; });
+  return it == held_.end() ? nullptr : &*it;
 }
 
-void WidgetPointer::drag(Vec2 point) {
-  if (Object* held = held_.get()) {
-    if (auto* slider = reachable<Slider>(*held)) {
+void WidgetPointer::down(const World& world, Vec2 point, int pointer) {
+  Object* hit = widget_at(world, point, order_);
+  const Ref<Object> widget = hit != nullptr ? hit->ref() : Ref<Object>{};
+  if (Held* held = held_by(pointer)) {
+    held->widget = widget; // a down without its up (a lost release) starts over
+  } else {
+    held_.push_back(Held{pointer, widget});
+  }
+  drag(point, pointer);
+}
+
+void WidgetPointer::drag(Vec2 point, int pointer) {
+  const Held* held = held_by(pointer);
+  if (Object* widget = held != nullptr ? held->widget.get() : nullptr) {
+    if (auto* slider = reachable<Slider>(*widget)) {
       slide_to(*slider, point);
     }
   }
 }
 
-void WidgetPointer::up(const World& world, Vec2 point) {
-  Object* held = held_.get();
-  held_ = {};
+void WidgetPointer::up(const World& world, Vec2 point, int pointer) {
+  Held* entry = held_by(pointer);
+  if (entry == nullptr) {
+    return;
+  }
+  Object* held = entry->widget.get();
+  held_.erase(held_.begin() + (entry - held_.data()));
   // A press dragged off its widget is taken back, as on a phone.
   if (held == nullptr || widget_at(world, point, order_) != held) {
     return;

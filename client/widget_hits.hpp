@@ -6,9 +6,12 @@
 // flips; a slider follows the pointer along its rect.
 
 #include "platform/handle.hpp"
+#include "platform/input.hpp"
 #include "platform/math.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
+
+#include <vector>
 
 namespace tav::client {
 
@@ -21,14 +24,23 @@ namespace tav::client {
 /// The same with an order of its own, for a one-off question.
 [[nodiscard]] Object* widget_at(const World& world, Vec2 point);
 
+/// Every pointer (each finger, the mouse) holds the widget it went down on
+/// and only that one: a slider follows its own finger while another finger
+/// presses a button.
 class WidgetPointer {
 public:
-  void down(const World& world, Vec2 point);
-  void drag(Vec2 point);
-  void up(const World& world, Vec2 point);
+  void down(const World& world, Vec2 point, int pointer = mouse_pointer);
+  void drag(Vec2 point, int pointer = mouse_pointer);
+  void up(const World& world, Vec2 point, int pointer = mouse_pointer);
 
 private:
-  Ref<Object> held_;
+  struct Held {
+    int pointer;
+    Ref<Object> widget;
+  };
+  Held* held_by(int pointer);
+
+  std::vector<Held> held_;
   WidgetOrder order_;
 };
 

@@ -33,10 +33,16 @@ inline constexpr float mouse_axis_per_pixel = 0.1F;
 
 enum class PointerPhase : std::uint8_t { down, drag, up };
 
-/// One pointer event, position in screen pixels (Input::screen).
+/// The mouse's pointer; a finger's pointer is its Touch id (0 and up).
+inline constexpr int mouse_pointer = -1;
+
+/// One pointer event, position in screen pixels (Input::screen). Each finger
+/// is a pointer of its own and the mouse one more, so a control knows which
+/// of several held pointers moved or came up.
 struct PointerEvent {
   PointerPhase phase;
   Vec2 position;
+  int pointer = mouse_pointer;
 };
 
 struct Touch {
@@ -55,6 +61,9 @@ public:
   Vec2 screen{canvas_width, canvas_height};
   /// Device tilt as acceleration in g along the device axes.
   Vec3 acceleration{0.0F, -1.0F, 0.0F};
+  /// Whether a motion sensor reports `acceleration` (a phone's browser);
+  /// without one the arrows steer whatever the settings ask.
+  bool tilt_available = false;
   /// Events of this frame, in the order they happened.
   std::vector<PointerEvent> pointer_events;
 

@@ -18,6 +18,7 @@
 #include "platform/component.hpp"
 #include "platform/globals.hpp"
 #include "platform/handle.hpp"
+#include "platform/input.hpp"
 #include "platform/math.hpp"
 #include "platform/ui.hpp"
 
@@ -159,23 +160,27 @@ struct DashboardSettings {
   }
 };
 
-/// A button of the on-screen controls, held from a pointer going down on it
-/// until a pointer comes up on it (or anywhere, when none is over a held
-/// button: a finger that slid off lets go).
+/// A button of the on-screen controls, held by the pointer that went down on
+/// it until that pointer comes up, wherever it is then (a finger that slid
+/// off still lets go); other pointers hold other buttons meanwhile.
 class HoldButton final : public ComponentOf<HoldButton>, public Widget {
 public:
   /// How far it is held, 0 to 1; a finger holds it fully.
   [[nodiscard]] float amount() const { return amount_; }
   [[nodiscard]] bool held() const { return amount_ > 0.0F; }
-  void hold(float amount = 1.0F);
+  void hold(float amount = 1.0F, int pointer = mouse_pointer);
   void release() { amount_ = 0.0F; }
+  /// The pointer that holds it (PointerEvent::pointer), while held.
+  [[nodiscard]] bool held_by(int pointer) const { return held() && pointer_ == pointer; }
 
   static constexpr auto fields() {
-    return std::tuple{field("amount", &HoldButton::amount_), field("rect", &HoldButton::rect)};
+    return std::tuple{field("amount", &HoldButton::amount_), field("rect", &HoldButton::rect),
+                      field("pointer", &HoldButton::pointer_)};
   }
 
 private:
   float amount_ = 0.0F;
+  int pointer_ = mouse_pointer;
 };
 
 /// The on-screen steering wheel: a pointer that goes down on it and drags
@@ -186,21 +191,28 @@ public:
   /// -1 to 1, positive to the right.
   [[nodiscard]] float steer() const { return steer_; }
   void set_steer(float steer);
-  void grab(float x);
+  void grab(float x, int pointer = mouse_pointer);
   void drag_to(float x);
   void let_go();
   [[nodiscard]] bool grabbed() const { return grabbed_; }
+  /// The pointer that turns it (PointerEvent::pointer), while grabbed.
+  [[nodiscard]] bool grabbed_by(int pointer) const { return grabbed_ && pointer_ == pointer; }
 
   static constexpr auto fields() {
     using w = SteeringWheel;
-    return std::tuple{field("full_lock_drag", &w::full_lock_drag), field("steer", &w::steer_),
-                      field("grab_x", &w::grab_x_), field("grabbed", &w::grabbed_), field("rect", &w::rect)};
+    return std::tuple{field("full_lock_drag", &w::full_lock_drag),
+                      field("steer", &w::steer_),
+                      field("grab_x", &w::grab_x_),
+                      field("grabbed", &w::grabbed_),
+                      field("rect", &w::rect),
+                      field("pointer", &w::pointer_)};
   }
 
 private:
   float steer_ = 0.0F;
   float grab_x_ = 0.0F;
   bool grabbed_ = false;
+  int pointer_ = mouse_pointer;
 };
 
 /// The level's on-screen driving controls: reads its buttons, wheel and the

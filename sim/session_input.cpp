@@ -9,6 +9,7 @@
 #include "sim/values.hpp"
 #include "sim/views.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace tav::sim {
@@ -133,11 +134,66 @@ json Session::cmd_pointer(Words args) {
             {"mouse_y", float_json(input.axis(axis_names::mouse_y))}}}};
 }
 
+namespace {
+constexpr int most_fingers = 10;
+
+int finger_word(const Word& word) {
+  const auto id = parse_int32(word.text);
+  if (!id || *id < 0 || *id >= most_fingers) {
+    throw CommandError("a finger is 0 to " + std::to_string(most_fingers - 1) + ", not '" + word.text + "'");
+  }
+  return *id;
+}
+} // namespace
+
 // `touches N` puts N fingers down, spread across the canvas; `touches move
-// dx dy` moves every finger by that much before the next frame.
+// dx dy` moves every finger by that much before the next frame. `touches
+// down|drag|up <id> ...` moves one finger by its id, each a pointer of its
+// own, as a touch screen's fingers are: what it went down on follows it and
+// lets go when it comes up, whatever the other fingers do.
 json Session::cmd_touches(Words args) {
-  auto& touches = process_.input().touches;
-  if (!args.empty() && args[0].text == "move" && !args[0].quoted) {
+  constexpr std::string_view usage =
+      "touches <N> | touches move <dx> <dy> | touches down|drag <id> <x> <y> | touches up <id>";
+  Input& input = process_.input();
+  auto& touches = input.touches;
+  const std::string how = args.empty() || args[0].quoted ? std::string{} : args[0].text;
+  if (how == "down" || how == "drag" || how == "up") {
+    need_words(args, how == "up" ? 2 : 4, how == "up" ? 2 : 4, usage);
+    const int id = finger_word(args[1]);
+    const auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == id; });
+    if (how == "down") {
+      if (it != touches.end()) {
+        throw CommandError("finger " + args[1].text + " is already down (touches up " + args[1].text +
+                           " first)");
+      }
+      const Vec2 at{number_word(args[2], "x"), number_word(args[3], "y")};
+      touches.push_back(Touch{id, at, Vec2{0.0F}});
+      input.pointer_events.push_back(PointerEvent{PointerPhase::down, at, id});
+      return {{"finger", id},
+              {"down", {{"x", float_json(at.x)}, {"y", float_json(at.y)}}},
+              {"touches", touches.size()}};
+    }
+    if (it == touches.end()) {
+      throw CommandError("finger " + args[1].text + " is not down (touches down " + args[1].text +
+                         " <x> <y> first)");
+    }
+    if (how == "drag") {
+      const Vec2 at{number_word(args[2], "x"), number_word(args[3], "y")};
+      it->delta += at - it->position;
+      it->position = at;
+      input.pointer_events.push_back(PointerEvent{PointerPhase::drag, at, id});
+      return {{"finger", id},
+              {"drag", {{"x", float_json(at.x)}, {"y", float_json(at.y)}}},
+              {"touches", touches.size()}};
+    }
+    const Vec2 at = it->position;
+    touches.erase(it);
+    input.pointer_events.push_back(PointerEvent{PointerPhase::up, at, id});
+    return {{"finger", id},
+            {"up", {{"x", float_json(at.x)}, {"y", float_json(at.y)}}},
+            {"touches", touches.size()}};
+  }
+  if (how == "move") {
     need_words(args, 3, 3, "touches move <dx> <dy>");
     if (touches.empty()) {
       throw CommandError("no finger is down to move (touches <N> first)");
@@ -151,16 +207,16 @@ json Session::cmd_touches(Words args) {
         {"touches", touches.size()},
         {"delta", {{"x", float_json(touches.front().delta.x)}, {"y", float_json(touches.front().delta.y)}}}};
   }
-  need_words(args, 1, 1, "touches <N> | touches move <dx> <dy>");
-  constexpr int most = 10;
+  need_words(args, 1, 1, usage);
   const auto count = parse_int32(args[0].text);
-  if (!count || *count < 0 || *count > most) {
-    throw CommandError("a touch count is 0 to " + std::to_string(most) + ", not '" + args[0].text + "'");
+  if (!count || *count < 0 || *count > most_fingers) {
+    throw CommandError("a touch count is 0 to " + std::to_string(most_fingers) + ", not '" + args[0].text +
+                       "'");
   }
   touches.clear();
   for (int id = 0; id < *count; ++id) {
     // Spread across the canvas so no two fingers share a spot.
-    const float x = canvas_width * static_cast<float>(id + 1) / static_cast<float>(most + 1);
+    const float x = canvas_width * static_cast<float>(id + 1) / static_cast<float>(most_fingers + 1);
     touches.push_back(Touch{id, Vec2{x, canvas_height / 2.0F}, Vec2{0.0F}});
   }
   return {{"touches", *count}};

@@ -29,6 +29,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tavlomir_answer(void* game, const ch
   return static_cast<tav::web::WebGame*>(game)->answer(line).c_str();
 }
 
+/// page/pre.js: the motion sensor's gravity in g along the screen's axes.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavlomir_tilt(void* game, float x, float y, float z) {
+  static_cast<tav::web::WebGame*>(game)->set_tilt(tav::Vec3{x, y, z});
+}
+
 int main() {
   tavlomir_page_helpers();
   try {

@@ -2,7 +2,12 @@
 
 #include "content/scenes.hpp"
 #include "host/startup.hpp"
+#include "platform/object.hpp"
+#include "platform/ui.hpp"
+#include "platform/vehicle.hpp"
+#include "sim/views.hpp"
 
+#include <SDL_video.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -20,10 +25,17 @@ constexpr int most_catch_up_frames = 4;
 // while one runs follows it), and tells the page the game has ended.
 EM_JS(void, copy_saves_to_indexeddb, (), { Module["tavlomirSaveFiles"](); });
 EM_JS(void, tell_page_ended, (), { Module["tavlomirEnded"](); });
+// clang-format off
+// page/pre.js: the screen kept awake (the Wake Lock API) while a level plays.
+EM_JS(void, keep_screen_awake, (int awake), { Module["tavlomirKeepAwake"](awake != 0); });
+// For the page's tests and the benchmark's report.
+EM_JS(void, tell_page_scene_scale, (float scale), { Module["tavlomirSceneScale"] = scale; });
+// clang-format on
 } // namespace
 
 WebGame::WebGame() {
-  window_ = std::make_unique<client::Window>(client::WindowOptions{.fullscreen = false, .fill_screen = true, .vsync = true});
+  window_ = std::make_unique<client::Window>(
+      client::WindowOptions{.fullscreen = false, .fill_screen = true, .vsync = true});
   audio_ = std::make_unique<client::SdlAudioOutput>();
   host::HostOptions options;
   options.data_dir = saves_dir;
@@ -58,6 +70,10 @@ void WebGame::animation_frame() {
   const double now = emscripten_get_now();
   owed_seconds_ += (now - last_ms_) / 1000.0;
   last_ms_ = now;
+  if (last_frame_ms_ > 0.0) {
+    resolution_.frame_took(now - last_frame_ms_);
+  }
+  last_frame_ms_ = now;
   for (int ran = 0; owed_seconds_ >= step && ran < most_catch_up_frames; ++ran) {
     frames_->step(process);
     owed_seconds_ -= step;
@@ -65,8 +81,16 @@ void WebGame::animation_frame() {
   if (owed_seconds_ >= step) {
     owed_seconds_ = 0.0;
   }
-  frames_->draw(process);
+  draw_scaled();
   frames_->present();
+  // A level in play: not paused (its time all but stopped), not ended, not in the background.
+  constexpr float paused_below = 0.01F;
+  const bool playing = process.scenes().active_index() == content::level_scene && !process.in_background() &&
+                       process.clock().time_scale() > paused_below;
+  if (playing != kept_awake_) {
+    kept_awake_ = playing;
+    keep_screen_awake(playing ? 1 : 0);
+  }
   if (frames_->quit_requested(process)) {
     // The game ended itself (its quit confirmation); a page cannot close its
     // tab, so it says so and keeps the last save.
@@ -75,6 +99,30 @@ void WebGame::animation_frame() {
     tell_page_ended();
   }
   save_to_browser();
+}
+
+void WebGame::draw_scaled() {
+  // The scene goes no coarser than two CSS pixels to one of its own, on a
+  // screen of any pixel ratio: a phone at ratio 3 (its canvas at 2) and one
+  // at ratio 1 that run long end with the same scene, sharp widgets over it.
+  constexpr float coarsest_css_pixels = 2.0F;
+  int css_width = 0;
+  int css_height = 0;
+  SDL_GetWindowSize(window_->sdl(), &css_width, &css_height);
+  const int width = std::max(window_->pixel_width(), 1);
+  resolution_.set_lowest(static_cast<float>(css_width) / static_cast<float>(width) / coarsest_css_pixels);
+  if (resolution_.scale() != shown_scale_) {
+    shown_scale_ = resolution_.scale();
+    tell_page_scene_scale(shown_scale_);
+  }
+  frames_->set_scene_scale(shown_scale_);
+  frames_->draw(*process_);
+}
+
+void WebGame::set_tilt(Vec3 acceleration) {
+  Input& input = process_->input();
+  input.acceleration = acceleration;
+  input.tilt_available = true;
 }
 
 void WebGame::set_hidden(bool hidden) {
@@ -95,11 +143,53 @@ void WebGame::set_hidden(bool hidden) {
   }
 }
 
+namespace {
+/// The widget rect of whichever control or widget the object has.
+const UiRect* widget_rect(Object& object) {
+  if (const auto* b = object.get<Button>()) {
+    return &b->rect;
+  }
+  if (const auto* h = object.get<HoldButton>()) {
+    return &h->rect;
+  }
+  if (const auto* t = object.get<Toggle>()) {
+    return &t->rect;
+  }
+  if (const auto* s = object.get<Slider>()) {
+    return &s->rect;
+  }
+  if (const auto* w = object.get<SteeringWheel>()) {
+    return &w->rect;
+  }
+  return nullptr;
+}
+} // namespace
+
+std::string WebGame::placed(std::string_view path) {
+  try {
+    Object& object = sim::find_object(process_->world(), path);
+    const UiRect* rect = widget_rect(object);
+    if (rect == nullptr) {
+      return R"({"ok":false,"error":"no widget there"})";
+    }
+    const UiRect at = placed_rect(object, *rect, process_->input().screen);
+    return "{\"ok\":true,\"x\":" + std::to_string(at.x) + ",\"y\":" + std::to_string(at.y) +
+           ",\"w\":" + std::to_string(at.w) + ",\"h\":" + std::to_string(at.h) + "}";
+  } catch (const std::exception&) {
+    return R"({"ok":false,"error":"no such object"})";
+  }
+}
+
 const std::string& WebGame::answer(std::string_view line) {
   // Nothing that runs frames: the browser runs them.
   static constexpr std::array<std::string_view, 7> allowed{"state", "object",  "expect", "hash",
                                                            "tree",  "vehicle", "store"};
   const std::string_view word = line.substr(0, line.find(' '));
+  // Where a widget is on the page now, in CSS pixels: where a finger lands on it.
+  if (word == "placed" && line.size() > 7) {
+    answer_ = placed(line.substr(7));
+    return answer_;
+  }
   if (std::find(allowed.begin(), allowed.end(), word) == allowed.end()) {
     answer_ =
         R"({"ok":false,"error":"the page answers only state, object, expect, hash, tree, vehicle and store"})";

@@ -78,6 +78,8 @@ void DrivingControls::read_pointer() {
   const Vec2 screen = in.screen;
   // The wheel turns by canvas pixels dragged, on a screen of any size.
   const float scale = ui_scale(screen);
+  // Each pointer drives what it went down on, and only that, until it comes
+  // up: one thumb on the gas and one on an arrow hold both.
   for (const PointerEvent& event : in.pointer_events) {
     switch (event.phase) {
     case PointerPhase::down:
@@ -88,39 +90,28 @@ void DrivingControls::read_pointer() {
       }
       for (HoldButton* b : buttons) {
         if (b != nullptr && under(*b, event.position, screen)) {
-          b->hold();
+          b->hold(1.0F, event.pointer);
         }
       }
       if (w != nullptr && under(*w, event.position, screen)) {
-        w->grab(event.position.x / scale);
+        w->grab(event.position.x / scale, event.pointer);
       }
       break;
     case PointerPhase::drag:
-      if (w != nullptr && w->grabbed()) {
+      if (w != nullptr && w->grabbed_by(event.pointer)) {
         w->drag_to(event.position.x / scale);
       }
       break;
-    case PointerPhase::up: {
-      bool over_held = false;
+    case PointerPhase::up:
       for (HoldButton* b : buttons) {
-        if (b != nullptr && b->held() && under(*b, event.position, screen)) {
+        if (b != nullptr && b->held_by(event.pointer)) {
           b->release();
-          over_held = true;
         }
       }
-      if (w != nullptr && w->grabbed() && !over_held) {
+      if (w != nullptr && w->grabbed_by(event.pointer)) {
         w->let_go();
-        over_held = true;
-      }
-      if (!over_held) {
-        for (HoldButton* b : buttons) {
-          if (b != nullptr) {
-            b->release();
-          }
-        }
       }
       break;
-    }
     }
   }
 }
@@ -167,14 +158,18 @@ void DrivingControls::on_frame() {
   }
 }
 
-void HoldButton::hold(float amount) { amount_ = std::isnan(amount) ? 0.0F : std::clamp(amount, 0.0F, 1.0F); }
+void HoldButton::hold(float amount, int pointer) {
+  amount_ = std::isnan(amount) ? 0.0F : std::clamp(amount, 0.0F, 1.0F);
+  pointer_ = pointer;
+}
 
 void SteeringWheel::set_steer(float steer) {
   steer_ = std::isnan(steer) ? 0.0F : std::clamp(steer, -1.0F, 1.0F);
 }
 
-void SteeringWheel::grab(float x) {
+void SteeringWheel::grab(float x, int pointer) {
   grabbed_ = true;
+  pointer_ = pointer;
   grab_x_ = x;
 }
 

@@ -3,8 +3,10 @@
 
 #include "client/canvas.hpp"
 #include "client/desktop_services.hpp"
+#include "client/dynamic_resolution.hpp"
 #include "client/frame_times.hpp"
 #include "client/held_keys.hpp"
+#include "client/pointer_input.hpp"
 #include "client/widget_hits.hpp"
 #include "client/window.hpp"
 #include "content/game_content.hpp"
@@ -15,7 +17,9 @@
 #include "platform/ui.hpp"
 #include "tests/engine/probe.hpp"
 
+#include <SDL_events.h>
 #include <SDL_keycode.h>
+#include <SDL_touch.h>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -51,6 +55,27 @@ TEST(FramePercentiles, NearestRank) {
   EXPECT_EQ(percentiles({7.0}).p99, 7.0);
   EXPECT_EQ(percentiles({}).p50, 0.0);
   EXPECT_EQ(describe({1.0, 2.5, 3.25}, 3), "frames 3  p50 1.00 ms  p95 2.50 ms  p99 3.25 ms");
+}
+
+TEST(DynamicResolution, LowersWhileFramesRunLongAndRisesWhenThereIsRoom) {
+  DynamicResolution resolution(0.4F);
+  const auto run = [&](int frames, double ms) {
+    for (int i = 0; i < frames; ++i) {
+      resolution.frame_took(ms);
+    }
+    return resolution.scale();
+  };
+  EXPECT_EQ(run(600, 16.7), 1.0F) << "on budget: full resolution";
+  EXPECT_EQ(run(3, 60.0), 1.0F) << "a hitch of a few frames changes nothing";
+  EXPECT_EQ(run(30, 16.7), 1.0F);
+  EXPECT_LT(run(40, 40.0), 1.0F) << "a slow stretch lowers it";
+  EXPECT_EQ(run(600, 40.0), 0.4F) << "never below the lowest";
+  EXPECT_EQ(run(100, 1000.0), 0.4F) << "hidden-tab gaps are not frames";
+  const float low = run(60, 16.7);
+  EXPECT_EQ(low, 0.4F) << "room is judged over two seconds, not at once";
+  EXPECT_EQ(run(2000, 16.7), 1.0F) << "and then it rises back to full";
+  resolution.set_lowest(2.0F);
+  EXPECT_EQ(resolution.scale(), 1.0F);
 }
 
 TEST(HeldKeys, BecomeTheDrivingAxes) {
@@ -187,6 +212,71 @@ TEST_F(WidgetPointerTest, ASliderFollowsThePointerWithinItsRange) {
   pointer.up(process->world(), {0, 0});
   pointer.drag({200, 310}); // released: no longer held
   EXPECT_FLOAT_EQ(slider->value(), 10.0F);
+}
+
+TEST_F(WidgetPointerTest, EachPointerHoldsWhatItWentDownOn) {
+  World& world = process->world();
+  // Finger 0 holds the slider; finger 1 presses the button meanwhile and the
+  // mouse presses elsewhere: none of them moves or lets go of another's widget.
+  pointer.down(world, {150, 310}, 0);
+  pointer.down(world, {150, 120}, 1);
+  pointer.down(world, {50, 50}, mouse_pointer);
+  pointer.drag({300, 310}, 1);
+  pointer.drag({500, 500}, mouse_pointer);
+  EXPECT_FLOAT_EQ(slider->value(), 12.5F);
+  pointer.up(world, {150, 120}, 1);
+  EXPECT_EQ(pings(), 1U);
+  pointer.up(world, {150, 120}, mouse_pointer); // went down elsewhere: no press
+  EXPECT_EQ(pings(), 1U);
+  pointer.drag({250, 310}, 0);
+  EXPECT_FLOAT_EQ(slider->value(), 17.5F);
+  pointer.up(world, {250, 310}, 0);
+  pointer.up(world, {150, 120}, 1); // already up: nothing
+  pointer.drag({100, 310}, 0);
+  EXPECT_FLOAT_EQ(slider->value(), 17.5F);
+  EXPECT_EQ(pings(), 1U);
+}
+
+TEST_F(WidgetPointerTest, TheWindowsFingersArePointersAndSdlsMouseCopyOfOneIsNot) {
+  PointerInput input;
+  const Vec2 screen = process->input().screen;
+  const auto finger = [&](Uint32 type, SDL_FingerID id, Vec2 at, SDL_TouchID device = 1) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = device;
+    event.tfinger.fingerId = id;
+    event.tfinger.x = at.x / screen.x;
+    event.tfinger.y = at.y / screen.y;
+    input.handle(event, *process);
+  };
+  const auto copy = [&](Uint32 type, Vec2 at) { // what SDL makes of the first finger
+    SDL_Event event{};
+    event.type = type;
+    event.button.which = SDL_TOUCH_MOUSEID;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = static_cast<Sint32>(at.x);
+    event.button.y = static_cast<Sint32>(at.y);
+    input.handle(event, *process);
+  };
+  finger(SDL_FINGERDOWN, 70, {150, 120});
+  copy(SDL_MOUSEBUTTONDOWN, {150, 120});
+  finger(SDL_FINGERDOWN, 71, {150, 310});
+  finger(SDL_FINGERMOTION, 71, {250, 310});
+  finger(SDL_FINGERUP, 70, {150, 120});
+  copy(SDL_MOUSEBUTTONUP, {150, 120});
+  EXPECT_EQ(pings(), 1U) << "the finger pressed the button once, its mouse copy not again";
+  EXPECT_FLOAT_EQ(slider->value(), 17.5F) << "the second finger moved the slider";
+  const auto& events = process->input().pointer_events;
+  ASSERT_EQ(events.size(), 4U);
+  EXPECT_EQ(events[0].pointer, 0);
+  EXPECT_EQ(events[1].pointer, 1);
+  EXPECT_EQ(events[3].phase, PointerPhase::up);
+  EXPECT_EQ(events[3].pointer, 0);
+  EXPECT_EQ(process->input().touch_count(), 1);
+  // SDL's touch copy of the mouse is no finger of its own.
+  finger(SDL_FINGERDOWN, 0, {150, 120}, SDL_MOUSE_TOUCHID);
+  EXPECT_EQ(process->input().touch_count(), 1);
+  EXPECT_EQ(events.size(), 4U);
 }
 
 TEST_F(WidgetPointerTest, TopLevelObjectsAreOrderedByLayerAndAModalTakesEveryPressBeneathIt) {

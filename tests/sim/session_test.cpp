@@ -160,6 +160,11 @@ TEST_F(SessionTest, BadInputAnswersAnErrorAndTheRunGoesOn) {
       {"pointer down 1", "usage: pointer"},
       {"pointer down 1 inf", "not a number"},
       {"touches 11", "0 to 10"},
+      {"touches down 10 0 0", "a finger is 0 to 9"},
+      {"touches down 1 2", "usage: touches"},
+      {"touches down 1 2 inf", "not a number"},
+      {"touches up 5", "finger 5 is not down"},
+      {"touches drag 2 1 1", "finger 2 is not down"},
       {"timescale fast", "not a number"},
       {"store", "usage: store"},
       {"store set bool k true", "int, float or string"},
@@ -328,6 +333,18 @@ TEST_F(SessionTest, TogglesSlidersPointerAndTouchesReachTheModels) {
   EXPECT_EQ(process.input().touch_count(), 3); // fingers stay down until told otherwise
   ok("touches 0");
   EXPECT_EQ(process.input().touch_count(), 0);
+
+  // A finger by its id is a pointer of its own: its events carry its id.
+  ok("touches down 3 40 50");
+  EXPECT_FALSE(run("touches down 3 40 50")["ok"].get<bool>()); // it is down already
+  ok("touches drag 3 45 50");
+  EXPECT_EQ(ok("touches up 3")["up"]["x"], 45);
+  ASSERT_EQ(process.input().pointer_events.size(), 3U);
+  for (const PointerEvent& event : process.input().pointer_events) {
+    EXPECT_EQ(event.pointer, 3);
+  }
+  EXPECT_EQ(process.input().touches.size(), 0U);
+  EXPECT_EQ(process.input().pointer_events[1].position, (Vec2{45.0F, 50.0F}));
 
   EXPECT_EQ(ok("background")["background"], true);
   EXPECT_TRUE(process.in_background());
