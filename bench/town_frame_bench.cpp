@@ -31,10 +31,10 @@ void BM_TownFrame(benchmark::State& state) {
   options.stop_count = stops;
   options.max_cars = cars;
   options.car_spacing = cars > 100 ? 10.0F : 40.0F; // room for them all
-  // A way the taxi cannot come to the end of within any run: a taxi that
-  // stands still at the end of its road would time a lighter frame.
-  std::optional<tav::bench::DrivingTown> town =
-      tav::bench::driving_town(options, cars > 0 ? 1.0F : 0.0F, 1e6F);
+  // The taxi's way outlasts this run's frames, the settling ones too.
+  constexpr int settling_frames = 120;
+  std::optional<tav::bench::DrivingTown> town = tav::bench::driving_town(
+      options, cars > 0 ? 1.0F : 0.0F, tav::bench::way_for_frames(state.max_iterations + settling_frames));
   if (!town) {
     state.SkipWithError("the level scene did not load");
     return;
@@ -43,7 +43,7 @@ void BM_TownFrame(benchmark::State& state) {
   const tav::VehicleController* taxi = town->taxi;
   const tav::TrafficSpawner* traffic = town->traffic;
   // The load, the first frames and the spawn settle before the count starts.
-  for (int i = 0; i < 120; ++i) {
+  for (int i = 0; i < settling_frames; ++i) {
     town->frame();
   }
   const std::uint64_t before = tav::bench::allocations_so_far();
