@@ -84,7 +84,8 @@ void BM_TrafficAllocations(benchmark::State& state) {
   tav::content::ContentOptions options;
   options.max_cars = 300;
   options.car_spacing = 10.0F;
-  std::optional<tav::bench::DrivingTown> town = tav::bench::driving_town(options, 1.0F, 1e6F);
+  std::optional<tav::bench::DrivingTown> town =
+      tav::bench::driving_town(options, 1.0F, tav::bench::way_for_frames(settling_frames + counted_frames));
   if (!town) {
     state.SkipWithError("the level scene did not load");
     return;

@@ -1,8 +1,10 @@
 #pragma once
 // Heap allocations made so far by this benchmark program. A benchmark that
-// links allocation_counter.cpp counts every operator new, so it can report
-// what a steady frame allocates (the target is none: a frame that allocates
-// pays for it in time and in fragmentation over a long drive).
+// links allocation_counter.cpp counts every allocation (malloc, calloc,
+// realloc and the aligned forms, and operator new, which goes through them),
+// so it can report what a steady frame allocates (the target is none: a
+// frame that allocates pays for it in time and in fragmentation over a long
+// drive).
 
 #include <cstdint>
 

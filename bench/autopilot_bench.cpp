@@ -1,7 +1,7 @@
 // A whole ten-level career played by the autopilot headless, from the
 // opening scene through the menu and every ride, on a memory store: how
 // long it takes, and what it played (frames, game time, levels won), so a
-// slower run can be told from a longer one. The target is 1,500 times
+// slower run can be told from a longer one. The target is 4,000 times
 // faster than real time, with all ten levels won.
 
 #include "host/autopilot_run.hpp"
@@ -42,7 +42,7 @@ void BM_AutopilotCareer(benchmark::State& state) {
   state.counters["game_minutes"] = summary["game_time"].get<double>() / 60.0;
   state.counters["times_real_time"] =
       summary["game_time"].get<double>() * static_cast<double>(state.iterations()) / seconds;
-  state.counters["target_times_real_time"] = 1500;
+  state.counters["target_times_real_time"] = 4000;
   state.counters["frames_per_s"] = benchmark::Counter(
       summary["frames"].get<double>() * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -11,6 +11,7 @@
 #include "platform/traffic.hpp"
 #include "platform/vehicle.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,17 @@ struct DrivingTown {
     process->frame();
   }
 };
+
+/// The taxi's cruising speed, km/h.
+constexpr float taxi_cruise_kmh = 30.0F;
+
+/// A way longer than the taxi can drive in `frames` frames at its cruising
+/// speed, with room to spare: a taxi standing still at the end of its way
+/// would time a lighter frame, and a far longer way only fills memory.
+inline float way_for_frames(std::int64_t frames) {
+  constexpr float metres_a_frame = taxi_cruise_kmh / 3.6F / 60.0F;
+  return 1000.0F + 1.5F * metres_a_frame * static_cast<float>(frames);
+}
 
 /// The town of `options` at traffic intensity `intensity`, the taxi's way
 /// `route_length` metres long; empty when the level scene does not load.
@@ -49,7 +61,7 @@ inline std::optional<DrivingTown> driving_town(const content::ContentOptions& op
   town.traffic = process.world().find("traffic")->get<TrafficSpawner>();
   town.pilot.emplace(
       *roads, roads->straight_on(town.taxi->object().world_position(), Vec3(0.0F, 0.0F, 1.0F), route_length),
-      30.0F);
+      taxi_cruise_kmh);
   town.pilot->keep_going(true);
   return town;
 }

@@ -1,6 +1,6 @@
-// Loading the level scene in towns of 12, 120 and 1,200 stops: the scene's
-// builder, every creation step and the first frame. The cost should grow in
-// step with the stops: 5 ms at 12, 150 ms at 1,200. Then the state hash of
+// Loading the level scene in towns of 12, 120, 1,200 and 12,000 stops: the
+// scene's builder, every creation step and the first frame. The cost should
+// grow in step with the stops: 5 ms at 12, 150 ms at 1,200 and at 12,000. Then the state hash of
 // the standard town, a word at a time: 100 µs.
 
 #include "content/game_content.hpp"
@@ -42,7 +42,7 @@ void BM_LevelLoad(benchmark::State& state) {
   }
   state.counters["target_ms"] = stops <= 12 ? 5.0 : stops >= 1200 ? 150.0 : 15.0;
 }
-BENCHMARK(BM_LevelLoad)->Arg(12)->Arg(120)->Arg(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoad)->Arg(12)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMillisecond);
 
 void BM_StateHash(benchmark::State& state) {
   std::unique_ptr<tav::Process> process = installed(12);

@@ -1,8 +1,8 @@
 // A steady frame of the town with the taxi driving itself round it: with no
-// traffic, 30 and 300 AI cars, and towns grown to 120 and 1,200 stops. The
-// targets: the game's own town (12 stops, 30 cars) 8 µs a frame, about 2,000
-// times faster than real time at 60 frames a second; 300 cars 60 µs; 1,200
-// stops 40 µs. A steady frame allocates nothing.
+// traffic, 30, 300 and 3,000 AI cars, and towns grown to 120, 1,200 and
+// 12,000 stops. The targets: the game's own town (12 stops, 30 cars) 3.5 µs
+// a frame; 300 cars 60 µs; 1,200 stops 12 µs; 12,000 stops 60 µs; 3,000 cars
+// on 1,200 stops 400 µs. A steady frame allocates nothing.
 
 #include "content/game_content.hpp"
 #include "content/scenes.hpp"
@@ -31,8 +31,10 @@ void BM_TownFrame(benchmark::State& state) {
   options.stop_count = stops;
   options.max_cars = cars;
   options.car_spacing = cars > 100 ? 10.0F : 40.0F; // room for them all
-  std::optional<tav::bench::DrivingTown> town =
-      tav::bench::driving_town(options, cars > 0 ? 1.0F : 0.0F, 40000.0F);
+  // The taxi's way outlasts this run's frames, the settling ones too.
+  constexpr int settling_frames = 120;
+  std::optional<tav::bench::DrivingTown> town = tav::bench::driving_town(
+      options, cars > 0 ? 1.0F : 0.0F, tav::bench::way_for_frames(state.max_iterations + settling_frames));
   if (!town) {
     state.SkipWithError("the level scene did not load");
     return;
@@ -41,7 +43,7 @@ void BM_TownFrame(benchmark::State& state) {
   const tav::VehicleController* taxi = town->taxi;
   const tav::TrafficSpawner* traffic = town->traffic;
   // The load, the first frames and the spawn settle before the count starts.
-  for (int i = 0; i < 120; ++i) {
+  for (int i = 0; i < settling_frames; ++i) {
     town->frame();
   }
   const std::uint64_t before = tav::bench::allocations_so_far();
@@ -59,12 +61,17 @@ void BM_TownFrame(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(physics->collider_count());
   }
   if (stops == 12 && cars == 30) {
-    state.counters["target_us"] = 8;
+    state.counters["target_us"] = 3.5;
   } else if (cars == 300) {
     state.counters["target_us"] = 60;
-  } else if (stops == 1200) {
-    state.counters["target_us"] = 40;
+  } else if (cars == 3000) {
+    state.counters["target_us"] = 400;
+  } else if (stops == 1200 && cars == 30) {
+    state.counters["target_us"] = 12;
+  } else if (stops == 12000 && cars == 30) {
+    state.counters["target_us"] = 60;
   }
+  state.counters["target_allocs_per_frame"] = 0;
 }
 BENCHMARK(BM_TownFrame)
     ->Args({12, 0})
@@ -74,6 +81,8 @@ BENCHMARK(BM_TownFrame)
     ->Args({120, 30})
     ->Args({1200, 0})
     ->Args({1200, 30})
+    ->Args({1200, 3000})
+    ->Args({12000, 30})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

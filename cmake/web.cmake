@@ -6,11 +6,27 @@ if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "TAV_WEB builds with emscripten's toolchain: cmake --preset web (scripts/web)")
 endif()
 # The game reports failures as exceptions; emscripten catches none unless told.
-target_compile_options(tav_options INTERFACE -fexceptions)
+# WebAssembly's own exceptions, not emscripten's JavaScript ones, with which
+# every call an exception could pass through goes out to JavaScript and back
+# (an invoke_ wrapper).
+target_compile_options(tav_options INTERFACE -fwasm-exceptions)
+target_link_options(tav_options INTERFACE -fwasm-exceptions)
+# The features every browser and node since 2021 has: 128-bit SIMD for the
+# vector maths the compiler finds, a float turned to an integer in one
+# instruction (not a range check round a trapping one: the grids do it for
+# every car every step), sign extension, and memory.copy and memory.fill for
+# memcpy and memset. Rounding is IEEE's either way, and -ffp-contract=off
+# keeps products and sums apart, so no result changes.
+set(tav_wasm_features -msimd128 -mnontrapping-fptoint -msign-ext -mbulk-memory)
+target_compile_options(tav_options INTERFACE ${tav_wasm_features})
+target_link_options(tav_options INTERFACE ${tav_wasm_features})
+# Optimised as one program at the link, as the native release builds are
+# (CMAKE_INTERPROCEDURAL_OPTIMIZATION).
+target_compile_options(tav_options INTERFACE -flto)
+target_link_options(tav_options INTERFACE -flto)
 # emscripten 3.1.6's clang 14 reaches coroutines through <experimental/coroutine>
 # (platform/portable.hpp) and warns that this will go.
 target_compile_options(tav_options INTERFACE -Wno-deprecated-experimental-coroutine)
-target_link_options(tav_options INTERFACE -fexceptions)
 set(TAV_WEB_PKGCONFIG ${CMAKE_BINARY_DIR}/pkgconfig)
 file(WRITE ${TAV_WEB_PKGCONFIG}/epoxy.pc
      "Name: epoxy\nDescription: WebGL 2 as OpenGL ES 3.0\nVersion: 1.5\n"

@@ -19,7 +19,6 @@ struct ColliderEntry {
   std::uint64_t serial = 0;
   b2Fixture* fixture = nullptr;
   BodyEntry* owner = nullptr; ///< the rigid body it belongs to; nullptr when fixed on its own
-  b2Body* own_body = nullptr; ///< the fixed body of a collider without a rigid body
   bool dead = false;
 };
 

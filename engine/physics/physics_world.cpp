@@ -10,6 +10,13 @@
 //
 // Held bodies far from everything that could touch them (parking.hpp) leave
 // Box2D's world and are moved as Box2D would move them, by LoneMotion.
+//
+// Colliders without a rigid body (the buildings, the stops' volumes, the
+// walls) never move, so they are fixtures of one fixed Box2D body per block
+// of the town, not a body each: Box2D's step walks every body, and a town of
+// thousands of fixed bodies would cost it more than all its moving ones. A
+// fixture tells what it is through its collider entry, as every fixture
+// does; nothing reported sees the body it hangs on.
 
 #include "engine/physics/parking.hpp"
 #include "engine/physics/physics_entries.hpp"
@@ -20,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <unordered_map>
@@ -32,6 +40,11 @@ namespace {
 
 constexpr int velocity_iterations = 8;
 constexpr int position_iterations = 3;
+// Metres a side of the square blocks whose fixed colliders share a body:
+// a handful of the town's streets, so that taking one collider away (a
+// fixture unlinked from its body's list) stays cheap and the shapes' own
+// coordinates stay small.
+constexpr float block_size = 128.0F;
 
 using physics::BodyEntry;
 using physics::ColliderEntry;
@@ -75,6 +88,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::unordered_map<const RigidBody*, BodyEntry*> body_of;
+  std::unordered_map<std::uint64_t, b2Body*> blocks; ///< the fixed body of each block, by its cell
   std::vector<Hit> hits;
   std::vector<Hit> delivering; // the hits being reported; kept to keep its capacity
   std::vector<Pair> overlaps;  // sorted
@@ -181,10 +195,6 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         }
       }
     }
-    if (c.own_body != nullptr) {
-      world.DestroyBody(c.own_body);
-      c.own_body = nullptr;
-    }
     c.owner = nullptr;
   }
 
@@ -198,6 +208,22 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       world.DestroyBody(e.b2);
       e.b2 = nullptr;
     }
+  }
+
+  /// The fixed body of the block round `at`, made when first needed.
+  b2Body* block_at(b2Vec2 at) {
+    const auto x = static_cast<std::int32_t>(std::floor(at.x / block_size));
+    const auto y = static_cast<std::int32_t>(std::floor(at.y / block_size));
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32U) | static_cast<std::uint32_t>(y);
+    b2Body*& body = blocks[key];
+    if (body == nullptr) {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      def.position = b2Vec2(static_cast<float>(x) * block_size, static_cast<float>(y) * block_size);
+      body = world.CreateBody(&def);
+    }
+    return body;
   }
 
   /// The nearest rigid body on the collider's object or above it.
@@ -232,12 +258,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       if (has_body_above(collider)) {
         return; // its body has not been registered yet
       }
-      b2BodyDef def;
-      def.type = b2_staticBody;
-      def.position = physics::to_plane(collider.object().world_position());
-      def.angle = physics::to_angle(physics::yaw_of(collider.object().world_rotation()));
-      c.own_body = world.CreateBody(&def);
-      body = c.own_body;
+      body = block_at(physics::to_plane(collider.object().world_position()));
     }
 
     // The shape in the body's frame, from where the collider's object is now.

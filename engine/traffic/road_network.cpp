@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -70,24 +72,39 @@ void RoadNetwork::build() {
     }
   }
 
+  // The lanes leaving each crossing, in lane order: leaving[first_leaving[k]
+  // .. first_leaving[k + 1]) leave crossing k (a counting sort, so a load
+  // grows with the lanes, not with their square).
+  const std::size_t lanes = links.size();
+  std::vector<std::size_t> first_leaving(crossings.size() + 1, 0);
+  for (const std::int32_t k : starts_at) {
+    ++first_leaving[static_cast<std::size_t>(k) + 1];
+  }
+  for (std::size_t k = 1; k < first_leaving.size(); ++k) {
+    first_leaving[k] += first_leaving[k - 1];
+  }
+  std::vector<std::size_t> leaving(lanes);
+  {
+    std::vector<std::size_t> fill(first_leaving.begin(), first_leaving.end() - 1);
+    for (std::size_t out = 0; out < lanes; ++out) {
+      leaving[fill[static_cast<std::size_t>(starts_at[out])]++] = out;
+    }
+  }
+
   // Every way through each crossing: from each lane ending there to each
   // lane leaving it, except straight back, unless that is the only way on.
-  const std::size_t lanes = links.size();
   std::vector<std::vector<std::int32_t>> ways(lanes);
   std::vector<std::int32_t> exit_of; // per way through, the lane it leads to
+  std::vector<std::size_t> outs;
   for (std::size_t in = 0; in < lanes; ++in) {
-    std::vector<std::size_t> outs;
-    for (std::size_t out = 0; out < lanes; ++out) {
-      if (starts_at[out] == links[in].ends_at && links[out].road != links[in].road) {
-        outs.push_back(out);
-      }
-    }
+    const auto k = static_cast<std::size_t>(links[in].ends_at);
+    const auto first = leaving.begin() + static_cast<std::ptrdiff_t>(first_leaving[k]);
+    const auto last = leaving.begin() + static_cast<std::ptrdiff_t>(first_leaving[k + 1]);
+    outs.clear();
+    std::copy_if(first, last, std::back_inserter(outs),
+                 [&](std::size_t out) { return links[out].road != links[in].road; });
     if (outs.empty()) {
-      for (std::size_t out = 0; out < lanes; ++out) {
-        if (starts_at[out] == links[in].ends_at) {
-          outs.push_back(out);
-        }
-      }
+      outs.assign(first, last);
     }
     for (const std::size_t out : outs) {
       const LaneLink& from = links[in];

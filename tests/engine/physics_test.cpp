@@ -175,6 +175,36 @@ TEST_F(Physics, CollisionReachesBothSidesWithTheirOwnNormalAndVelocity) {
   EXPECT_NEAR(on_wall.contacts[0].normal.z, 1.0F, 1e-3F);
 }
 
+// Fixed colliders share Box2D bodies, a body to each block of the town:
+// wherever one stands (either side of the origin, far out), it is met on its
+// own face, and one taken away is gone while its neighbours stay.
+TEST_F(Physics, FixedCollidersAreMetWhereTheyStandAndAGoneOneIsNot) {
+  for (const float start : {0.0F, -301.0F, 1000.25F}) {
+    SCOPED_TRACE(start);
+    journal.clear();
+    Object& gone = box("gone", start + 1.5F, BodyKind::fixed);
+    Object& wall = box("wall", start + 3.0F, BodyKind::fixed);
+    Object& car = box("car", start, BodyKind::dynamic);
+    p->frame();
+    p->world().destroy(gone);
+    car.get<RigidBody>()->set_velocity({0.0F, 0.0F, 10.0F});
+    seconds(0.5);
+    ASSERT_GE(journal.size(), 2U);
+    Journal firsts(journal.begin(), journal.begin() + 2);
+    std::sort(firsts.begin(), firsts.end());
+    EXPECT_EQ(firsts, (Journal{"car hit:wall", "wall hit:car"}));
+    EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
+                            [](const std::string& line) { return line.find("gone") != std::string::npos; }),
+              0);
+    const Collision& on_car = car.get<ContactLog>()->hits.front();
+    ASSERT_FALSE(on_car.contacts.empty());
+    EXPECT_NEAR(on_car.contacts[0].point.z, start + 2.5F, 0.05F) << "on the wall's face";
+    p->world().destroy(car);
+    p->world().destroy(wall);
+    seconds(0.05);
+  }
+}
+
 TEST_F(Physics, TheWorldGoesWithTheScene) {
   box("car", 0.0F, BodyKind::dynamic);
   p->frame();
