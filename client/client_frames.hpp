@@ -7,9 +7,11 @@
 
 #include "client/ad_cards.hpp"
 #include "client/desktop_services.hpp"
+#include "client/help_overlay.hpp"
 #include "client/pointer_input.hpp"
 #include "client/scene_renderer.hpp"
 #include "client/sdl_audio.hpp"
+#include "client/widget_painter.hpp"
 #include "client/window.hpp"
 #include "host/full_screen_ads.hpp"
 #include "platform/ui.hpp"
@@ -36,6 +38,8 @@ public:
   [[nodiscard]] bool quit_requested(const Process& process) const {
     return quit_ || process.quit_requested();
   }
+  /// Shows or hides the controls overlay, as F1 does.
+  void show_controls(bool shown) { help_ = shown; }
   /// Draws the notices of `services` over each frame from now on.
   void show_notices_of(DesktopServices& services) { services_ = &services; }
 
@@ -46,7 +50,8 @@ private:
   PointerInput input_;
   AdCards ads_;
   host::FullScreenAdsAway ads_away_;
-  WidgetOrder order_;
+  WidgetPaintKept painted_;
+  HelpOverlay help_overlay_;
   DesktopServices* services_ = nullptr;
   bool help_ = false;
   bool quit_ = false;
