@@ -1,5 +1,6 @@
 #include "client/ad_cards.hpp"
 
+#include "game/menu/ui_manager.hpp"
 #include "platform/process.hpp"
 
 #include <SDL.h>
@@ -16,6 +17,26 @@ constexpr float canvas_w = 1280.0F;
 constexpr float canvas_h = 720.0F;
 
 ImU32 rgba(float r, float g, float b, float a) { return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a)); }
+
+Anchor admob_anchor(AdPosition position) {
+  switch (position) {
+  case AdPosition::Top:
+    return Anchor::top;
+  case AdPosition::Bottom:
+    return Anchor::bottom;
+  case AdPosition::TopLeft:
+    return Anchor::top_left;
+  case AdPosition::TopRight:
+    return Anchor::top_right;
+  case AdPosition::BottomLeft:
+    return Anchor::bottom_left;
+  case AdPosition::BottomRight:
+    return Anchor::bottom_right;
+  case AdPosition::Center:
+    break;
+  }
+  return Anchor::centre;
+}
 
 UiRect admob_rect(AdSize size, AdPosition position) {
   const auto w = static_cast<float>(size.width);
@@ -80,7 +101,7 @@ std::vector<BannerCard> banner_cards(const AdSimulation& sim) {
       continue;
     }
     const bool banner = view.kind == AdKind::banner;
-    cards.push_back({admob_rect(view.size, view.position),
+    cards.push_back({admob_rect(view.size, view.position), admob_anchor(view.position),
                      banner ? "Tavlomir Taxi: ride the town" : "Tavlomir Taxi: the new fleet is here"});
   }
   for (const AdView& view : sim.ads(AdNetwork::startapp)) {
@@ -91,12 +112,22 @@ std::vector<BannerCard> banner_cards(const AdSimulation& sim) {
     const auto h = static_cast<float>(view.size.height);
     cards.push_back(
         {{(canvas_w - w) / 2.0F, view.at_top ? 0.0F : canvas_h - h, w, h},
+         view.at_top ? Anchor::top : Anchor::bottom,
          std::string("House banner (") + startapp_types[static_cast<std::size_t>(view.banner_type)] + ")"});
   }
   return cards;
 }
 
-FullScreenCard full_screen_card(const ShowingAd& ad, double now) {
+std::int32_t pays_for_watching(const Process& process) {
+  const auto showing = process.ads().networks().simulation().showing();
+  if (!showing || showing->network != AdNetwork::video_service) {
+    return 0;
+  }
+  const auto* menu = process.world().find_first<game::ui_manager>();
+  return menu != nullptr ? menu->video_paying : 0;
+}
+
+FullScreenCard full_screen_card(const ShowingAd& ad, double now, std::int32_t pays) {
   FullScreenCard card;
   card.card = {140.0F, 80.0F, 1000.0F, 560.0F};
   card.art = {340.0F, 200.0F, 600.0F, 240.0F};
@@ -119,10 +150,8 @@ FullScreenCard full_screen_card(const ShowingAd& ad, double now) {
       card.countdown += "   (close in " + std::to_string(wait) + " s)";
     }
     card.line = "A short film of the Tavlomir taxi fleet";
-    if (ad.rewarded) {
-      // The menu's video service placement pays $ 100; AdMob names its own reward.
-      card.reward = ad.network == AdNetwork::admob ? "Watch it to the end for a reward of 10 coins"
-                                                   : "Watch it to the end for a reward of $ 100";
+    if (pays > 0) {
+      card.reward = "Watch it to the end for a reward of $ " + std::to_string(pays);
     }
   } else {
     card.line = "Tavlomir Taxi: three wheels, the whole town";
@@ -154,7 +183,8 @@ void AdCards::handle(const SDL_Event& event, Process& process, const CanvasFit& 
   } else {
     return;
   }
-  const FullScreenCard card = full_screen_card(*showing, process.clock().unscaled_time());
+  const FullScreenCard card =
+      full_screen_card(*showing, process.clock().unscaled_time(), pays_for_watching(process));
   if (card.closable && inside(card.close, where)) {
     sim.end_showing(AdEnding::closed);
   } else if (inside(card.art, where)) {
@@ -165,19 +195,23 @@ void AdCards::handle(const SDL_Event& event, Process& process, const CanvasFit& 
 void AdCards::paint(const Process& process, const CanvasFit& fit, ImDrawList& d, ImFont* font) const {
   const AdSimulation& sim = process.ads().networks().simulation();
   for (const BannerCard& banner : banner_cards(sim)) {
-    box(d, fit, banner.rect, rgba(0.98F, 0.8F, 0.2F, 1.0F), 4.0F);
+    // Where the widgets held to the same part of the screen are placed, so
+    // they can clear it; not pushed down by its own strip.
+    const Placement on = placement(banner.anchor, process.input().screen);
+    box(d, on, banner.rect, rgba(0.98F, 0.8F, 0.2F, 1.0F), 4.0F);
     const UiRect& r = banner.rect;
-    d.AddRect(at(fit, r.x, r.y), at(fit, r.x + r.w, r.y + r.h), rgba(0.2F, 0.15F, 0.05F, 1.0F),
-              4.0F * fit.scale, 0, 2.0F * fit.scale);
-    text(d, font, fit, 18.0F, r.x + r.w / 2.0F, r.y + r.h / 2.0F - 11.0F, rgba(0.15F, 0.1F, 0.05F, 1.0F),
+    d.AddRect(at(on, r.x, r.y), at(on, r.x + r.w, r.y + r.h), rgba(0.2F, 0.15F, 0.05F, 1.0F), 4.0F * on.scale,
+              0, 2.0F * on.scale);
+    text(d, font, on, 18.0F, r.x + r.w / 2.0F, r.y + r.h / 2.0F - 11.0F, rgba(0.15F, 0.1F, 0.05F, 1.0F),
          banner.caption, true);
-    text(d, font, fit, 12.0F, r.x + 4.0F, r.y + 2.0F, rgba(0.3F, 0.25F, 0.1F, 1.0F), "Ad");
+    text(d, font, on, 12.0F, r.x + 4.0F, r.y + 2.0F, rgba(0.3F, 0.25F, 0.1F, 1.0F), "Ad");
   }
   const auto showing = sim.showing();
   if (!showing) {
     return;
   }
-  const FullScreenCard card = full_screen_card(*showing, process.clock().unscaled_time());
+  const FullScreenCard card =
+      full_screen_card(*showing, process.clock().unscaled_time(), pays_for_watching(process));
   // The whole window darkens: the game beneath takes no input now.
   d.AddRectFilled(ImVec2(0, 0), ImGui::GetIO().DisplaySize, rgba(0.0F, 0.0F, 0.0F, 0.75F));
   box(d, fit, card.card, rgba(0.1F, 0.16F, 0.3F, 1.0F), 18.0F);

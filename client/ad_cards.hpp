@@ -10,6 +10,7 @@
 #include "platform/ads.hpp"
 #include "platform/ui.hpp"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,11 @@ class Process;
 
 namespace tav::client {
 
-/// A banner or native view on screen, in canvas units.
+/// A banner or native view on screen, in canvas units of the part of the
+/// screen it holds to (a phone's banner sits in the screen's own corner).
 struct BannerCard {
   UiRect rect;
+  Anchor anchor = Anchor::top_left;
   std::string caption;
 };
 
@@ -40,13 +43,17 @@ struct FullScreenCard {
   bool closable = false;
   std::string title;
   std::string line;      ///< the house ad's own line
-  std::string reward;    ///< what watching a rewarded video to the end earns; empty otherwise
+  std::string reward;    ///< what watching the video to the end earns; empty where the game pays nothing
   std::string countdown; ///< a video's seconds left, or when it may be closed
   float progress = 0.0F; ///< a video's part played, 0..1
 };
 
-/// The card for `ad` at `now` (unscaled seconds).
-[[nodiscard]] FullScreenCard full_screen_card(const ShowingAd& ad, double now);
+/// The card for `ad` at `now` (unscaled seconds); `pays` is the cash the
+/// game pays for watching it to the end, and only then does the card offer a reward.
+[[nodiscard]] FullScreenCard full_screen_card(const ShowingAd& ad, double now, std::int32_t pays = 0);
+/// The cash the game pays for watching the full-screen ad now showing to the
+/// end: only the menu's own video pays.
+[[nodiscard]] std::int32_t pays_for_watching(const Process& process);
 
 class AdCards {
 public:

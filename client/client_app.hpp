@@ -21,6 +21,7 @@ struct ClientOptions {
   int after_frames = 1;            ///< frames after the script before the screenshot
   std::optional<int> bench_frames; ///< frames to time, then print percentiles and exit
   bool fullscreen = false;
+  bool show_controls = false; ///< the controls overlay (F1) shows from the first frame
 };
 
 /// Runs the client; script answers and reports on `out`, problems on `err`. Returns a host::ExitStatus.

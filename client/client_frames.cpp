@@ -1,7 +1,5 @@
 #include "client/client_frames.hpp"
 
-#include "content/level_rules_words.hpp"
-
 #include "client/widget_painter.hpp"
 #include "platform/vehicle.hpp"
 
@@ -43,23 +41,6 @@ bool takes_input_from(const SDL_Event& event) {
   }
 }
 
-void paint_help() {
-  ImGui::SetNextWindowPos(ImVec2(16, 16));
-  ImGui::SetNextWindowBgAlpha(0.8F);
-  ImGui::Begin("Controls", nullptr,
-               ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
-                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
-  ImGui::TextUnformatted("Arrows or W A S D   steer and drive");
-  ImGui::TextUnformatted("Space               brake");
-  ImGui::TextUnformatted("Mouse or touch      the on-screen buttons");
-  ImGui::TextUnformatted("Escape              pause");
-  ImGui::TextUnformatted("F1                  show or hide this");
-  ImGui::Separator();
-  for (const std::string_view line : content::level_rules_words) {
-    ImGui::TextUnformatted(line.data(), line.data() + line.size());
-  }
-  ImGui::End();
-}
 } // namespace
 
 void ClientFrames::pump_events(Process& process) {
@@ -122,11 +103,11 @@ void ClientFrames::draw(Process& process) {
   window_.begin_ui_frame();
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   paint_widgets(process.world(), process.input().screen, *ImGui::GetBackgroundDrawList(),
-                window_.label_font(), order_, nullptr, &input_.keys());
+                window_.label_font(), painted_, nullptr, &input_.keys());
   ads_.paint(process, fit_canvas(display.x, display.y), *ImGui::GetForegroundDrawList(),
              window_.label_font());
   if (help_) {
-    paint_help();
+    help_overlay_.paint(*ImGui::GetForegroundDrawList(), window_.label_font(), process.input().screen);
   }
   if (services_ != nullptr) {
     services_->paint_notice();

@@ -7,10 +7,12 @@
 
 #include "client/ad_cards.hpp"
 #include "client/desktop_services.hpp"
+#include "client/help_overlay.hpp"
 #include "client/pointer_input.hpp"
 #include "client/scene_renderer.hpp"
 #include "client/scene_target.hpp"
 #include "client/sdl_audio.hpp"
+#include "client/widget_painter.hpp"
 #include "client/window.hpp"
 #include "host/full_screen_ads.hpp"
 #include "platform/ui.hpp"
@@ -40,6 +42,8 @@ public:
   /// The share of the drawable's width and height the 3D scene is drawn at
   /// (0 to 1, stretched to fill it); the widgets keep the full resolution.
   void set_scene_scale(float scale) { scene_scale_ = scale > 0.0F && scale < 1.0F ? scale : 1.0F; }
+  /// Shows or hides the controls overlay, as F1 does.
+  void show_controls(bool shown) { help_ = shown; }
   /// Draws the notices of `services` over each frame from now on.
   void show_notices_of(DesktopServices& services) { services_ = &services; }
 
@@ -52,7 +56,8 @@ private:
   PointerInput input_;
   AdCards ads_;
   host::FullScreenAdsAway ads_away_;
-  WidgetOrder order_;
+  WidgetPaintKept painted_;
+  HelpOverlay help_overlay_;
   DesktopServices* services_ = nullptr;
   bool help_ = false;
   bool quit_ = false;

@@ -140,19 +140,21 @@ void note(PaintRecord* record, const Object& owner, std::string_view text, const
 struct Where {
   Anchor anchor;
   Vec2 screen;
+  const TopStrips& strips;
   Placement fit;
 
-  Where(const Object& object, Vec2 on) : anchor(anchor_of(object)), screen(on), fit(placement(anchor, on)) {}
+  Where(const Object& object, Vec2 on)
+      : anchor(anchor_of(object)), screen(on), strips(top_strips_of(object)),
+        fit(placement(anchor, on, strips)) {}
   [[nodiscard]] SpriteBox box(const UiRect& rect) const {
-    return screen_box(place(rect, anchor, screen), fit.scale);
+    return screen_box(place(rect, anchor, screen, strips), fit.scale);
   }
 };
 
 void paint_object(const World& world, const Object& object, Vec2 screen, ImDrawList& draw, ImFont* font,
-                  PaintRecord* record, const HeldKeys* keys) {
+                  PaintRecord* record, const HeldKeys* keys, MinimapLayout& map) {
   const Where where(object, screen);
   if (const auto* minimap = shown<Minimap>(object)) {
-    MinimapLayout map;
     lay_out_minimap(world, *minimap, map);
     paint_minimap(draw, font, map, where.fit);
   }
@@ -212,8 +214,9 @@ void paint_object(const World& world, const Object& object, Vec2 screen, ImDrawL
 }
 } // namespace
 
-void paint_widgets(const World& world, Vec2 screen, ImDrawList& draw, ImFont* font, WidgetOrder& order,
+void paint_widgets(const World& world, Vec2 screen, ImDrawList& draw, ImFont* font, WidgetPaintKept& kept,
                    PaintRecord* record, const HeldKeys* keys) {
+  WidgetOrder& order = kept.order;
   order_widgets(world, order);
   for (std::size_t i = 0; i < order.drawn.size(); ++i) {
     const Object& object = *order.drawn[i];
@@ -223,7 +226,7 @@ void paint_widgets(const World& world, Vec2 screen, ImDrawList& draw, ImFont* fo
         draw.AddRectFilled(ImVec2(0.0F, 0.0F), ImVec2(screen.x, screen.y), IM_COL32(0, 0, 0, 110));
       }
     }
-    paint_object(world, object, screen, draw, font, record, keys);
+    paint_object(world, object, screen, draw, font, record, keys, kept.minimap);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "client/canvas.hpp"
 #include "client/held_keys.hpp"
+#include "client/minimap_layout.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 
@@ -42,11 +43,18 @@ struct PaintRecord {
   std::vector<Bar> bars;
 };
 
+/// What the painter keeps from frame to frame, so a steady frame allocates
+/// nothing: the order the widgets are drawn in and the minimap's layout.
+struct WidgetPaintKept {
+  WidgetOrder order;
+  MinimapLayout minimap;
+};
+
 /// Paints on a screen of `screen` pixels, each widget where its anchor
 /// places it (platform/ui.hpp); the host gives the Input::screen it gives
 /// the game, so a press lands where the widget is drawn. `keys`, when
 /// given, lights the on-screen controls the keyboard holds.
-void paint_widgets(const World& world, Vec2 screen, ImDrawList& draw, ImFont* font, WidgetOrder& order,
+void paint_widgets(const World& world, Vec2 screen, ImDrawList& draw, ImFont* font, WidgetPaintKept& kept,
                    PaintRecord* record = nullptr, const HeldKeys* keys = nullptr);
 
 } // namespace tav::client

@@ -135,6 +135,7 @@ bool Process::save_now() {
 void Process::frame() {
   const int physics_steps = clock_.begin_frame();
   ads_.networks().simulation().deliver(clock_.unscaled_time(), clock_.frame());
+  input_.top_strips = ads_.networks().simulation().top_strips();
   scenes_.apply_pending(*this);
   world_.run_first_frames();
   for (int i = 0; i < physics_steps; ++i) {

@@ -16,6 +16,7 @@
 // [SECTION] what the process holds
 
 #include "platform/fields.hpp"
+#include "platform/input.hpp"
 
 #include <array>
 #include <cstdint>
@@ -334,6 +335,8 @@ public:
 
   /// Every ad the network holds now.
   [[nodiscard]] virtual std::vector<AdView> ads(AdNetwork network) const = 0;
+  /// The strips the banners and native views on screen take at the top.
+  [[nodiscard]] virtual TopStrips top_strips() const = 0;
   /// Whether the network was started (initialised) by the game.
   [[nodiscard]] virtual bool started(AdNetwork network) const = 0;
   /// Every call the game made of the network, oldest first.

@@ -51,6 +51,15 @@ struct Touch {
   Vec2 delta{0.0F}; ///< movement since the last frame
 };
 
+/// How far down (canvas units) the banner ads on screen reach at the top's
+/// left corner, middle and right corner: the widgets held to the same part of
+/// the top are laid out below them (platform/ui.hpp's placement).
+struct TopStrips {
+  float left = 0.0F;
+  float middle = 0.0F;
+  float right = 0.0F;
+};
+
 class Input {
 public:
   std::vector<Touch> touches;
@@ -59,6 +68,8 @@ public:
   /// the pixels pointer positions are given in. The headless host keeps the
   /// canvas's own size, where every widget sits at its canvas rect.
   Vec2 screen{canvas_width, canvas_height};
+  /// The banners' strips, set before each frame from the ads on screen.
+  TopStrips top_strips;
   /// Device tilt as acceleration in g along the device axes.
   Vec3 acceleration{0.0F, -1.0F, 0.0F};
   /// Whether a motion sensor reports `acceleration` (a phone's browser);

@@ -53,6 +53,7 @@ public:
 
   [[nodiscard]] Store& store() { return *store_; }
   [[nodiscard]] World& world() { return world_; }
+  [[nodiscard]] const World& world() const { return world_; }
   [[nodiscard]] SceneManager& scenes() { return scenes_; }
   [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
   [[nodiscard]] Clock& clock() { return clock_; }
@@ -63,6 +64,7 @@ public:
   [[nodiscard]] RenderSettings& render() { return render_; }
   [[nodiscard]] Audio& audio() { return audio_; }
   [[nodiscard]] Input& input() { return input_; }
+  [[nodiscard]] const Input& input() const { return input_; }
   /// The ad networks, their configuration and the log of placements called.
   [[nodiscard]] AdServices& ads() { return ads_; }
   [[nodiscard]] const AdServices& ads() const { return ads_; }

@@ -6,6 +6,7 @@
 #include "platform/assets.hpp"
 #include "platform/component.hpp"
 #include "platform/handle.hpp"
+#include "platform/input.hpp"
 #include "platform/math.hpp"
 
 #include <array>
@@ -106,15 +107,20 @@ struct Placement {
 /// what holds to the left and the right edges never meets. A screen of no
 /// size keeps 1.
 [[nodiscard]] float ui_scale(Vec2 screen);
-/// Where the canvas lands for widgets held to `anchor` (`fill` and `inherit` as centre).
-[[nodiscard]] Placement placement(Anchor anchor, Vec2 screen);
+/// Where the canvas lands for widgets held to `anchor` (`fill` and `inherit`
+/// as centre). Those held to a part of the top that a banner's strip takes
+/// (`strips`) move down below it, together, so a column keeps its spacing.
+[[nodiscard]] Placement placement(Anchor anchor, Vec2 screen, const TopStrips& strips = {});
 /// The screen rect of a canvas rect held to `anchor`; `fill` stretches it
 /// with the screen, each edge kept as far from the screen's as on the canvas.
-[[nodiscard]] UiRect place(const UiRect& rect, Anchor anchor, Vec2 screen);
+[[nodiscard]] UiRect place(const UiRect& rect, Anchor anchor, Vec2 screen, const TopStrips& strips = {});
 /// The anchor `object` holds to: its own Look's, else its nearest ancestor's
 /// (an ancestor's `fill` counting as centre), else centre.
 [[nodiscard]] Anchor anchor_of(const Object& object);
-/// Where `rect`, a rect of a widget on `object`, is drawn and pressed on `screen`.
+/// The banners' strips the widgets of `object`'s world are laid out below (Input::top_strips).
+[[nodiscard]] const TopStrips& top_strips_of(const Object& object);
+/// Where `rect`, a rect of a widget on `object`, is drawn and pressed on
+/// `screen`, below the banners' strips.
 [[nodiscard]] UiRect placed_rect(const Object& object, const UiRect& rect, Vec2 screen);
 
 /// The shown objects in the order they are drawn, the last on top: the

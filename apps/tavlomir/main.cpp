@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   app.add_option("--bench-frames", bench_frames, "Run N frames, print their p50/p95/p99 times and exit")
       ->check(CLI::Range(1, 1'000'000));
   app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+  app.add_flag("--controls", options.show_controls, "Show the controls overlay (F1) from the start");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -75,6 +75,14 @@ Text& say(World& world, Object& parent, const char* name, int line, const char* 
 constexpr PanelButton restart_button{"restart", "Restart", Icon::restart};
 constexpr PanelButton menu_button{"menu", "Menu", Icon::menu, ColourRole::muted};
 
+/// What a pause panel says, and its buttons: the pause button's panel and the
+/// menu button's paged one alike.
+void say_paused(World& world, Object& panel) {
+  say(world, panel, "waiting", 1, "The ride waits for you.");
+  panel_buttons(world, panel,
+                {{"resume", "Resume", Icon::play, ColourRole::good}, restart_button, menu_button});
+}
+
 // The ride's head-up display: warnings, charge popups, the second pause
 // panel, the low-fuel notice, the dashboard, the map, the no-seat notice and
 // the countdown widget. What shows them comes with the ride.
@@ -115,15 +123,15 @@ void build_ride_hud(World& world, Object& hud) {
                        .object()),
             Anchor::top_right);
 
-  // The paged pause panel: the book carries the title, its pages the buttons.
+  // The paged pause panel: the book carries the title, its pages what the
+  // pause panel says and its buttons (only the page the pause opens has any).
   Object& panel = hidden(popup(world, hud, "panel", "pause_book", "Paused", Icon::pause));
   for (int page = 0; page < 3; ++page) {
     Object& p = hidden(make_board(world, &panel, "page_" + std::to_string(page), middle_panel, "pause_page",
                                   look(LookKind::none))
                            .object());
     if (page == 1) {
-      panel_buttons(world, p,
-                    {{"resume", "Resume", Icon::play, ColourRole::good}, restart_button, menu_button});
+      say_paused(world, p);
     }
   }
   anchor_to(hidden(make_banner(world, &hud, "low_fuel", warning_row(3), "Low fuel", Icon::fuel).object()),
@@ -219,9 +227,7 @@ void build_hud(World& world, game::game_manager& parts, const TownPlan& /*plan*/
   Object& handler_object = world.create("panel_handler", &hud);
   auto& handler = handler_object.add<game::panel_handler>();
   Object& paused = popup(world, handler_object, "game_paused", "pause", "Paused", Icon::pause);
-  say(world, paused, "waiting", 1, "The ride waits for you.");
-  panel_buttons(world, paused,
-                {{"resume", "Resume", Icon::play, ColourRole::good}, restart_button, menu_button});
+  say_paused(world, paused);
   handler.game_paused = ref_of(paused);
   build_ride_hud(world, hud);
   make_saving_notice(world, &hud, hud);

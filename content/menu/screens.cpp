@@ -81,20 +81,22 @@ void build_title(World& world, ui_manager& menu) {
   };
   constexpr UiRect video_at{736.0F, 632.0F, 150.0F, 64.0F};
   constexpr UiRect inter_at{906.0F, 632.0F, 150.0F, 64.0F};
-  constexpr UiRect wait_words_at{790.0F, 632.0F, 90.0F, 64.0F};
-  constexpr UiRect inter_words_at{960.0F, 632.0F, 90.0F, 64.0F};
+  // The clock and the seconds side by side on the stand-by's face: the
+  // clock is the countdown's own icon, so the digits never cover it.
+  constexpr UiRect wait_words_at{770.0F, 632.0F, 100.0F, 64.0F};
+  constexpr UiRect inter_words_at{940.0F, 632.0F, 100.0F, 64.0F};
   menu.videooriginalbtn = ref_of(offer("videooriginalbtn", video_at, true, "+100",
                                        bind_operation<&ui_manager::Rewardedvideomaimmenu>(menu)));
   Object& video_wait = offer("videoextrabtn", video_at, false, "");
-  set_look(video_wait, look(LookKind::button, {}, Icon::clock, ColourRole::muted));
+  set_look(video_wait, look(LookKind::button, {}, Icon::none, ColourRole::muted));
   menu.videoextrabtn = ref_of(video_wait);
-  menu.videotext = ref_of(make_label(world, &video_wait, "videotext", wait_words_at));
+  menu.videotext = ref_of(make_figure(world, &video_wait, "videotext", wait_words_at, Icon::clock));
   menu.Admoboriginalbtn = ref_of(
       offer("Admoboriginalbtn", inter_at, true, "+50", bind_operation<&ui_manager::get_50uimanager>(menu)));
   Object& inter_wait = offer("Admobextrabtn", inter_at, false, "");
-  set_look(inter_wait, look(LookKind::button, {}, Icon::clock, ColourRole::muted));
+  set_look(inter_wait, look(LookKind::button, {}, Icon::none, ColourRole::muted));
   menu.Admobextrabtn = ref_of(inter_wait);
-  menu.intertext = ref_of(make_label(world, &inter_wait, "intertext", inter_words_at));
+  menu.intertext = ref_of(make_figure(world, &inter_wait, "intertext", inter_words_at, Icon::clock));
 }
 
 void build_mode_screen(World& world, ui_manager& menu) {

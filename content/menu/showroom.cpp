@@ -24,12 +24,17 @@ using game::bind_operation;
 using game::ref_of;
 
 constexpr int gauge_segments = 10;
+// The characteristics' rows, on their board in the bottom right corner above
+// the drive button: on a 4:3 or an upright screen the board then sits below
+// the turntable rather than over the taxi.
+constexpr float first_row_y = 408.0F;
+constexpr float row_height = 44.0F;
 
 std::vector<Ref<Object>> make_gauge(World& world, Object& screen, const char* name, const char* caption,
                                     int row) {
   Object& gauge = world.create(name, &screen);
-  anchor_to(gauge, Anchor::right);
-  const float y = 330.0F + 44.0F * static_cast<float>(row);
+  anchor_to(gauge, Anchor::bottom_right);
+  const float y = first_row_y + row_height * static_cast<float>(row);
   make_label(world, &gauge, "caption", {900.0F, y, 120.0F, 32.0F}, caption, 22.0F);
   std::vector<Ref<Object>> segments;
   for (int s = 0; s < gauge_segments; ++s) {
@@ -45,9 +50,10 @@ std::vector<Ref<Object>> make_gauge(World& world, Object& screen, const char* na
 
 void build_panel(World& world, Object& screen, game::ui_manager& menu,
                  game::ShowroomPlatformRotate& turntable, auto_manager& shop) {
-  // The name, the figures and the offer hold to the left edge, the engine and
-  // the characteristics to the right (the next arrow stays beside them), so a
-  // 4:3 screen keeps them apart; the taxi turns in the middle between.
+  // The name and the figures hold to the top left corner, the engine and the
+  // next arrow to the right, the offer and the characteristics to the bottom
+  // corners above the back and drive buttons, so a 4:3 or an upright screen keeps them apart and off the
+  // taxi, which turns in the middle between.
   const auto held = [](auto& widget, Anchor anchor) -> decltype(widget) {
     anchor_to(widget.object(), anchor);
     return widget;
@@ -57,7 +63,7 @@ void build_panel(World& world, Object& screen, game::ui_manager& menu,
                               bind_operation<&game::ShowroomPlatformRotate::pre>(turntable), {}, Icon::left),
                   Anchor::left));
   shop.right =
-      ref_of(held(make_button(world, &screen, "right", {700.0F, 300.0F, 90.0F, 120.0F},
+      ref_of(held(make_button(world, &screen, "right", {1166.0F, 296.0F, 90.0F, 100.0F},
                               bind_operation<&game::ShowroomPlatformRotate::nxt>(turntable), {}, Icon::right),
                   Anchor::right));
   shop.play = ref_of(held(make_button(world, &screen, "play", {1040.0F, 632.0F, 216.0F, 64.0F},
@@ -96,15 +102,15 @@ void build_panel(World& world, Object& screen, game::ui_manager& menu,
                           Anchor::top_right));
 
   // The figures are read on a board of their own, whatever the sky behind.
-  held(make_board(world, &screen, "figures_board", {790.0F, 320.0F, 466.0F, 226.0F}, "figures_board",
-                  look(LookKind::panel, {}, Icon::none, ColourRole::dark)),
-       Anchor::right);
+  held(make_board(world, &screen, "figures_board", {790.0F, first_row_y - 10.0F, 466.0F, 226.0F},
+                  "figures_board", look(LookKind::panel, {}, Icon::none, ColourRole::dark)),
+       Anchor::bottom_right);
   // Each characteristic beside its gauge's row.
   const auto beside = [&](const char* name, int row) {
-    return ref_of(
-        held(make_label(world, &screen, name,
-                        {800.0F, 330.0F + 44.0F * static_cast<float>(row), 94.0F, 32.0F}, {}, 20.0F),
-             Anchor::right));
+    return ref_of(held(make_label(world, &screen, name,
+                                  {800.0F, first_row_y + row_height * static_cast<float>(row), 94.0F, 32.0F},
+                                  {}, 20.0F),
+                       Anchor::bottom_right));
   };
   shop.sp_txt = beside("sp_txt", 0);
   shop.pow_txt = beside("pow_txt", 1);
@@ -121,12 +127,15 @@ void build_panel(World& world, Object& screen, game::ui_manager& menu,
   Button& buy = held(make_button(world, &screen, "buy", {24.0F, 500.0F, 430.0F, 40.0F},
                                  bind_operation<&game::ui_manager::click_btn>(menu), "For sale", Icon::lock,
                                  ColourRole::accent),
-                     Anchor::left);
+                     Anchor::bottom_left);
   shop.buy = ref_of(buy);
   Object& offer = buy.object();
-  shop.p_req = ref_of(make_label(world, &offer, "p_req", {24.0F, 545.0F, 140.0F, 32.0F}));
-  shop.l_req = ref_of(make_label(world, &offer, "l_req", {174.0F, 545.0F, 170.0F, 32.0F}));
-  shop.s_req = ref_of(make_label(world, &offer, "s_req", {354.0F, 545.0F, 100.0F, 32.0F}));
+  // The price, the rank and the stars asked for, the longest rank
+  // ("Intermediate") clear of the stars, which carry their icon.
+  shop.p_req = ref_of(make_label(world, &offer, "p_req", {24.0F, 545.0F, 130.0F, 32.0F}, {}, 26.0F));
+  shop.l_req = ref_of(make_label(world, &offer, "l_req", {160.0F, 545.0F, 180.0F, 32.0F}, {}, 26.0F));
+  shop.s_req =
+      ref_of(make_figure(world, &offer, "s_req", {346.0F, 545.0F, 108.0F, 32.0F}, Icon::star, 26.0F));
   shop.msg = ref_of(make_label(world, &offer, "msg", {24.0F, 585.0F, 310.0F, 32.0F}, {}, 20.0F));
   shop.buy_m = ref_of(make_button(world, &offer, "buy_m", {344.0F, 580.0F, 110.0F, 44.0F},
                                   bind_operation<&auto_manager::buy_auto>(shop), "Buy", Icon::money,

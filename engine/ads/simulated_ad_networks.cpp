@@ -61,6 +61,13 @@ double SimulatedAdNetworks::latency(AdNetwork which, AdKind kind) const {
 
 std::vector<AdView> SimulatedAdNetworks::ads(AdNetwork which) const { return network(which).views(); }
 
+TopStrips SimulatedAdNetworks::top_strips() const {
+  TopStrips strips;
+  admob_.reach_down(strips);
+  startapp_.reach_down(strips);
+  return strips;
+}
+
 bool SimulatedAdNetworks::started(AdNetwork which) const { return network(which).started(); }
 
 std::span<const AdCall> SimulatedAdNetworks::calls(AdNetwork which) const {

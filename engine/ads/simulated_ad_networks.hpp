@@ -35,6 +35,7 @@ public:
   [[nodiscard]] std::optional<ShowingAd> showing() const override { return core_.showing(); }
   bool click_showing() override { return core_.click_showing(); }
   [[nodiscard]] std::vector<AdView> ads(AdNetwork network) const override;
+  [[nodiscard]] TopStrips top_strips() const override;
   [[nodiscard]] bool started(AdNetwork network) const override;
   [[nodiscard]] std::span<const AdCall> calls(AdNetwork network) const override;
   void deliver(double unscaled_now, std::uint64_t frame) override;

@@ -1,5 +1,7 @@
 #include "engine/ads/simulated_admob.hpp"
 
+#include <algorithm>
+
 namespace tav::engine {
 
 namespace {
@@ -215,6 +217,29 @@ std::vector<AdView> SimulatedAdMob::views() const {
     out.push_back(rewarded_.view);
   }
   return out;
+}
+
+void SimulatedAdMob::reach_down(TopStrips& strips) const {
+  for (const auto& [handle, u] : units_) {
+    const AdView& view = u.slot.view;
+    if (!view.visible || view.state != AdState::loaded) {
+      continue;
+    }
+    const auto h = static_cast<float>(view.size.height);
+    switch (view.position) {
+    case AdPosition::TopLeft:
+      strips.left = std::max(strips.left, h);
+      break;
+    case AdPosition::TopRight:
+      strips.right = std::max(strips.right, h);
+      break;
+    case AdPosition::Top:
+      strips.middle = std::max(strips.middle, h);
+      break;
+    default:
+      break;
+    }
+  }
 }
 
 } // namespace tav::engine

@@ -41,6 +41,7 @@ public:
   void complete_loads() override;
   [[nodiscard]] std::vector<AdView> views() const override;
   [[nodiscard]] bool started() const override { return !units_.empty() || rewarded_made_; }
+  void reach_down(TopStrips& strips) const override;
 
 private:
   struct Unit {

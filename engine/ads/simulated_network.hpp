@@ -21,6 +21,9 @@ public:
   virtual void complete_loads() = 0;
   [[nodiscard]] virtual std::vector<AdView> views() const = 0;
   [[nodiscard]] virtual bool started() const = 0;
+  /// Widens `strips` by the network's views on screen at the top; a network
+  /// without banners leaves them.
+  virtual void reach_down(TopStrips& /*strips*/) const {}
 };
 
 /// Posts each handler of a list, skipping the empty ones.

@@ -1,5 +1,7 @@
 #include "engine/ads/simulated_startapp.hpp"
 
+#include <algorithm>
+
 namespace tav::engine {
 
 namespace {
@@ -112,6 +114,14 @@ std::vector<AdView> SimulatedStartApp::views() const {
     }
   }
   return out;
+}
+
+void SimulatedStartApp::reach_down(TopStrips& strips) const {
+  // Its top banner is centred along the top.
+  const AdView& top = banners_[0].view;
+  if (top.visible && top.state == AdState::loaded && top.at_top) {
+    strips.middle = std::max(strips.middle, static_cast<float>(top.size.height));
+  }
 }
 
 } // namespace tav::engine

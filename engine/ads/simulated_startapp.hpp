@@ -26,6 +26,7 @@ public:
   void complete_loads() override;
   [[nodiscard]] std::vector<AdView> views() const override;
   [[nodiscard]] bool started() const override { return started_; }
+  void reach_down(TopStrips& strips) const override;
 
 private:
   bool end_video(AdEnding ending, const std::shared_ptr<StartAppAdDisplayListener>& listener);

@@ -1,4 +1,5 @@
 #include "platform/object.hpp"
+#include "platform/process.hpp"
 #include "platform/ui.hpp"
 
 #include <algorithm>
@@ -42,6 +43,20 @@ Holds holds_of(Anchor anchor) {
   }
 }
 
+/// How far down (canvas units) the banners push the widgets held to `anchor`.
+float strip_over(Anchor anchor, const TopStrips& strips) {
+  switch (anchor) {
+  case Anchor::top_left:
+    return strips.left;
+  case Anchor::top:
+    return strips.middle;
+  case Anchor::top_right:
+    return strips.right;
+  default:
+    return 0.0F;
+  }
+}
+
 /// The screen position of the canvas's first edge along one axis.
 float offset_along(Hold hold, float screen, float canvas, float scale) {
   switch (hold) {
@@ -62,18 +77,19 @@ float ui_scale(Vec2 screen) {
   return std::min(screen.y / canvas_height, screen.x / narrowest_width);
 }
 
-Placement placement(Anchor anchor, Vec2 screen) {
+Placement placement(Anchor anchor, Vec2 screen, const TopStrips& strips) {
   const float scale = ui_scale(screen);
   if (screen.x <= 0.0F || screen.y <= 0.0F) {
     return {scale, Vec2{0.0F}};
   }
   const Holds holds = holds_of(anchor);
   return {scale, Vec2{offset_along(holds.across, screen.x, canvas_width, scale),
-                      offset_along(holds.down, screen.y, canvas_height, scale)}};
+                      offset_along(holds.down, screen.y, canvas_height, scale) +
+                          strip_over(anchor, strips) * scale}};
 }
 
-UiRect place(const UiRect& rect, Anchor anchor, Vec2 screen) {
-  const Placement at = placement(anchor, screen);
+UiRect place(const UiRect& rect, Anchor anchor, Vec2 screen, const TopStrips& strips) {
+  const Placement at = placement(anchor, screen, strips);
   const Vec2 a = at.to_screen({rect.x, rect.y});
   const Vec2 b = at.to_screen({rect.x + rect.w, rect.y + rect.h});
   UiRect placed{a.x, a.y, b.x - a.x, b.y - a.y};
@@ -98,8 +114,10 @@ Anchor anchor_of(const Object& object) {
   return Anchor::centre;
 }
 
+const TopStrips& top_strips_of(const Object& object) { return object.world().process().input().top_strips; }
+
 UiRect placed_rect(const Object& object, const UiRect& rect, Vec2 screen) {
-  return place(rect, anchor_of(object), screen);
+  return place(rect, anchor_of(object), screen, top_strips_of(object));
 }
 
 } // namespace tav

@@ -67,12 +67,18 @@ public:
   float videotime = 0.0F;         ///< seconds left before the video offer returns
   Ref<Text> intertext, videotext; ///< their countdown labels
   std::string zoneId = "rewardedVideo";
+  /// What the menu's video now showing pays once watched to the end; 0 while
+  /// none of its videos shows (the other ads pay nothing).
+  std::int32_t video_paying = 0;
   Ref<Object> gms;            ///< loading overlay
   std::string developer_page; ///< the maker's page in the app store: shared, and opened by MoreGame
   std::string maker_page;     ///< the maker's own web page, opened by RateGame
   /// A level start is under way behind the loading overlay: a second level
   /// press starts nothing until the level replaces the menu.
   bool starting_level = false;
+
+  /// What the menu's video pays when watched to the end.
+  static constexpr std::int32_t video_reward = 100;
 
   static constexpr auto fields() {
     using u = ui_manager;
@@ -110,6 +116,7 @@ public:
                       field("intertext", &u::intertext, config),
                       field("videotext", &u::videotext, config),
                       field("zoneId", &u::zoneId),
+                      field("video_paying", &u::video_paying, FieldRole::read_only),
                       field("gms", &u::gms, config),
                       field("developer_page", &u::developer_page, config),
                       field("maker_page", &u::maker_page, config),

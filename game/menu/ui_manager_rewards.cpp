@@ -19,7 +19,6 @@
 namespace tav::game {
 
 namespace {
-constexpr std::int32_t video_reward = 100;
 constexpr std::int32_t interstitial_reward = 50;
 constexpr float video_wait_from = 20.0F;
 constexpr int video_wait_steps = 18;
@@ -37,6 +36,7 @@ void ui_manager::Rewardedvideomaimmenu() {
   if (!service.is_ready()) {
     return;
   }
+  video_paying = video_reward;
   // The result may come after this menu is gone; then it changes nothing.
   service.show(zoneId, [self = object().ref_to(*this)](ShowResult result) {
     if (ui_manager* menu = self.get()) {
@@ -46,6 +46,7 @@ void ui_manager::Rewardedvideomaimmenu() {
 }
 
 void ui_manager::HandleShowResult(ShowResult result) {
+  video_paying = 0;
   if (result != ShowResult::Finished) {
     return;
   }

@@ -14,10 +14,11 @@ namespace {
 
 TEST(AdCards, AVideoCardCountsDownAndMayBeClosedOnlyAfterItsWait) {
   const ShowingAd video{AdNetwork::video_service, AdKind::video, true, "rewardedVideo", 10.0, 15.0, 5.0};
-  const FullScreenCard early = full_screen_card(video, 12.0);
+  const FullScreenCard early = full_screen_card(video, 12.0, 100);
   EXPECT_FALSE(early.closable);
   EXPECT_EQ(early.countdown, "13 s   (close in 3 s)");
-  EXPECT_FALSE(early.reward.empty());
+  EXPECT_EQ(early.reward, "Watch it to the end for a reward of $ 100");
+  EXPECT_TRUE(full_screen_card(video, 12.0).reward.empty()) << "a rewarded video the game pays nothing for";
   const FullScreenCard later = full_screen_card(video, 16.0);
   EXPECT_TRUE(later.closable);
   EXPECT_EQ(later.countdown, "9 s");

@@ -409,3 +409,96 @@ TEST_F(WidgetPointerTest, TheModalCheckWithoutStorageAgreesWithTheOrder) {
 
 } // namespace
 } // namespace tav::client
+
+namespace tav::client {
+namespace {
+
+/// A process from the opening scene to the menu with the AdMob banner filled.
+std::unique_ptr<Process> menu_with_banner() {
+  auto process = tav::testing::fresh_process();
+  process->ads().networks().simulation().set_fill(AdNetwork::admob, AdKind::banner,
+                                                  AdFill{AdFill::Mode::always, 0.0});
+  tav::content::install(*process);
+  process->scenes().load(tav::content::opening_scene);
+  for (int i = 0; i < 2000 && process->scenes().active_name() != "menu"; ++i) {
+    process->frame();
+  }
+  for (int i = 0; i < 5; ++i) {
+    process->frame();
+  }
+  return process;
+}
+
+bool meet(const UiRect& a, const UiRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The banner in the top left corner takes its strip there: the figures held to
+// that corner are laid out below it on a wide, a 4:3 and an upright screen,
+// where the painter draws them and where a press finds them.
+TEST(BannerStrip, TheFiguresHeldToItsCornerAreLaidOutBelowTheBanner) {
+  auto process = menu_with_banner();
+  ASSERT_EQ(process->scenes().active_name(), "menu");
+  ASSERT_EQ(process->input().top_strips.left, 50.0F) << "the banner shows in the top left corner";
+  const auto banner_on = [&](Vec2 screen) {
+    return place({0.0F, 0.0F, 320.0F, 50.0F}, Anchor::top_left, screen);
+  };
+  const auto clear_of_banner = [&](const char* path, Vec2 screen) {
+    const Object* object = process->world().find(path);
+    ASSERT_NE(object, nullptr) << path;
+    const auto* text = object->get<Text>();
+    ASSERT_NE(text, nullptr) << path;
+    EXPECT_FALSE(meet(placed_rect(*object, text->rect, screen), banner_on(screen)))
+        << path << " on " << screen.x << "x" << screen.y;
+  };
+  const std::array<Vec2, 3> screens{Vec2{1280.0F, 720.0F}, Vec2{1024.0F, 768.0F}, Vec2{720.0F, 1280.0F}};
+  for (const Vec2 screen : screens) {
+    clear_of_banner("main_ui/cash", screen);
+  }
+  process->world().find("main_ui")->set_active(false);
+  process->world().find("auto_ui")->set_active(true);
+  for (const Vec2 screen : screens) {
+    clear_of_banner("auto_ui/cash", screen);
+    clear_of_banner("auto_ui/auto_names/1", screen);
+  }
+  process->scenes().load(tav::content::level_scene);
+  for (int i = 0; i < 5; ++i) {
+    process->frame();
+  }
+  ASSERT_EQ(process->scenes().active_name(), "level");
+  for (const Vec2 screen : screens) {
+    clear_of_banner("hud/seats", screen);
+  }
+}
+
+// The showroom's taxi turns in the middle of the screen: neither the next
+// arrow nor the characteristics' board nor the offer covers it, on a wide, a
+// 4:3 or an upright screen.
+TEST(ShowroomLayout, NothingCoversTheTurntablesMiddle) {
+  auto process = tav::testing::fresh_process();
+  tav::content::install(*process);
+  process->scenes().load(tav::content::menu_scene);
+  process->frame();
+  for (const Vec2 screen :
+       {Vec2{1280.0F, 720.0F}, Vec2{1024.0F, 768.0F}, Vec2{800.0F, 600.0F}, Vec2{720.0F, 1280.0F}}) {
+    // The taxi's part of the screen: the camera looks down on it, so a little
+    // above the middle.
+    const UiRect taxi{screen.x * 0.4F, screen.y * 0.32F, screen.x * 0.2F, screen.y * 0.22F};
+    for (const char* path : {"auto_ui/right", "auto_ui/left", "auto_ui/figures_board", "auto_ui/buy"}) {
+      const Object* object = process->world().find(path);
+      ASSERT_NE(object, nullptr) << path;
+      const UiRect* rect = nullptr;
+      if (const auto* button = object->get<tav::Button>()) {
+        rect = &button->rect;
+      } else if (const auto* image = object->get<Image>()) {
+        rect = &image->rect;
+      }
+      ASSERT_NE(rect, nullptr) << path;
+      EXPECT_FALSE(meet(placed_rect(*object, *rect, screen), taxi))
+          << path << " on " << screen.x << "x" << screen.y;
+    }
+  }
+}
+
+} // namespace
+} // namespace tav::client

@@ -133,7 +133,7 @@ protected:
   int drawn_inside(const World& world, const UiRect& r) {
     ImGui::NewFrame();
     ImDrawList& draw = *ImGui::GetBackgroundDrawList();
-    paint_widgets(world, Vec2{1280.0F, 720.0F}, draw, font, order);
+    paint_widgets(world, Vec2{1280.0F, 720.0F}, draw, font, kept);
     int inside = 0;
     for (const ImDrawVert& v : draw.VtxBuffer) {
       inside += v.pos.x >= r.x && v.pos.x <= r.x + r.w && v.pos.y >= r.y && v.pos.y <= r.y + r.h ? 1 : 0;
@@ -143,7 +143,8 @@ protected:
   }
 
   ImFont* font = nullptr;
-  WidgetOrder order;
+  WidgetPaintKept kept;
+  WidgetOrder& order = kept.order;
 };
 
 class RefusingStore final : public Store {

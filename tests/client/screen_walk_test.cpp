@@ -139,7 +139,7 @@ protected:
     PaintRecord record;
     ImGui::GetIO().DisplaySize = ImVec2(size.x, size.y);
     ImGui::NewFrame();
-    paint_widgets(world, size, *ImGui::GetBackgroundDrawList(), font, order, &record);
+    paint_widgets(world, size, *ImGui::GetBackgroundDrawList(), font, kept, &record);
     ImGui::EndFrame();
     std::vector<std::string> found;
     const auto say = [&](const std::string& what) { found.push_back(screen + ": " + what); };
@@ -202,7 +202,8 @@ protected:
   }
 
   ImFont* font = nullptr;
-  WidgetOrder order;
+  WidgetPaintKept kept;
+  WidgetOrder& order = kept.order;
 };
 
 struct Screen {
