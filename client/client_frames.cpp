@@ -1,7 +1,6 @@
 #include "client/client_frames.hpp"
 
 #include "client/widget_painter.hpp"
-#include "platform/vehicle.hpp"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -10,15 +9,6 @@
 namespace tav::client {
 
 namespace {
-float player_speed(const World& world) {
-  for (const VehicleController* vehicle : world.find_all<VehicleController>()) {
-    if (vehicle->player_controlled) {
-      return vehicle->speed_kmh;
-    }
-  }
-  return 0.0F;
-}
-
 bool is_release(const SDL_Event& event) {
   return event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP;
 }
@@ -95,7 +85,7 @@ void ClientFrames::pump_events(Process& process) {
 void ClientFrames::step(Process& process) {
   input_.before_frame(process);
   process.frame();
-  audio_.sync(process.world(), player_speed(process.world()));
+  audio_.sync(process.world());
 }
 
 void ClientFrames::draw(Process& process) {

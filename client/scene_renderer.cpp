@@ -369,7 +369,8 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   const World& world = process.world();
   const RenderSettings& settings = process.render();
   const ViewCamera view =
-      view_camera(world, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+      view_camera(world, static_cast<float>(width) / static_cast<float>(std::max(height, 1)), &clear_view_,
+                  static_cast<float>(process.clock().delta_time()));
   const glm::mat4 view_projection = view.projection * view.view;
   collect(world, static_cast<float>(process.clock().time()));
   update_batches(world);

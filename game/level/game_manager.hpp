@@ -51,6 +51,7 @@ public:
   Ref<Object> game_com;  ///< level-complete panel
   Ref<Object> game_fail; ///< level-failed panel
   Ref<AudioSource> pick_up;
+  Ref<AudioSource> till; ///< rings when a fare is paid
 
   // [SECTION] collected
   std::vector<Ref<MapMarker>> stands;
@@ -86,6 +87,7 @@ public:
                       field("game_com", &g::game_com, config),
                       field("game_fail", &g::game_fail, config),
                       field("pick_up", &g::pick_up, config),
+                      field("till", &g::till),
                       field("stands", &g::stands),
                       field("rocks", &g::rocks),
                       field("grounds", &g::grounds),
