@@ -49,8 +49,10 @@ ViewCamera view_camera(const World& world, float aspect, ClearView* clear, float
         ahead.y = 0.0F;
         const float length = glm::length(ahead);
         ahead = length > 1e-4F ? ahead / length : forward;
-        const ViewClearance by = clear->update(world, v.eye, followed->world_position(), ahead, dt);
+        const ViewClearance by = clear->update(world, v.eye, *followed, ahead, dt);
         v.eye += up * by.rise + ahead * by.closer;
+        // Looking down as steeply as it rose, so the taxi keeps its place low in the picture.
+        look -= ahead * std::min(by.rise + by.closer, 4.5F);
       }
     }
     v.view = glm::lookAtLH(v.eye, look, rotation * up);

@@ -13,7 +13,7 @@ namespace {
 /// m of sky kept between the roof and the line of sight.
 constexpr float roof_margin = 0.25F;
 /// The eye rises at most this far; further it closes in instead.
-constexpr float most_rise = 5.0F;
+constexpr float most_rise = 3.5F;
 /// 1/s: how quickly the view takes up a change.
 constexpr float easing = 3.0F;
 /// What counts as beside the line of sight, either way, m.
@@ -33,8 +33,9 @@ ViewClearance clearance_needed(Vec3 eye, Vec3 target, Vec3 forward, float half_l
   for (const Obstacle& o : obstacles) {
     const Vec3 to = o.centre - target;
     const float behind = -glm::dot(to, forward);
-    const float near_edge = behind - o.half_length;
-    if (near_edge <= rear || near_edge >= distance ||
+    // One touching the taxi counts from just behind the taxi's rear.
+    const float near_edge = std::max(behind - o.half_length, rear + 0.5F);
+    if (behind <= rear || near_edge >= distance ||
         std::abs(glm::dot(to, right)) > o.half_width + side_margin) {
       continue;
     }
@@ -63,7 +64,9 @@ ViewClearance clearance_needed(Vec3 eye, Vec3 target, Vec3 forward, float half_l
   return need;
 }
 
-ViewClearance ClearView::update(const World& world, Vec3 eye, Vec3 target, Vec3 forward, float dt) {
+ViewClearance ClearView::update(const World& world, Vec3 eye, const Object& followed, Vec3 forward,
+                                float dt) {
+  const Vec3 target = followed.world_position();
   near_.clear();
   if (const TrafficSpawner* traffic = world.find_first<TrafficSpawner>()) {
     for (const TrafficCar& car : traffic->cars) {
@@ -78,11 +81,14 @@ ViewClearance ClearView::update(const World& world, Vec3 eye, Vec3 target, Vec3 
       }
       const Collider* shape = o.get<Collider>();
       const Vec3 size = shape != nullptr ? shape->size : Vec3{1.8F, 1.5F, 2.0F * car.half_length};
-      near_.push_back({at, car.half_length, 0.5F * size.x, at.y + 0.5F * size.y});
+      near_.push_back({at, 0.5F * size.z, 0.5F * size.x, at.y + 0.5F * size.y});
     }
   }
-  const float ground = target.y - 0.5F;
-  const ViewClearance need = clearance_needed(eye, target, forward, player_half_length, ground, near_);
+  // Its rear from a quarter of its height up: the lower half stays in sight.
+  const Collider* own = followed.get<Collider>();
+  const Vec3 size = own != nullptr ? own->size : Vec3{1.6F, 1.6F, 2.0F * player_half_length};
+  const ViewClearance need =
+      clearance_needed(eye, target, forward, 0.5F * size.z, target.y - 0.25F * size.y, near_);
   const float share = 1.0F - std::exp(-easing * std::max(dt, 0.0F));
   now_.rise += (need.rise - now_.rise) * share;
   now_.closer += (need.closer - now_.closer) * share;

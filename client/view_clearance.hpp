@@ -36,7 +36,7 @@ struct ViewClearance {
 class ClearView {
 public:
   /// Moves toward what is needed now, over `dt` seconds, and returns where it is.
-  ViewClearance update(const World& world, Vec3 eye, Vec3 target, Vec3 forward, float dt);
+  ViewClearance update(const World& world, Vec3 eye, const Object& followed, Vec3 forward, float dt);
   [[nodiscard]] ViewClearance now() const { return now_; }
 
 private:

@@ -3,7 +3,16 @@
 // car behind the taxi.
 
 #include "client/audio_synth.hpp"
+#include "client/mesh_parts.hpp"
+#include "client/street_marks.hpp"
 #include "client/view_clearance.hpp"
+#include "content/game_content.hpp"
+#include "content/scenes.hpp"
+#include "platform/minimap.hpp"
+#include "platform/object.hpp"
+#include "platform/physics.hpp"
+#include "platform/process.hpp"
+#include "tests/engine/probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -84,13 +93,13 @@ TEST(ViewClearance, TheEyeRisesOverACarBehindAndClosesInWhenItStandsTooClose) {
       {"a car ahead", {car(6.0F)}, false, false},
       {"a car further back, under the line of sight", {car(-6.5F)}, false, false},
       {"a car a metre behind", {car(-5.0F)}, true, false},
-      {"a car bumper to bumper", {car(-4.0F)}, true, true},
+      {"a car half a metre behind", {car(-4.5F)}, true, true},
   };
   for (const Case& c : cases) {
     const ViewClearance by = clearance_needed(eye, taxi, ahead, 1.8F, 0.3F, c.cars);
     EXPECT_EQ(by.rise > 0.0F, c.rises) << c.what << ": rise " << by.rise;
     EXPECT_EQ(by.closer > 0.0F, c.closes) << c.what << ": closer " << by.closer;
-    EXPECT_LE(by.rise, 5.0F) << c.what;
+    EXPECT_LE(by.rise, 3.5F) << c.what << ": no higher than a first floor's window";
     EXPECT_LT(by.closer, 6.0F - 1.8F) << c.what << ": the eye never reaches the taxi";
     // From where it ends, the line to the rear's foot passes over the roof.
     for (const Obstacle& o : c.cars) {
@@ -102,6 +111,50 @@ TEST(ViewClearance, TheEyeRisesOverACarBehindAndClosesInWhenItStandsTooClose) {
       const float line = 0.3F + (eye.y + by.rise - 0.3F) * (near_edge - 1.8F) / (distance - 1.8F);
       EXPECT_GE(line, o.top) << c.what;
     }
+  }
+}
+
+std::size_t parts_of(const Object& object) {
+  std::vector<MeshPart> parts;
+  std::vector<SceneLight> lights;
+  mesh_parts(object, *object.get<MeshRenderer>(), 1.0F, {parts, lights});
+  return parts.size();
+}
+
+// Every stop of a level has its bay painted where its volume lies, and its
+// marker shows while a passenger waits there and goes when none does.
+TEST(StreetMarks, EachBayLiesUnderItsStopsVolumeAndTheMarkerShowsOnlyWhileSomeoneWaits) {
+  const auto process = testing::fresh_process();
+  content::install(*process);
+  process->scenes().load(content::level_scene);
+  process->frame();
+  const World& world = process->world();
+  const std::vector<MapMarker*> stops = world.find_all<MapMarker>();
+  ASSERT_FALSE(stops.empty());
+  for (MapMarker* stop : stops) {
+    Object& o = stop->object();
+    const Object* bay = world.find("stops/" + o.name() + "/bay");
+    const Object* volume = world.find("stops/" + o.name() + "/detector");
+    Object* marker = world.find("stops/" + o.name() + "/waiting_marker");
+    ASSERT_TRUE(bay != nullptr && volume != nullptr && marker != nullptr) << o.name();
+    const Vec3 paint = bay->get<MeshRenderer>()->size;
+    const Vec3 trigger = volume->get<Collider>()->size;
+    EXPECT_FLOAT_EQ(paint.x, trigger.x) << o.name();
+    EXPECT_FLOAT_EQ(paint.z, trigger.z) << o.name();
+    const Vec3 under = bay->world_position() - volume->world_position();
+    EXPECT_LT(std::hypot(under.x, under.z), 0.01F) << o.name();
+    EXPECT_LT(bay->world_position().y, 0.1F) << o.name() << ": on the road";
+    EXPECT_GT(parts_of(*bay), 0U);
+
+    ASSERT_EQ(stop->status, "picker");
+    EXPECT_TRUE(someone_waits(o));
+    EXPECT_GT(parts_of(*marker), 0U) << o.name();
+    stop->status = "dropper";
+    EXPECT_EQ(parts_of(*marker), 0U) << o.name() << ": a destination has nobody waiting";
+    stop->status = "picker";
+    world.find("stops/" + o.name() + "/detector")->set_active(false);
+    EXPECT_EQ(parts_of(*marker), 0U) << o.name() << ": a stop closed for now";
+    world.find("stops/" + o.name() + "/detector")->set_active(true);
   }
 }
 

@@ -1,0 +1,98 @@
+#include "client/street_marks.hpp"
+
+#include "client/model_kit.hpp"
+#include "platform/minimap.hpp"
+#include "platform/ui.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace tav::client {
+
+namespace {
+constexpr float stripe = 0.5F; ///< a zebra's stripes and the gaps between them, m
+constexpr float bay_line = 0.15F;
+constexpr float bay_end = 0.4F;
+constexpr float bob = 0.25F;      ///< m up and down
+constexpr float bob_hz = 0.5F;    ///< bobs a second
+constexpr float turn_rate = 1.2F; ///< radians a second
+} // namespace
+
+void zebra_model(const MeshRenderer& r, ModelOutput out) {
+  // The stripes run along the shorter side, the way people walk over the
+  // crossing, and are spaced along the longer, across the road.
+  const Vec3 s = r.size;
+  const bool across_x = s.x >= s.z;
+  const float width = across_x ? s.x : s.z;
+  const auto count = static_cast<int>(std::floor((width + stripe) / (2.0F * stripe)));
+  const float first = -0.5F * static_cast<float>(2 * count - 1) * stripe + 0.5F * stripe;
+  for (int i = 0; i < count; ++i) {
+    const float at = first + static_cast<float>(2 * i) * stripe;
+    const Vec3 centre = across_x ? Vec3{at, 0.0F, 0.0F} : Vec3{0.0F, 0.0F, at};
+    const Vec3 size = across_x ? Vec3{stripe, s.y, s.z} : Vec3{s.x, s.y, stripe};
+    add(out.parts, UnitMesh::box, centre, size, slot(r, 0));
+  }
+}
+
+void stop_bay_model(const MeshRenderer& r, ModelOutput out) {
+  // Along local z, as the stop's volume lies along its lane.
+  const Vec3 s = r.size;
+  const Color paint = slot(r, 0);
+  const float hx = 0.5F * s.x;
+  const float hz = 0.5F * s.z;
+  for (const float side : {-1.0F, 1.0F}) {
+    add(out.parts, UnitMesh::box, {side * (hx - 0.5F * bay_line), 0.0F, 0.0F}, {bay_line, s.y, s.z}, paint);
+    add(out.parts, UnitMesh::box, {0.0F, 0.0F, side * (hz - 0.5F * bay_end)},
+        {s.x - 2.0F * bay_line, s.y, bay_end}, paint);
+  }
+  // Chevrons down the middle say which way to pull in.
+  for (const float z : {-0.3F * hz, 0.3F * hz}) {
+    for (const float side : {-1.0F, 1.0F}) {
+      glm::mat4 m = glm::translate(glm::mat4{1.0F}, Vec3{side * 0.25F * hx, 0.0F, z});
+      m = glm::rotate(m, side * 0.7F, Vec3{0.0F, 1.0F, 0.0F});
+      out.parts.push_back({UnitMesh::box, glm::scale(m, Vec3{bay_line, s.y, 0.55F * hx * 1.4F}), paint});
+    }
+  }
+}
+
+bool someone_waits(const Object& stop) {
+  const Object* volume = nullptr;
+  for (const Object* child : stop.children()) {
+    if (child->name() == "detector") {
+      volume = child;
+    }
+  }
+  if (volume == nullptr || !volume->active_self() || !stop.active_in_hierarchy()) {
+    return false;
+  }
+  if (const auto* stand = stop.get<Text>()) {
+    return stand->text == "picker";
+  }
+  const auto* marker = stop.get<MapMarker>();
+  return marker != nullptr && marker->status == "picker";
+}
+
+void stop_marker_model(const Object& object, const MeshRenderer& r, float time, ModelOutput out) {
+  const Object* stop = object.parent();
+  if (stop == nullptr || !someone_waits(*stop)) {
+    return;
+  }
+  // Size: the beacon's width, and the height its top reaches above the object.
+  const Vec3 s = r.size;
+  const Color beacon = slot(r, 0);
+  const Color pole = slot(r, 1);
+  const float w = s.x;
+  const float up = s.y - w + bob * std::sin(6.2831853F * bob_hz * time);
+  glm::mat4 m = glm::translate(glm::mat4{1.0F}, Vec3{0.0F, up, 0.0F});
+  m = glm::rotate(m, turn_rate * time, Vec3{0.0F, 1.0F, 0.0F});
+  // A diamond: a box stood on its corner, glowing so it reads at dusk and in fog.
+  const glm::mat4 diamond = glm::rotate(m, 0.785398F, Vec3{0.0F, 0.0F, 1.0F});
+  out.parts.push_back({UnitMesh::box, glm::scale(diamond, Vec3{0.7F * w, 0.7F * w, 0.7F * w}), beacon, 1.0F});
+  // A thin mast under it, down to the shelter's roof.
+  const float foot = 0.45F * s.y;
+  add(out.parts, UnitMesh::cylinder, {0.0F, 0.5F * (foot + up - 0.5F * w), 0.0F},
+      {0.08F, std::max(up - 0.5F * w - foot, 0.1F), 0.08F}, pole);
+}
+
+} // namespace tav::client
