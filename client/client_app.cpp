@@ -117,8 +117,7 @@ int refuse(std::ostream& err, const std::string& why, int status) {
 }
 
 /// The options are sound and the script (if any) is open, before anything starts.
-std::optional<int> check_options(const ClientOptions& options, std::istringstream& script,
-                                 std::ostream& err) {
+std::optional<int> check_options(const ClientOptions& options, std::istringstream& script, std::ostream& err) {
   if (const auto problem = host::check_options(options.host)) {
     return refuse(err, *problem, host::exit_usage);
   }
@@ -181,23 +180,21 @@ void enter_first_scene(const ClientOptions& options, Process& process) {
   }
 }
 
-int take_screenshot(const ClientOptions& options, Process& process, ClientFrames& frames,
-                    const Window& window, std::ostream& err) {
+int take_screenshot(const ClientOptions& options, Process& process, ClientFrames& frames, const Window& window,
+                    std::ostream& err) {
   for (int i = 0; i < options.after_frames; ++i) {
     frames.run_frame(process);
   }
   frames.draw(process);
-  if (const auto problem =
-          write_screenshot(*options.screenshot, window.pixel_width(), window.pixel_height())) {
+  if (const auto problem = write_screenshot(*options.screenshot, window.pixel_width(), window.pixel_height())) {
     return refuse(err, *problem, host::exit_no_start);
   }
   return host::exit_passed;
 }
 
 /// The script, then a screenshot, a timing or play; returns the run's status.
-int run_frames(const ClientOptions& options, std::istringstream& script, Process& process,
-               ClientFrames& frames, const Window& window, host::StopSignals& signals, std::ostream& out,
-               std::ostream& err) {
+int run_frames(const ClientOptions& options, std::istringstream& script, Process& process, ClientFrames& frames,
+               const Window& window, host::StopSignals& signals, std::ostream& out, std::ostream& err) {
   int status = host::exit_passed;
   bool script_quit = false;
   if (options.script) {

@@ -19,10 +19,10 @@ inline constexpr float least_text_size = 14.0F;
 
 struct LookPaint {
   const Appearance* look = nullptr;
-  std::string_view words;                   ///< the widget's own text, or the look's
-  float text_size = 28.0F;                  ///< canvas pixels
+  std::string_view words; ///< the widget's own text, or the look's
+  float text_size = 28.0F; ///< canvas pixels
   Color text_color{1.0F, 1.0F, 1.0F, 1.0F}; ///< for a label's words
-  float progress = 1.0F; ///< 0 to 1: a bar's fill, a gauge's needle, a slider's knob, a switch's state
+  float progress = 1.0F;   ///< 0 to 1: a bar's fill, a gauge's needle, a slider's knob, a switch's state
   Color tint{1.0F, 1.0F, 1.0F, 1.0F};
   bool disabled = false;
 };
