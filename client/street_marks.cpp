@@ -86,13 +86,22 @@ void stop_marker_model(const Object& object, const MeshRenderer& r, float time, 
   const float up = s.y - w + bob * std::sin(6.2831853F * bob_hz * time);
   glm::mat4 m = glm::translate(glm::mat4{1.0F}, Vec3{0.0F, up, 0.0F});
   m = glm::rotate(m, turn_rate * time, Vec3{0.0F, 1.0F, 0.0F});
-  // A diamond: a box stood on its corner, glowing so it reads at dusk and in fog.
-  const glm::mat4 diamond = glm::rotate(m, 0.785398F, Vec3{0.0F, 0.0F, 1.0F});
-  out.parts.push_back({UnitMesh::box, glm::scale(diamond, Vec3{0.7F * w, 0.7F * w, 0.7F * w}), beacon, 1.0F});
+  // A map pin, glowing so it reads at dusk and in fog: a ball on a point of
+  // narrowing rings.
+  out.parts.push_back({UnitMesh::sphere, glm::scale(m, Vec3{w}), beacon, 1.0F});
+  float below = 0.0F;
+  for (const float ring : {0.75F, 0.5F, 0.25F}) {
+    below += 0.28F * w;
+    out.parts.push_back({UnitMesh::cylinder,
+                         glm::scale(glm::translate(m, Vec3{0.0F, -0.2F * w - below, 0.0F}),
+                                    Vec3{ring * w, 0.3F * w, ring * w}),
+                         beacon, 1.0F});
+  }
   // A thin mast under it, down to the shelter's roof.
   const float foot = 0.45F * s.y;
-  add(out.parts, UnitMesh::cylinder, {0.0F, 0.5F * (foot + up - 0.5F * w), 0.0F},
-      {0.08F, std::max(up - 0.5F * w - foot, 0.1F), 0.08F}, pole);
+  const float tip = up - 0.3F * w - below;
+  add(out.parts, UnitMesh::cylinder, {0.0F, 0.5F * (foot + tip), 0.0F},
+      {0.08F, std::max(tip - foot, 0.1F), 0.08F}, pole);
 }
 
 } // namespace tav::client

@@ -51,8 +51,9 @@ ViewCamera view_camera(const World& world, float aspect, ClearView* clear, float
         ahead = length > 1e-4F ? ahead / length : forward;
         const ViewClearance by = clear->update(world, v.eye, *followed, ahead, dt);
         v.eye += up * by.rise + ahead * by.closer;
-        // Looking down as steeply as it rose, so the taxi keeps its place low in the picture.
-        look -= ahead * std::min(by.rise + by.closer, 4.5F);
+        // Looking further down toward the taxi as it rises, so the taxi stays in the picture.
+        const float lifted = std::min((by.rise + by.closer) / 5.0F, 1.0F);
+        look = glm::mix(look, followed->world_position(), 0.75F * lifted);
       }
     }
     v.view = glm::lookAtLH(v.eye, look, rotation * up);

@@ -70,7 +70,7 @@ void build_marks(World& world, Object& stop, float to_lane, const ShelterMateria
   marker.transform().position = {0.55F, 0.0F, 0.0F}; // over the shelter
   auto& beacon = marker.add<MeshRenderer>();
   beacon.model = Model::stop_marker;
-  beacon.size = {1.8F, 8.0F, 1.8F};
+  beacon.size = {2.4F, 9.0F, 2.4F};
   beacon.materials = {m.beacon, m.frame};
 }
 
