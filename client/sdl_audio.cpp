@@ -34,6 +34,7 @@ private:
 SdlAudioOutput::SdlAudioOutput() {
   playing_.reserve(most_voices);
   live_.reserve(most_voices);
+  sources_.reserve(4 * most_voices);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     silence_ = std::string("no audio: ") + SDL_GetError();
     return;
@@ -103,8 +104,15 @@ void SdlAudioOutput::refresh_sources(const World& world) {
   }
   world_ = &world;
   liveness_ = world.liveness_changes();
-  const std::vector<AudioSource*> found = world.find_all<AudioSource>();
-  sources_.assign(found.begin(), found.end());
+  // Walked over the objects in place: a list of them made anew would be an
+  // allocation each time anything in the level is shown or hidden.
+  sources_.clear();
+  for (const Object* object : world.objects()) {
+    const AudioSource* source = object->get<AudioSource>();
+    if (source != nullptr && !object->is_pending_destroy() && object->active_in_hierarchy()) {
+      sources_.push_back(source);
+    }
+  }
 }
 
 namespace {
