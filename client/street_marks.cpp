@@ -27,11 +27,13 @@ void zebra_model(const MeshRenderer& r, ModelOutput out) {
   const float width = across_x ? s.x : s.z;
   const auto count = static_cast<int>(std::floor((width + stripe) / (2.0F * stripe)));
   const float first = -0.5F * static_cast<float>(2 * count - 1) * stripe + 0.5F * stripe;
+  // Flat paint on the slab's top: only the top is ever seen, and a box's
+  // sides would cost the software renderer vertices for every stripe.
   for (int i = 0; i < count; ++i) {
     const float at = first + static_cast<float>(2 * i) * stripe;
-    const Vec3 centre = across_x ? Vec3{at, 0.0F, 0.0F} : Vec3{0.0F, 0.0F, at};
-    const Vec3 size = across_x ? Vec3{stripe, s.y, s.z} : Vec3{s.x, s.y, stripe};
-    add(out.parts, UnitMesh::box, centre, size, slot(r, 0));
+    const Vec3 centre = across_x ? Vec3{at, 0.5F * s.y, 0.0F} : Vec3{0.0F, 0.5F * s.y, at};
+    const Vec3 size = across_x ? Vec3{stripe, 0.0F, s.z} : Vec3{s.x, 0.0F, stripe};
+    add(out.parts, UnitMesh::plane, centre, size, slot(r, 0));
   }
 }
 
@@ -41,17 +43,20 @@ void stop_bay_model(const MeshRenderer& r, ModelOutput out) {
   const Color paint = slot(r, 0);
   const float hx = 0.5F * s.x;
   const float hz = 0.5F * s.z;
+  // Flat on its box's top, as the crossings' stripes are.
+  const float top = 0.5F * s.y;
   for (const float side : {-1.0F, 1.0F}) {
-    add(out.parts, UnitMesh::box, {side * (hx - 0.5F * bay_line), 0.0F, 0.0F}, {bay_line, s.y, s.z}, paint);
-    add(out.parts, UnitMesh::box, {0.0F, 0.0F, side * (hz - 0.5F * bay_end)},
-        {s.x - 2.0F * bay_line, s.y, bay_end}, paint);
+    add(out.parts, UnitMesh::plane, {side * (hx - 0.5F * bay_line), top, 0.0F}, {bay_line, 0.0F, s.z}, paint);
+    add(out.parts, UnitMesh::plane, {0.0F, top, side * (hz - 0.5F * bay_end)},
+        {s.x - 2.0F * bay_line, 0.0F, bay_end}, paint);
   }
   // Chevrons down the middle say which way to pull in.
   for (const float z : {-0.3F * hz, 0.3F * hz}) {
     for (const float side : {-1.0F, 1.0F}) {
-      glm::mat4 m = glm::translate(glm::mat4{1.0F}, Vec3{side * 0.25F * hx, 0.0F, z});
+      glm::mat4 m = glm::translate(glm::mat4{1.0F}, Vec3{side * 0.25F * hx, top, z});
       m = glm::rotate(m, side * 0.7F, Vec3{0.0F, 1.0F, 0.0F});
-      out.parts.push_back({UnitMesh::box, glm::scale(m, Vec3{bay_line, s.y, 0.55F * hx * 1.4F}), paint});
+      out.parts.push_back(
+          {UnitMesh::plane, glm::scale(m, Vec3{bay_line, thinnest, 0.55F * hx * 1.4F}), paint});
     }
   }
 }
