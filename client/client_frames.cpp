@@ -1,7 +1,6 @@
 #include "client/client_frames.hpp"
 
 #include "client/widget_painter.hpp"
-#include "platform/vehicle.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -11,15 +10,6 @@
 namespace tav::client {
 
 namespace {
-float player_speed(const World& world) {
-  for (const VehicleController* vehicle : world.find_all<VehicleController>()) {
-    if (vehicle->player_controlled) {
-      return vehicle->speed_kmh;
-    }
-  }
-  return 0.0F;
-}
-
 bool is_release(const SDL_Event& event) {
   return event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP;
 }
@@ -85,7 +75,7 @@ void ClientFrames::step(Process& process) {
   ads_away_.before_frame(process);
   process.frame();
   ads_away_.after_frame(process);
-  audio_.sync(process.world(), player_speed(process.world()));
+  audio_.sync(process.world());
 }
 
 void ClientFrames::draw(Process& process) {

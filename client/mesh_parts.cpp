@@ -2,6 +2,7 @@
 
 #include "client/model_kit.hpp"
 #include "client/person_model.hpp"
+#include "client/street_marks.hpp"
 #include "client/town_models.hpp"
 #include "client/vehicle_models.hpp"
 
@@ -64,6 +65,15 @@ void mesh_parts(const Object& object, const MeshRenderer& renderer, float time, 
     return;
   case Model::street_lamp:
     street_lamp_model(renderer, out);
+    return;
+  case Model::zebra:
+    zebra_model(renderer, out);
+    return;
+  case Model::stop_bay:
+    stop_bay_model(renderer, out);
+    return;
+  case Model::stop_marker:
+    stop_marker_model(object, renderer, time, out);
     return;
   default:
     primitive(renderer, out.parts);

@@ -13,8 +13,10 @@
 namespace tav::client {
 
 namespace {
-constexpr float fog_start = 15.0F;
-constexpr float fog_end = 140.0F;
+// Fog thick enough to read from the driver's seat: the next crossing, 40 m
+// off, is half hidden, the one after it gone.
+constexpr float fog_start = 6.0F;
+constexpr float fog_end = 85.0F;
 // The shadow square's centre lies this far ahead of the eye, on the ground:
 // the taxi, the street ahead and what stands beside it.
 constexpr float focus_ahead = 20.0F;
@@ -103,9 +105,7 @@ const GlShader& SceneRenderer::use_lit(bool instances, int beams, bool fog) {
   std::unique_ptr<GlShader>& program = lit_[index];
   if (!program) {
     std::vector<const char*> options{shaders::shadows};
-    if (!instances) {
-      options.push_back(shaders::windows);
-    }
+    options.push_back(instances ? shaders::moving : shaders::windows);
     if (beams >= 0) {
       options.push_back(shaders::lights);
       options.push_back(shaders::beam_definitions[static_cast<std::size_t>(beams)]);
@@ -372,7 +372,8 @@ void SceneRenderer::draw(Process& process, int width, int height) {
   const World& world = process.world();
   const RenderSettings& settings = process.render();
   const ViewCamera view =
-      view_camera(world, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+      view_camera(world, static_cast<float>(width) / static_cast<float>(std::max(height, 1)), &clear_view_,
+                  static_cast<float>(process.clock().delta_time()));
   const glm::mat4 view_projection = view.projection * view.view;
   collect(world, static_cast<float>(process.clock().time()));
   update_batches(world);

@@ -25,6 +25,7 @@
 #include "client/sky_and_weather.hpp"
 #include "client/static_scenery.hpp"
 #include "client/unit_meshes.hpp"
+#include "client/view_clearance.hpp"
 #include "platform/process.hpp"
 
 #include <array>
@@ -133,6 +134,7 @@ private:
   LightPools pools_;
   bool pools_stale_ = true; ///< the scenery, so maybe its lamps, changed since the pools were summed
   ScreenView screen_;       ///< this frame's view
+  ClearView clear_view_;    ///< how far the follow view is lifted over a car behind
   Counts counts_;
 };
 

@@ -62,6 +62,7 @@ std::string with_options(const std::string& source, const std::vector<const char
   out += "#define POOL_TOP " + std::to_string(pool_height) + "\n";
   out += "#define POOL_SOFT " + std::to_string(4.0F / pool_height) + "\n";
   out += "#define PART_TEXELS " + std::to_string(texels_per_part) + "\n";
+  out += "#define LIGHT_ROOM " + std::to_string(light_room) + "\n";
   out += "#define PARTS_PER_ROW " + std::to_string(parts_per_row) + "\n";
   for (const char* d : definitions) {
     out += std::string("#define ") + d + "\n";
@@ -203,6 +204,12 @@ void main() {
   // A lamp's light on the ground lights a wall up to the lamps' height, fading out just below it.
   vec3 lamps = texture(light_pools, (world_position.xz - pool_area.xy) * pool_area.z).rgb *
                (pool_strength * clamp((POOL_TOP - world_position.y) * POOL_SOFT, 0.0, 1.0));
+#ifdef MOVING
+  // The pools are the light a lamp leaves on the ground and the walls beside
+  // it; a vehicle or a person passing under it is lit on top, little on its
+  // sides, or its body would shine as bright as the road beneath a lamp.
+  lamps *= 0.2 + 0.5 * max(world_normal.y, 0.0);
+#endif
 #if BEAMS > 0
   // Not normalised: the town's faces are flat, so it is their unit normal,
   // and on a round part it falls short by a few hundredths at most.
@@ -212,7 +219,10 @@ void main() {
 #if BEAMS > 1
   lamps += beam(1, n);
 #endif
-  c += base * lamps;
+  // Light that sums past what the surface can show is eased off instead of
+  // clipped: a wall beside a lamp or in front of a headlight keeps its colour
+  // rather than burning out white, and dim pools stay as they were.
+  c += base * (lamps * (LIGHT_ROOM / (LIGHT_ROOM - 1.0 + max(lamps, vec3(1.0)))));
 #endif
 #ifdef FOG
   float d = distance(world_position, eye);

@@ -23,6 +23,9 @@ inline constexpr int max_lights = beam_slots.back();
 inline constexpr float cone_softness = 8.0F;
 /// Metres up a wall the lamps' pools reach, fading over the last quarter: about the lamps' height.
 inline constexpr float pool_height = 6.0F;
+/// The most lamps and headlights together add to a surface, against its own
+/// colour: up to 1 they add as they are, past it they ease off toward this.
+inline constexpr float light_room = 1.6F;
 /// The moving parts' texture (moving_parts.hpp): texels a part (its matrix's first three rows, then its
 /// colour and glow), and parts a row.
 inline constexpr int texels_per_part = 4;
@@ -32,6 +35,7 @@ inline constexpr int parts_per_row = 256;
 inline constexpr const char* windows = "WINDOWS"; ///< the buildings' window grid
 inline constexpr const char* shadows = "SHADOWS"; ///< the sun's shadow map
 inline constexpr const char* lights = "LIGHTS";   ///< lamps and headlights
+inline constexpr const char* moving = "MOVING";   ///< the moving parts: vehicles and people
 inline constexpr const char* fog = "FOG";         ///< linear fog
 
 /// `source` with the version line and `#define` of each of `definitions` before it.

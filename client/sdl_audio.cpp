@@ -1,6 +1,8 @@
 #include "client/sdl_audio.hpp"
 
 #include "platform/object.hpp"
+#include "platform/physics.hpp"
+#include "platform/vehicle.hpp"
 
 #include <SDL.h>
 
@@ -30,6 +32,9 @@ private:
 } // namespace
 
 SdlAudioOutput::SdlAudioOutput() {
+  playing_.reserve(most_voices);
+  live_.reserve(most_voices);
+  sources_.reserve(4 * most_voices);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     silence_ = std::string("no audio: ") + SDL_GetError();
     return;
@@ -59,10 +64,28 @@ SdlAudioOutput::~SdlAudioOutput() {
   }
 }
 
+void SdlAudioOutput::start(const AudioSource& source) {
+  Voice voice = Voice::of(sound_for_clip(source.clip), source.loop, std::clamp(source.volume, 0.0F, 1.0F));
+  auto same =
+      std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.source == &source; });
+  if (same == playing_.end() && playing_.size() < most_voices) {
+    playing_.push_back({&source, voice});
+    return;
+  }
+  if (same == playing_.end()) {
+    same = std::find_if(playing_.begin(), playing_.end(), [](const Playing& p) { return !p.voice.loop; });
+  }
+  if (same != playing_.end()) {
+    // Drives carry over, so a vehicle's engine started again does not fall to idle for a moment.
+    voice.drive = same->voice.drive;
+    voice.target = same->voice.target;
+    *same = {&source, voice};
+  }
+}
+
 void SdlAudioOutput::play(const AudioSource& source) {
   const DeviceLock lock(device_);
-  std::erase_if(playing_, [&](const Playing& p) { return p.source == &source; });
-  playing_.push_back({&source, Voice{sound_for_clip(source.clip), source.loop}});
+  start(source);
 }
 
 void SdlAudioOutput::stop(const AudioSource& source) {
@@ -75,19 +98,69 @@ void SdlAudioOutput::set_master_volume(float volume) {
   volume_ = volume;
 }
 
-void SdlAudioOutput::sync(const World& world, float engine_kmh) {
+void SdlAudioOutput::refresh_sources(const World& world) {
+  if (&world == world_ && world.liveness_changes() == liveness_) {
+    return;
+  }
+  world_ = &world;
+  liveness_ = world.liveness_changes();
+  // Walked over the objects in place: a list of them made anew would be an
+  // allocation each time anything in the level is shown or hidden.
+  sources_.clear();
+  for (const Object* object : world.objects()) {
+    const AudioSource* source = object->get<AudioSource>();
+    if (source != nullptr && !object->is_pending_destroy() && object->active_in_hierarchy()) {
+      sources_.push_back(source);
+    }
+  }
+}
+
+namespace {
+/// What the engine and tyres of `source` follow: its vehicle's, heard only for the one the player drives.
+DriveSound drive_of(const AudioSource& source) {
+  const Object* owner = source.object().parent();
+  const VehicleController* vehicle = owner == nullptr ? nullptr : owner->get<VehicleController>();
+  if (vehicle == nullptr) {
+    return {};
+  }
+  const RigidBody* body = owner->get<RigidBody>();
+  const float yaw_rate = body == nullptr ? 0.0F : body->angular_velocity();
+  return {vehicle->speed_kmh, std::clamp(vehicle->throttle, 0.0F, 1.0F),
+          tyre_squeal(vehicle->speed_kmh, yaw_rate, vehicle->brake),
+          vehicle->player_controlled ? 1.0F : 0.0F};
+}
+} // namespace
+
+void SdlAudioOutput::sync(const World& world) {
+  refresh_sources(world);
   live_.clear();
-  for (const AudioSource* source : world.find_all<AudioSource>()) {
-    if (source->playing() && source->enabled()) {
-      live_.push_back(source);
+  for (const AudioSource* source : sources_) {
+    if (source->playing() && source->enabled() && source->object().active_in_hierarchy() &&
+        live_.size() < most_voices) {
+      live_.push_back({source, source->loop ? drive_of(*source) : DriveSound{}});
     }
   }
   const DeviceLock lock(device_);
-  engine_kmh_ = engine_kmh;
   std::erase_if(playing_, [&](const Playing& p) {
     return p.voice.finished() ||
-           (p.voice.loop && std::find(live_.begin(), live_.end(), p.source) == live_.end());
+           (p.voice.loop &&
+            std::none_of(live_.begin(), live_.end(), [&](const Live& l) { return l.source == p.source; }));
   });
+  for (const Live& l : live_) {
+    if (!l.source->loop) {
+      continue;
+    }
+    auto playing = std::find_if(playing_.begin(), playing_.end(),
+                                [&](const Playing& p) { return p.source == l.source; });
+    if (playing == playing_.end()) {
+      start(*l.source);
+      playing = std::find_if(playing_.begin(), playing_.end(),
+                             [&](const Playing& p) { return p.source == l.source; });
+    }
+    if (playing != playing_.end()) {
+      playing->voice.target = l.drive;
+    }
+  }
 }
 
 void SdlAudioOutput::mix(void* self, Uint8* stream, int bytes) {
@@ -99,7 +172,7 @@ void SdlAudioOutput::mix_into(float* out, int samples) {
   std::fill(out, out + samples, 0.0F);
   for (Playing& p : playing_) {
     for (int i = 0; i < samples && !p.voice.finished(); ++i) {
-      out[i] += p.voice.next(rate_, engine_kmh_) * volume_;
+      out[i] += p.voice.next(rate_) * volume_;
     }
   }
   for (int i = 0; i < samples; ++i) {

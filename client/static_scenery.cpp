@@ -88,8 +88,10 @@ void insert_sorted(std::vector<ObjectId>& ids, ObjectId id) {
 
 bool may_stay_still(const Object& object, const MeshRenderer& renderer) {
   // People and vehicles move even where nothing else says so: the showroom's turntable turns its models.
+  // A stop's marker comes and goes with the passengers, and bobs while it shows.
   if (renderer.primitive == Primitive::capsule || renderer.model == Model::person ||
-      renderer.model == Model::rider || is_vehicle_model(renderer.model)) {
+      renderer.model == Model::rider || renderer.model == Model::stop_marker ||
+      is_vehicle_model(renderer.model)) {
     return false;
   }
   for (const Object* o = &object; o != nullptr; o = o->parent()) {

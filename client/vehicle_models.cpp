@@ -54,14 +54,22 @@ void taxi(const MeshRenderer& r, ModelOutput out) {
 
   // Wheels: the front one alone under the nose, the rear pair just inside the tub's sides.
   wheel(p, f.at(0.0F, 0.0F, 0.5F - 0.16F) + Vec3{0.0F, radius, 0.0F}, radius, tyre_width);
-  // The rear pair stands out either side of the tub, as seen from behind.
+  // The rear pair stands out either side of the tub, as seen from behind:
+  // the tub is narrower between them below their mudguards.
+  const float rear_z = -0.5F * f.l + 0.24F * f.l;
+  const float guard = (2.0F * radius + 0.02F) / f.h; // of the height, above the ground
+  const float inner = (0.5F * f.w - tyre_width - gap) / f.w;
   for (const float side : {-1.0F, 1.0F}) {
     const float x = side * (0.5F * f.w - 0.5F * tyre_width);
-    wheel(p, {x, f.ground + radius, -0.5F * f.l + 0.24F * f.l}, radius, tyre_width);
+    wheel(p, {x, f.ground + radius, rear_z}, radius, tyre_width);
+    add_box(p, {side * inner * f.w, f.ground + guard * f.h - 0.02F, rear_z - 1.15F * radius},
+            {side * (0.5F * f.w + gap), f.ground + guard * f.h + 0.03F, rear_z + 1.15F * radius}, dark);
   }
 
-  // The tub and its livery stripe, a little wider so its faces stand clear of the tub's.
-  add_box(p, f.at(-0.42F, floor, -0.5F), f.at(0.42F, tub_top, 0.28F), body);
+  // The tub, narrow between the rear wheels and full width over them, and
+  // its livery stripe, a little wider so its faces stand clear of the tub's.
+  add_box(p, f.at(-inner, floor, -0.5F), f.at(inner, guard, 0.28F), body);
+  add_box(p, f.at(-0.42F, guard, -0.5F), f.at(0.42F, tub_top, 0.28F), body);
   add_box(p, f.at(-0.42F, floor + 0.2F, -0.5F) - Vec3{gap, 0.0F, gap},
           f.at(0.42F, floor + 0.27F, 0.28F) + Vec3{gap, 0.0F, -gap}, livery);
   // The nose: narrower, over the front wheel, the headlight on its front.
@@ -74,21 +82,22 @@ void taxi(const MeshRenderer& r, ModelOutput out) {
   // Handlebar and the driver's dashboard.
   add_box(p, f.at(-0.3F, floor + 0.45F, 0.29F), f.at(0.3F, floor + 0.47F, 0.31F), dark);
 
-  // The back: tail lights either side of the number plate.
+  // The back: tail lights at the tub's corners over the wheels, the number plate between them.
   for (const float side : {-1.0F, 1.0F}) {
-    add_box(p, f.at(side * 0.36F - 0.06F, floor + 0.04F, -0.5F) - Vec3{0.0F, 0.0F, gap},
-            f.at(side * 0.36F + 0.06F, floor + 0.12F, -0.5F), tail_red, 0.9F);
+    // Standing out past the livery stripe they cross.
+    add_box(p, f.at(side * 0.35F - 0.06F, guard + 0.02F, -0.5F) - Vec3{0.0F, 0.0F, 2.0F * gap},
+            f.at(side * 0.35F + 0.06F, guard + 0.09F, -0.5F) + Vec3{0.0F, 0.0F, gap}, tail_red, 0.9F);
   }
   add_box(p, f.at(-0.12F, floor + 0.03F, -0.5F) - Vec3{0.0F, 0.0F, gap}, f.at(0.12F, floor + 0.11F, -0.5F),
           plate);
   // The passengers' bench, its back against the rear.
   add_box(p, f.at(-0.38F, tub_top, -0.46F), f.at(0.38F, tub_top + 0.2F, -0.36F), dark);
 
+  const Model model = r.model;
+  const bool closed = model == Model::taxi_hardtop || model == Model::taxi_sign || model == Model::taxi_van;
   // The windscreen, between the front posts.
   add_box(p, f.at(-0.39F, tub_top + 0.02F, 0.26F), f.at(0.39F, roof_bottom - 0.03F, 0.27F), glass);
 
-  const Model model = r.model;
-  const bool closed = model == Model::taxi_hardtop || model == Model::taxi_sign || model == Model::taxi_van;
   const float top = model == Model::taxi_van ? 1.0F : 0.98F;
   // The posts at the cab's corners carry the roof.
   for (const float side : {-1.0F, 1.0F}) {
@@ -98,8 +107,10 @@ void taxi(const MeshRenderer& r, ModelOutput out) {
               f.at(side * 0.41F + 0.02F, roof_bottom + 0.01F, z + 0.02F), roof);
     }
   }
-  // The back of the cab in the body's colour, closed on every model, with its rear window.
-  add_box(p, f.at(-0.41F, tub_top, -0.5F), f.at(0.41F, roof_bottom, -0.48F), body);
+  // The back of the cab, closed on every model, with its rear window: in the
+  // body's colour under a hard roof, the canopy's own cloth under a canopy,
+  // so from behind the canopy reads as a hood over the tub.
+  add_box(p, f.at(-0.41F, tub_top, -0.5F), f.at(0.41F, roof_bottom, -0.48F), closed ? body : roof);
   add_box(p, f.at(-0.3F, tub_top + 0.08F, -0.5F) - Vec3{0.0F, 0.0F, gap},
           f.at(0.3F, roof_bottom - 0.06F, -0.5F), glass);
   if (closed) {

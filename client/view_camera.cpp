@@ -1,5 +1,6 @@
 #include "client/view_camera.hpp"
 
+#include "client/view_clearance.hpp"
 #include "platform/object.hpp"
 #include "platform/render.hpp"
 #include "platform/vehicle.hpp"
@@ -27,7 +28,7 @@ glm::mat4 world_matrix(const Object& object) {
   return object.parent() != nullptr ? world_matrix(*object.parent()) * local : local;
 }
 
-ViewCamera view_camera(const World& world, float aspect) {
+ViewCamera view_camera(const World& world, float aspect, ClearView* clear, float dt) {
   ViewCamera v;
   float fov = 60.0F;
   const Camera* camera = world.find_first<Camera>();
@@ -43,6 +44,17 @@ ViewCamera view_camera(const World& world, float aspect) {
     const auto* rig = o.get<FollowCamera>();
     if (const Object* followed = rig != nullptr ? rig->target.get() : nullptr) {
       look = followed->world_position() + rotation * Vec3{0.0F, 0.8F, 6.0F};
+      if (clear != nullptr) {
+        Vec3 ahead = rotation * forward;
+        ahead.y = 0.0F;
+        const float length = glm::length(ahead);
+        ahead = length > 1e-4F ? ahead / length : forward;
+        const ViewClearance by = clear->update(world, v.eye, *followed, ahead, dt);
+        v.eye += up * by.rise + ahead * by.closer;
+        // Looking further down toward the taxi as it rises, so the taxi stays in the picture.
+        const float lifted = std::min((by.rise + by.closer) / 5.0F, 1.0F);
+        look = glm::mix(look, followed->world_position(), 0.75F * lifted);
+      }
     }
     v.view = glm::lookAtLH(v.eye, look, rotation * up);
   }

@@ -46,6 +46,8 @@ public:
   std::string clip;
   bool loop = false;
   bool play_on_create = false;
+  /// 0 to 1: how loud it plays, taken when it starts (a crash as hard as the knock).
+  float volume = 1.0F;
 
   void play();
   void stop();
@@ -56,7 +58,7 @@ public:
   static constexpr auto fields() {
     return std::tuple{field("clip", &AudioSource::clip), field("loop", &AudioSource::loop),
                       field("play_on_create", &AudioSource::play_on_create),
-                      field("playing", &AudioSource::playing_)};
+                      field("volume", &AudioSource::volume), field("playing", &AudioSource::playing_)};
   }
 
 private:

@@ -72,11 +72,15 @@ enum class Model : std::uint8_t {
   van,          ///< body: a four-wheeled van
   stop,         ///< frame, roof, sign: a shelter with a bench and a sign on a pole
   street_lamp,  ///< pole, lamp: a lamp post that lights the road at night
+  zebra,        ///< paint: a pedestrian crossing's stripes, running along its shorter side
+  stop_bay,     ///< paint: the outline of where a vehicle stands at a stop, on the road
+  stop_marker,  ///< beacon, pole: a tall sign over the stop it belongs to while someone waits there
 };
 template <> struct EnumNames<Model> {
-  static constexpr std::array<std::string_view, 16> names{
-      "primitive",    "road",      "tree",     "pavement",  "building", "person", "rider", "taxi_canopy",
-      "taxi_hardtop", "taxi_rack", "taxi_van", "taxi_sign", "car",      "van",    "stop",  "street_lamp"};
+  static constexpr std::array<std::string_view, 19> names{
+      "primitive",   "road",         "tree",      "pavement", "building",   "person", "rider",
+      "taxi_canopy", "taxi_hardtop", "taxi_rack", "taxi_van", "taxi_sign",  "car",    "van",
+      "stop",        "street_lamp",  "zebra",     "stop_bay", "stop_marker"};
 };
 
 /// A simple mesh description so a renderer can draw the object.

@@ -41,6 +41,13 @@ Object& make_vehicle(World& world, std::string name, Object* parent, const game:
   auto& crash = world.create("crash_sound", &vehicle).add<AudioSource>();
   crash.clip = "crash";
   controller.crash_sound = ref_of(crash);
+  // The engine and the tyres follow this vehicle while the player drives it.
+  for (const char* clip : {"engine", "tyres"}) {
+    auto& sound = world.create(std::string(clip) + "_sound", &vehicle).add<AudioSource>();
+    sound.clip = clip;
+    sound.loop = true;
+    sound.play_on_create = true;
+  }
   Object& sparks = world.create("contact_effect", &vehicle);
   auto& spark_mesh = sparks.add<MeshRenderer>();
   spark_mesh.primitive = Primitive::sphere;

@@ -9,6 +9,7 @@
 #include "game/ads/AdsManager.hpp"
 #include "game/common/refs.hpp"
 #include "game/level/game_manager.hpp"
+#include "game/level/setup.hpp"
 #include "game/state/game_stats.hpp"
 #include "platform/process.hpp"
 
@@ -37,6 +38,18 @@ void build_level(Process& process, const ContentOptions& options) {
   auto& pick_up = world.create("pick_up", &manager_object).add<AudioSource>();
   pick_up.clip = "pick_up";
   manager.pick_up = game::ref_of(pick_up);
+  auto& till = world.create("till", &manager_object).add<AudioSource>();
+  till.clip = "till";
+  manager.till = game::ref_of(till);
+  if (auto* stands = world.find_first<game::setup>(true)) {
+    stands->pick_up = manager.pick_up;
+    stands->till = manager.till;
+  }
+  // The town heard quietly under the drive, whatever the time of day.
+  auto& ambience = world.create("ambience", &manager_object).add<AudioSource>();
+  ambience.clip = "ambience";
+  ambience.loop = true;
+  ambience.play_on_create = true;
 }
 
 } // namespace tav::content

@@ -52,7 +52,27 @@ struct ShelterMaterials {
   MaterialRef frame = make_material("shelter_frame", {0.25F, 0.3F, 0.35F, 1.0F});
   MaterialRef roof = make_material("shelter_roof", {0.75F, 0.15F, 0.12F, 1.0F});
   MaterialRef sign = make_material("stop_sign", {0.1F, 0.35F, 0.75F, 1.0F});
+  MaterialRef bay = make_material("stop_bay", {1.0F, 0.78F, 0.1F, 1.0F});
+  MaterialRef beacon = make_material("stop_beacon", {1.0F, 0.55F, 0.0F, 1.0F});
 };
+
+/// Paint on the lane where the stop's volume lies, and the marker over the
+/// stop that shows while someone waits there.
+void build_marks(World& world, Object& stop, float to_lane, const ShelterMaterials& m) {
+  constexpr float paint_height = 0.07F; // the road's markings' height
+  Object& bay = world.create("bay", &stop);
+  bay.transform().position = {to_lane, paint_height, 0.0F};
+  auto& paint = bay.add<MeshRenderer>();
+  paint.model = Model::stop_bay;
+  paint.size = {detector_size.x, 0.02F, detector_size.z};
+  paint.materials = {m.bay};
+  Object& marker = world.create("waiting_marker", &stop);
+  marker.transform().position = {0.55F, 0.0F, 0.0F}; // over the shelter
+  auto& beacon = marker.add<MeshRenderer>();
+  beacon.model = Model::stop_marker;
+  beacon.size = {2.4F, 9.0F, 2.4F};
+  beacon.materials = {m.beacon, m.frame};
+}
 
 /// The shelter of a stop, behind where its figures wait, with the stop's
 /// sign; town furniture of its own, so it stays while the stop comes and goes.
@@ -181,6 +201,7 @@ void build_stops(World& world, const TownPlan& plan, const game::game_manager& m
     const Vec3 right(dir.z, 0.0F, -dir.x);
     build_stop(world, root, n + 1, 0.5F * (a + b) + right * plan.pavement, dir, plan, manager);
     build_shelter(world, shelters, n + 1, *root.children().back(), materials);
+    build_marks(world, *root.children().back(), plan.lane_offset - plan.pavement, materials);
   }
   build_passengers(world);
   if (plan.options.stops == StopKind::countdown) {

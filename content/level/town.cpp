@@ -107,7 +107,9 @@ void build_roads(World& world, Object& scenery, const TownPlan& plan, const Town
     for (const float end : {-1.0F, 1.0F}) {
       const Vec3 at = middle + dir * (end * (0.5F * inner - 1.5F)) + Vec3(0.0F, 0.07F, 0.0F);
       const Vec3 size = along_z ? Vec3(7.0F, 0.02F, 2.5F) : Vec3(2.5F, 0.02F, 7.0F);
-      box(world, crossings, "zebra_" + n + (end < 0.0F ? "_a" : "_b"), at, size, m.zebra);
+      box(world, crossings, "zebra_" + n + (end < 0.0F ? "_a" : "_b"), at, size, m.zebra)
+          .get<MeshRenderer>()
+          ->model = Model::zebra;
     }
   }
 }

@@ -16,6 +16,8 @@ namespace {
 constexpr float yaw_response = 12.0F;
 /// Below this forward speed (m/s) the brake pedal reverses.
 constexpr float reverse_below = 0.5F;
+/// m/s of closing speed heard as the loudest crash.
+constexpr float full_crash_speed = 10.0F;
 
 } // namespace
 
@@ -102,6 +104,8 @@ void VehicleController::on_collision(const Collision& hit) {
     return;
   }
   if (AudioSource* sound = crash_sound.get()) {
+    // As loud as the knock: a scrape is soft, a head-on at town speed full.
+    sound->volume = std::clamp(glm::length(v) / full_crash_speed, 0.15F, 1.0F);
     sound->play();
   }
   if (!damage_enabled) {

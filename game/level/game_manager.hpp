@@ -54,6 +54,7 @@ public:
   Ref<Text> fail_why;    ///< the level-failed panel's line naming the rule that failed
   Ref<Text> com_what;    ///< the level-complete panel's line of stars won and earnings
   Ref<AudioSource> pick_up;
+  Ref<AudioSource> till; ///< rings when a fare is paid
 
   // [SECTION] collected
   std::vector<Ref<MapMarker>> stands;
@@ -95,6 +96,7 @@ public:
                       field("fail_why", &g::fail_why, config),
                       field("com_what", &g::com_what, config),
                       field("pick_up", &g::pick_up, config),
+                      field("till", &g::till),
                       field("stands", &g::stands),
                       field("rocks", &g::rocks),
                       field("grounds", &g::grounds),

@@ -127,6 +127,9 @@ void game_manager::get_rew() {
   invoke(operation_name<&game_manager::cancel>, fare_popup_seconds);
   stats.current_earning += fare;
   show_earnings();
+  if (AudioSource* sound = till.get()) {
+    sound->play();
+  }
   add(p.store(), keys::player_cash, fare);
   set_score();
 }

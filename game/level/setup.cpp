@@ -80,6 +80,9 @@ void setup::get_tar() {
   reopen(stands, "", indicator, pickup_red);
   ++p.globals().get<setup_record>().count;
   show_counts();
+  if (AudioSource* sound = pick_up.get()) {
+    sound->play();
+  }
   const Ref<Object>* destination = draw_one(p.random(), stands, [](const Ref<Object>& stand) {
     const Text* text = status_of(stand);
     return text != nullptr && text->text == "picker";
@@ -104,6 +107,9 @@ void setup::get_rew() {
   show_counts();
   counters.earn += fare_per_drop * counters.drops + fare_per_mood * counters.happines_rate;
   set_text(cash, "Cash: " + plain_number(counters.earn));
+  if (AudioSource* sound = till.get()) {
+    sound->play();
+  }
 }
 
 } // namespace tav::game

@@ -5,6 +5,7 @@
 // A stop's status is the text of its Text component.
 
 #include "platform/assets.hpp"
+#include "platform/audio.hpp"
 #include "platform/component.hpp"
 #include "platform/globals.hpp"
 #include "platform/handle.hpp"
@@ -23,6 +24,7 @@ public:
   SpriteRef home;      ///< map icon of a destination
   SpriteRef indicator; ///< map icon of a pickup stop
   Ref<Text> seats, pick_ups, cash;
+  Ref<AudioSource> pick_up, till; ///< heard when a passenger boards, when a fare is paid
 
   std::vector<Ref<Object>> stands; ///< found at creation; a stand added later takes no part
 
@@ -43,7 +45,8 @@ public:
     constexpr FieldRole config = FieldRole::config;
     return std::tuple{field("home", &setup::home, config),   field("indicator", &setup::indicator, config),
                       field("seats", &setup::seats, config), field("pick_ups", &setup::pick_ups, config),
-                      field("cash", &setup::cash, config),   field("stands", &setup::stands)};
+                      field("cash", &setup::cash, config),   field("stands", &setup::stands),
+                      field("pick_up", &setup::pick_up),     field("till", &setup::till)};
   }
 
 private:
