@@ -258,6 +258,40 @@ TEST_F(WidgetPointerTest, TheTopmostWidgetTakesThePoint) {
   EXPECT_EQ(widget_at(process->world(), {99, 120}), nullptr);
 }
 
+TEST_F(WidgetPointerTest, AFingerReachesAWidgetDrawnSmallerThanItsTarget) {
+  // Two short buttons stacked two pixels apart, and the 20-pixel slider.
+  World& world = process->world();
+  Object& upper = world.create("upper");
+  upper.add<Button>().rect = {400, 100, 60, 20};
+  Object& lower = world.create("lower");
+  lower.add<Button>().rect = {400, 122, 60, 20};
+  struct Case {
+    Vec2 at;
+    const Object* finger;
+    const Object* mouse;
+  };
+  const Object* none = nullptr;
+  for (const Case c : {Case{{430, 110}, &upper, &upper},  // on it
+                       Case{{430, 125}, &lower, &lower},  // on the lower, within the upper's reach
+                       Case{{430, 120.5F}, &upper, none}, // between: the nearer
+                       Case{{430, 95}, &upper, none},     // above it, within its reach
+                       Case{{430, 150}, &lower, none},    // below it, within its reach
+                       Case{{430, 87}, none, none},       // beyond the reach
+                       Case{{385, 110}, none, none},      // wide enough: no reach sideways
+                       Case{{150, 328}, &slider->object(), none}}) {
+    EXPECT_EQ(widget_at(world, c.at, finger_target), c.finger) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(widget_at(world, c.at), c.mouse) << c.at.x << "," << c.at.y;
+  }
+  // A finger's press lands there; the mouse's beside it does not.
+  button->rect = {100, 100, 200, 26};
+  pointer.down(world, {150, 95}, mouse_pointer);
+  pointer.up(world, {150, 95}, mouse_pointer);
+  EXPECT_EQ(pings(), 0U);
+  pointer.down(world, {150, 95}, 3);
+  pointer.up(world, {150, 95}, 3);
+  EXPECT_EQ(pings(), 1U);
+}
+
 TEST_F(WidgetPointerTest, ASliderFollowsThePointerWithinItsRange) {
   pointer.down(process->world(), {150, 310});
   EXPECT_FLOAT_EQ(slider->value(), 12.5F);

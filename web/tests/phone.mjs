@@ -68,19 +68,29 @@ async function phone(width, height, scale, init) {
     const at = await centreOf(path);
     await page.touchscreen.tap(at.x, at.y);
   };
-  // Career level 1 from the menu, all by touch.
-  const startLevel = async () => {
+  // Career level 1 from the menu, all by touch; with `beside`, each button
+  // drawn less than 44 CSS px tall is tapped just above its drawn edge,
+  // within the finger's target (client/widget_hits.hpp): true when each
+  // tap brought its screen.
+  const startLevel = async (beside = false) => {
     await waitFor("object main_ui active_in_hierarchy == true", 90);
     await page.waitForTimeout(1000);
+    let all = true;
     for (const [button, shown] of [["main_ui/play", "auto_ui"], ["auto_ui/play", "mode_ui"],
       ["mode_ui/career", "panel/career"], ["panel/career/caeer_level_1", null]]) {
-      await tap(button);
+      const at = await centreOf(button);
+      if (beside && at.h < 44) {
+        console.log(`${button} drawn ${at.w.toFixed(0)}x${at.h.toFixed(0)} CSS px: tapped ${((44 - at.h) / 2 - 2).toFixed(0)} px above it`);
+        await page.touchscreen.tap(at.x, at.y - at.h / 2 - ((44 - at.h) / 2 - 2));
+      } else {
+        await page.touchscreen.tap(at.x, at.y);
+      }
       if (shown) {
-        await waitFor(`object ${shown} active_in_hierarchy == true`, 20);
+        all = (await waitFor(`object ${shown} active_in_hierarchy == true`, 20)) && all;
         await page.waitForTimeout(600);
       }
     }
-    return waitFor("state scene_name == level", 60);
+    return (await waitFor("state scene_name == level", 60)) && all;
   };
   return { context, page, ask, holds, waitFor, load, centreOf, tap, startLevel };
 }
@@ -141,9 +151,10 @@ try {
   check("the canvas is drawn at twice its CSS size, not three times", canvas.w === canvas.css * 2, JSON.stringify(canvas));
   await a.waitFor("object main_ui active_in_hierarchy == true", 90);
   await a.ask("store set string controls arrows");
-  check("a level starts by touch on a phone", await a.startLevel());
+  check("a level starts by touch on a phone, small buttons reached beside them", await a.startLevel(true));
   await a.waitFor("object driving_controls/gas active_in_hierarchy == true", 30);
   const drawn3 = await settled(a.page);
+  await a.page.screenshot({ path: join(shots, "phone_portrait_level.png") });
   const at3 = await frameTimes(a.page, 4);
   const gas = await a.centreOf("driving_controls/gas");
   const right = await a.centreOf("driving_controls/right");
@@ -168,7 +179,7 @@ try {
   const moved = Math.hypot(driving.position.x - before.position.x, driving.position.z - before.position.z);
   check("the taxi turns while it speeds up", fastest > 5 && Math.abs(driving.heading - before.heading) > 20 && moved > 2,
     `up to ${fastest.toFixed(1)} km/h, heading ${before.heading} -> ${driving.heading}, ${moved.toFixed(1)} m`);
-  await a.page.screenshot({ path: join(shots, "phone_portrait_level.png") });
+  await a.page.screenshot({ path: join(shots, "phone_portrait_level_turning.png") });
   // The gas finger lifts, the arrow's stays (as the browser tells it: a touchend of one of two).
   await a.page.evaluate(([g, r]) => {
     const canvas = document.getElementById("canvas");
