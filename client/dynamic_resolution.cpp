@@ -20,9 +20,36 @@ constexpr float raise_by = 1.1F;
 constexpr double not_a_frame_ms = 250.0;
 } // namespace
 
-void DynamicResolution::set_lowest(float lowest) {
-  lowest_ = std::isnan(lowest) ? 1.0F : std::clamp(lowest, 0.05F, 1.0F);
-  scale_ = std::clamp(scale_, lowest_, 1.0F);
+void DynamicResolution::set_device_ratio(float device_ratio) {
+  const float device = std::isfinite(device_ratio) && device_ratio > 0.0F ? device_ratio : 1.0F;
+  if (device == device_) {
+    return;
+  }
+  // Another screen (or zoom): judged afresh from the finest it allows.
+  device_ = device;
+  canvas_ = std::min(device_, finest_canvas);
+  scene_ = canvas_;
+  long_ = 0;
+  short_ = 0;
+}
+
+void DynamicResolution::lower() {
+  const float coarsest = std::min(canvas_, coarsest_scene);
+  if (scene_ > coarsest) {
+    scene_ = std::max(coarsest, scene_ * lower_by);
+    return;
+  }
+  canvas_ = std::max(std::min(device_, 1.0F), canvas_ * lower_by);
+  scene_ = std::min(canvas_, coarsest_scene);
+}
+
+void DynamicResolution::raise() {
+  const float finest = std::min(device_, finest_canvas);
+  if (canvas_ < finest) {
+    canvas_ = std::min(finest, canvas_ * raise_by);
+    return;
+  }
+  scene_ = std::min(canvas_, scene_ * raise_by);
 }
 
 void DynamicResolution::frame_took(double ms) {
@@ -33,11 +60,11 @@ void DynamicResolution::frame_took(double ms) {
   long_ = slow ? long_ + 1 : std::max(0, long_ - 1);
   short_ = ms < budget_ms * room ? short_ + 1 : 0;
   if (long_ >= long_frames) {
-    scale_ = std::max(lowest_, scale_ * lower_by);
+    lower();
     long_ = 0;
     short_ = 0;
   } else if (short_ >= room_frames) {
-    scale_ = std::min(1.0F, scale_ * raise_by);
+    raise();
     short_ = 0;
   }
 }

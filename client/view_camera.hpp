@@ -1,8 +1,10 @@
 #pragma once
 // Where the 3D view looks from: the first active Camera of the world. A
 // camera on a follow rig looks a little down at what it follows, so the taxi
-// sits in the lower half and the road ahead shows; without a camera (the
-// menu and the opening scene today) a fixed view over the origin.
+// sits in the lower half and the road ahead shows; on a screen narrower than
+// square the view keeps a field across and the rig's view rises and looks
+// further ahead (view_camera.cpp). Without a camera (the menu and the
+// opening scene today) a fixed view over the origin.
 // A follow view keeps the taxi in sight over a car behind (view_clearance.hpp).
 
 #include "platform/math.hpp"

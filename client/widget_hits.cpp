@@ -6,12 +6,27 @@
 #include "platform/ui.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tav::client {
 
 namespace {
 bool inside(const UiRect& r, Vec2 p) {
   return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
+}
+
+/// `r` grown about its middle to at least `size` each way.
+UiRect grown_to(const UiRect& r, float size) {
+  const float w = std::max(r.w, size);
+  const float h = std::max(r.h, size);
+  return {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+}
+
+/// How far `p` is from the nearest point of `r`.
+float distance_to(const UiRect& r, Vec2 p) {
+  const float dx = std::max({r.x - p.x, 0.0F, p.x - (r.x + r.w)});
+  const float dy = std::max({r.y - p.y, 0.0F, p.y - (r.y + r.h)});
+  return std::hypot(dx, dy);
 }
 
 template <class T> T* reachable(Object& object) {
@@ -48,24 +63,37 @@ void slide_to(Slider& slider, Vec2 point) {
 }
 } // namespace
 
-Object* widget_at(const World& world, Vec2 point, WidgetOrder& order) {
+Object* widget_at(const World& world, Vec2 point, WidgetOrder& order, float target) {
   order_widgets(world, order);
   // Under a modal only the modal's own widgets are in reach.
   const std::size_t from = order.modal_shown() ? order.modal_from : 0;
   const Vec2 screen = screen_of(world);
+  Object* nearest = nullptr;
+  float nearest_distance = 0.0F;
   for (std::size_t i = order.drawn.size(); i-- > from;) {
     Object& object = *order.drawn[i];
     const UiRect* rect = reachable_rect(object);
-    if (rect != nullptr && inside(placed_rect(object, *rect, screen), point)) {
+    if (rect == nullptr) {
+      continue;
+    }
+    const UiRect at = placed_rect(object, *rect, screen);
+    if (inside(at, point)) {
       return &object;
     }
+    if (inside(grown_to(at, target), point)) {
+      const float distance = distance_to(at, point);
+      if (nearest == nullptr || distance < nearest_distance) {
+        nearest = &object;
+        nearest_distance = distance;
+      }
+    }
   }
-  return nullptr;
+  return nearest;
 }
 
-Object* widget_at(const World& world, Vec2 point) {
+Object* widget_at(const World& world, Vec2 point, float target) {
   WidgetOrder order;
-  return widget_at(world, point, order);
+  return widget_at(world, point, order, target);
 }
 
 WidgetPointer::Held* WidgetPointer::held_by(int pointer) {
@@ -74,8 +102,12 @@ WidgetPointer::Held* WidgetPointer::held_by(int pointer) {
   return it == held_.end() ? nullptr : &*it;
 }
 
+namespace {
+float target_of(int pointer) { return pointer == mouse_pointer ? 0.0F : finger_target; }
+} // namespace
+
 void WidgetPointer::down(const World& world, Vec2 point, int pointer) {
-  Object* hit = widget_at(world, point, order_);
+  Object* hit = widget_at(world, point, order_, target_of(pointer));
   const Ref<Object> widget = hit != nullptr ? hit->ref() : Ref<Object>{};
   if (Held* held = held_by(pointer)) {
     held->widget = widget; // a down without its up (a lost release) starts over
@@ -102,7 +134,7 @@ void WidgetPointer::up(const World& world, Vec2 point, int pointer) {
   Object* held = entry->widget.get();
   held_.erase(held_.begin() + (entry - held_.data()));
   // A press dragged off its widget is taken back, as on a phone.
-  if (held == nullptr || widget_at(world, point, order_) != held) {
+  if (held == nullptr || widget_at(world, point, order_, target_of(pointer)) != held) {
     return;
   }
   if (auto* button = reachable<Button>(*held)) {

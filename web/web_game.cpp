@@ -7,7 +7,6 @@
 #include "platform/vehicle.hpp"
 #include "sim/views.hpp"
 
-#include <SDL_video.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -30,10 +29,21 @@ EM_JS(void, tell_page_ended, (), { Module["tavlomirEnded"](); });
 EM_JS(void, keep_screen_awake, (int awake), { Module["tavlomirKeepAwake"](awake != 0); });
 // For the page's tests and the benchmark's report.
 EM_JS(void, tell_page_scene_scale, (float scale), { Module["tavlomirSceneScale"] = scale; });
+EM_JS(float, device_pixel_ratio, (), { return (typeof devicePixelRatio == "number" && devicePixelRatio) || 1.0; });
+// page/library.js: SDL reads it on the resize, and sizes the canvas by it.
+EM_JS(void, set_canvas_ratio, (float ratio, int resize), {
+  Module["tavlomirCanvasRatio"] = ratio;
+  if (resize) {
+    window.dispatchEvent(new Event("resize"));
+  }
+});
 // clang-format on
 } // namespace
 
 WebGame::WebGame() {
+  resolution_.set_device_ratio(device_pixel_ratio());
+  shown_canvas_ = resolution_.canvas_ratio();
+  set_canvas_ratio(shown_canvas_, 0);
   window_ = std::make_unique<client::Window>(
       client::WindowOptions{.fullscreen = false, .fill_screen = true, .vsync = true});
   audio_ = std::make_unique<client::SdlAudioOutput>();
@@ -102,15 +112,11 @@ void WebGame::animation_frame() {
 }
 
 void WebGame::draw_scaled() {
-  // The scene goes no coarser than two CSS pixels to one of its own, on a
-  // screen of any pixel ratio: a phone at ratio 3 (its canvas at 2) and one
-  // at ratio 1 that run long end with the same scene, sharp widgets over it.
-  constexpr float coarsest_css_pixels = 2.0F;
-  int css_width = 0;
-  int css_height = 0;
-  SDL_GetWindowSize(window_->sdl(), &css_width, &css_height);
-  const int width = std::max(window_->pixel_width(), 1);
-  resolution_.set_lowest(static_cast<float>(css_width) / static_cast<float>(width) / coarsest_css_pixels);
+  resolution_.set_device_ratio(device_pixel_ratio());
+  if (resolution_.canvas_ratio() != shown_canvas_) {
+    shown_canvas_ = resolution_.canvas_ratio();
+    set_canvas_ratio(shown_canvas_, 1);
+  }
   if (resolution_.scale() != shown_scale_) {
     shown_scale_ = resolution_.scale();
     tell_page_scene_scale(shown_scale_);

@@ -5,8 +5,8 @@
 // frames run at the fixed frame time, as many as the wall clock owes. The
 // store lives in /saves, which the page mounts on IndexedDB; after each
 // commit that saved something, and when the tab is hidden, the page copies
-// it there. The 3D scene is drawn at the share of the canvas the frame
-// times allow (client/dynamic_resolution.hpp), the widgets at the full one.
+// it there. The canvas and, within it, the 3D scene are drawn at the
+// densities the frame times allow (client/dynamic_resolution.hpp).
 
 #include "client/client_frames.hpp"
 #include "client/desktop_services.hpp"
@@ -55,7 +55,7 @@ public:
 private:
   void save_to_browser();
   [[nodiscard]] std::string placed(std::string_view path);
-  /// The frame, with the 3D scene at the share of the canvas the frame times allow.
+  /// The frame, with the canvas and the 3D scene as fine as the frame times allow.
   void draw_scaled();
 
   // Declared in the order they must outlive each other: the window and the
@@ -70,6 +70,7 @@ private:
   std::string answer_;
   client::DynamicResolution resolution_;
   float shown_scale_ = 0.0F;
+  float shown_canvas_ = 0.0F;
   double last_ms_ = 0.0;
   double last_frame_ms_ = 0.0;
   double owed_seconds_ = 0.0;

@@ -22,6 +22,7 @@
 #include <SDL_touch.h>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tav::client {
 namespace {
@@ -57,25 +58,80 @@ TEST(FramePercentiles, NearestRank) {
   EXPECT_EQ(describe({1.0, 2.5, 3.25}, 3), "frames 3  p50 1.00 ms  p95 2.50 ms  p99 3.25 ms");
 }
 
+namespace {
+/// `frames` intervals of `ms` each.
+void run(DynamicResolution& resolution, int frames, double ms) {
+  for (int i = 0; i < frames; ++i) {
+    resolution.frame_took(ms);
+  }
+}
+} // namespace
+
 TEST(DynamicResolution, LowersWhileFramesRunLongAndRisesWhenThereIsRoom) {
-  DynamicResolution resolution(0.4F);
-  const auto run = [&](int frames, double ms) {
-    for (int i = 0; i < frames; ++i) {
-      resolution.frame_took(ms);
-    }
+  DynamicResolution resolution(1.0F);
+  const auto scale_after = [&](int frames, double ms) {
+    run(resolution, frames, ms);
     return resolution.scale();
   };
-  EXPECT_EQ(run(600, 16.7), 1.0F) << "on budget: full resolution";
-  EXPECT_EQ(run(3, 60.0), 1.0F) << "a hitch of a few frames changes nothing";
-  EXPECT_EQ(run(30, 16.7), 1.0F);
-  EXPECT_LT(run(40, 40.0), 1.0F) << "a slow stretch lowers it";
-  EXPECT_EQ(run(600, 40.0), 0.4F) << "never below the lowest";
-  EXPECT_EQ(run(100, 1000.0), 0.4F) << "hidden-tab gaps are not frames";
-  const float low = run(60, 16.7);
-  EXPECT_EQ(low, 0.4F) << "room is judged over two seconds, not at once";
-  EXPECT_EQ(run(2000, 16.7), 1.0F) << "and then it rises back to full";
-  resolution.set_lowest(2.0F);
+  EXPECT_EQ(scale_after(600, 16.7), 1.0F) << "on budget: full resolution";
+  EXPECT_EQ(scale_after(3, 60.0), 1.0F) << "a hitch of a few frames changes nothing";
+  EXPECT_EQ(scale_after(30, 16.7), 1.0F);
+  EXPECT_LT(scale_after(40, 40.0), 1.0F) << "a slow stretch lowers it";
+  EXPECT_EQ(scale_after(600, 40.0), 0.5F) << "never below one scene pixel per two CSS pixels";
+  EXPECT_EQ(resolution.canvas_ratio(), 1.0F) << "nor the canvas below one pixel per CSS pixel";
+  EXPECT_EQ(scale_after(100, 1000.0), 0.5F) << "hidden-tab gaps are not frames";
+  EXPECT_EQ(scale_after(60, 16.7), 0.5F) << "room is judged over two seconds, not at once";
+  EXPECT_EQ(scale_after(2000, 16.7), 1.0F) << "and then it rises back to full";
+}
+
+TEST(DynamicResolution, OnAFineScreenTheSceneGoesCoarserFirstThenTheCanvas) {
+  DynamicResolution resolution(3.0F);
+  EXPECT_EQ(resolution.canvas_ratio(), DynamicResolution::finest_canvas) << "ratio 3 draws at 2";
   EXPECT_EQ(resolution.scale(), 1.0F);
+  // Slow: the scene down to its coarsest while the canvas holds...
+  float canvas_when_scene_coarsest = 0.0F;
+  for (int i = 0; i < 200 && canvas_when_scene_coarsest == 0.0F; ++i) {
+    run(resolution, 10, 40.0);
+    if (resolution.scale() * resolution.canvas_ratio() <= DynamicResolution::coarsest_scene) {
+      canvas_when_scene_coarsest = resolution.canvas_ratio();
+    }
+  }
+  EXPECT_EQ(canvas_when_scene_coarsest, 2.0F);
+  // ...then the canvas down to one pixel per CSS pixel, the scene held at its coarsest.
+  run(resolution, 2000, 40.0);
+  EXPECT_EQ(resolution.canvas_ratio(), 1.0F);
+  EXPECT_FLOAT_EQ(resolution.scale() * resolution.canvas_ratio(), DynamicResolution::coarsest_scene);
+  // Room: the canvas rises first (the scene still at its coarsest), then the scene.
+  float scene_when_canvas_finest = 0.0F;
+  for (int i = 0; i < 200 && scene_when_canvas_finest == 0.0F; ++i) {
+    run(resolution, 120, 16.7);
+    if (resolution.canvas_ratio() == 2.0F) {
+      scene_when_canvas_finest = resolution.scale() * resolution.canvas_ratio();
+    }
+  }
+  EXPECT_FLOAT_EQ(scene_when_canvas_finest, DynamicResolution::coarsest_scene);
+  run(resolution, 20000, 16.7);
+  EXPECT_EQ(resolution.scale(), 1.0F);
+  EXPECT_EQ(resolution.canvas_ratio(), 2.0F);
+}
+
+TEST(DynamicResolution, TheScreensRatioBoundsTheCanvas) {
+  struct Case {
+    float device;
+    float finest; ///< the canvas's ratio at first, and the highest
+    float coarsest;
+  };
+  for (const Case c : {Case{3.0F, 2.0F, 1.0F}, Case{1.5F, 1.5F, 1.0F}, Case{0.75F, 0.75F, 0.75F},
+                       Case{0.0F, 1.0F, 1.0F}, Case{std::numeric_limits<float>::quiet_NaN(), 1.0F, 1.0F}}) {
+    DynamicResolution resolution(2.0F);
+    run(resolution, 2000, 40.0);
+    resolution.set_device_ratio(c.device);
+    EXPECT_EQ(resolution.canvas_ratio(), c.finest) << "a new screen starts afresh at " << c.device;
+    EXPECT_EQ(resolution.scale(), 1.0F) << c.device;
+    run(resolution, 2000, 40.0);
+    EXPECT_EQ(resolution.canvas_ratio(), c.coarsest) << c.device;
+    EXPECT_LE(resolution.scale(), 1.0F) << c.device;
+  }
 }
 
 TEST(HeldKeys, BecomeTheDrivingAxes) {
@@ -200,6 +256,40 @@ TEST_F(WidgetPointerTest, TheTopmostWidgetTakesThePoint) {
   EXPECT_EQ(pings(), 0U);
   EXPECT_TRUE(process->world().find("over")->get<Toggle>()->is_on());
   EXPECT_EQ(widget_at(process->world(), {99, 120}), nullptr);
+}
+
+TEST_F(WidgetPointerTest, AFingerReachesAWidgetDrawnSmallerThanItsTarget) {
+  // Two short buttons stacked two pixels apart, and the 20-pixel slider.
+  World& world = process->world();
+  Object& upper = world.create("upper");
+  upper.add<Button>().rect = {400, 100, 60, 20};
+  Object& lower = world.create("lower");
+  lower.add<Button>().rect = {400, 122, 60, 20};
+  struct Case {
+    Vec2 at;
+    const Object* finger;
+    const Object* mouse;
+  };
+  const Object* none = nullptr;
+  for (const Case c : {Case{{430, 110}, &upper, &upper},  // on it
+                       Case{{430, 125}, &lower, &lower},  // on the lower, within the upper's reach
+                       Case{{430, 120.5F}, &upper, none}, // between: the nearer
+                       Case{{430, 95}, &upper, none},     // above it, within its reach
+                       Case{{430, 150}, &lower, none},    // below it, within its reach
+                       Case{{430, 87}, none, none},       // beyond the reach
+                       Case{{385, 110}, none, none},      // wide enough: no reach sideways
+                       Case{{150, 328}, &slider->object(), none}}) {
+    EXPECT_EQ(widget_at(world, c.at, finger_target), c.finger) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(widget_at(world, c.at), c.mouse) << c.at.x << "," << c.at.y;
+  }
+  // A finger's press lands there; the mouse's beside it does not.
+  button->rect = {100, 100, 200, 26};
+  pointer.down(world, {150, 95}, mouse_pointer);
+  pointer.up(world, {150, 95}, mouse_pointer);
+  EXPECT_EQ(pings(), 0U);
+  pointer.down(world, {150, 95}, 3);
+  pointer.up(world, {150, 95}, 3);
+  EXPECT_EQ(pings(), 1U);
 }
 
 TEST_F(WidgetPointerTest, ASliderFollowsThePointerWithinItsRange) {

@@ -4,12 +4,11 @@
 mergeInto(LibraryManager.library, {
   tavlomir_page_helpers__deps: ["$autoResumeAudioContext", "$dynCall"],
   tavlomir_page_helpers: function () {},
-  // SDL sizes the canvas at this many pixels per CSS pixel: the device's
-  // ratio, but never more than 2 (a phone at 3 would draw 2.25 times the
-  // pixels for a picture few can tell apart). The 3D scene may go coarser
-  // still while frames run long (client/dynamic_resolution.hpp).
+  // SDL sizes the canvas at this many pixels per CSS pixel: the ratio the
+  // game's dynamic resolution chose (client/dynamic_resolution.hpp: at most
+  // 2, lower while frames run long), which it sets before the window is
+  // made and again, with a resize for SDL to read it, when it changes.
   emscripten_get_device_pixel_ratio: function () {
-    var ratio = (typeof devicePixelRatio == "number" && devicePixelRatio) || 1.0;
-    return Math.min(ratio, 2.0);
+    return Module["tavlomirCanvasRatio"] || (typeof devicePixelRatio == "number" && devicePixelRatio) || 1.0;
   },
 });

@@ -68,24 +68,57 @@ async function phone(width, height, scale, init) {
     const at = await centreOf(path);
     await page.touchscreen.tap(at.x, at.y);
   };
-  // Career level 1 from the menu, all by touch.
-  const startLevel = async () => {
+  // Career level 1 from the menu, all by touch; with `beside`, each button
+  // drawn less than 44 CSS px tall is tapped just above its drawn edge,
+  // within the finger's target (client/widget_hits.hpp): true when each
+  // tap brought its screen.
+  const startLevel = async (beside = false) => {
     await waitFor("object main_ui active_in_hierarchy == true", 90);
     await page.waitForTimeout(1000);
+    let all = true;
     for (const [button, shown] of [["main_ui/play", "auto_ui"], ["auto_ui/play", "mode_ui"],
       ["mode_ui/career", "panel/career"], ["panel/career/caeer_level_1", null]]) {
-      await tap(button);
+      const at = await centreOf(button);
+      if (beside && at.h < 44) {
+        console.log(`${button} drawn ${at.w.toFixed(0)}x${at.h.toFixed(0)} CSS px: tapped ${((44 - at.h) / 2 - 2).toFixed(0)} px above it`);
+        await page.touchscreen.tap(at.x, at.y - at.h / 2 - ((44 - at.h) / 2 - 2));
+      } else {
+        await page.touchscreen.tap(at.x, at.y);
+      }
       if (shown) {
-        await waitFor(`object ${shown} active_in_hierarchy == true`, 20);
+        all = (await waitFor(`object ${shown} active_in_hierarchy == true`, 20)) && all;
         await page.waitForTimeout(600);
       }
     }
-    return waitFor("state scene_name == level", 60);
+    return (await waitFor("state scene_name == level", 60)) && all;
   };
   return { context, page, ask, holds, waitFor, load, centreOf, tap, startLevel };
 }
 
-/// The intervals between the page's animation frames over `seconds`, as p50 and p95.
+/// Waits until the dynamic resolution holds still (the canvas's ratio and
+/// the scene's share unchanged for three seconds, at most 60): what it
+/// settles at.
+async function settled(page) {
+  const now = () => page.evaluate(() => `${window.Module.tavlomirCanvasRatio} ${window.Module.tavlomirSceneScale}`);
+  let last = await now();
+  let since = Date.now();
+  for (const until = Date.now() + 60000; Date.now() < until && Date.now() - since < 3000;) {
+    await page.waitForTimeout(250);
+    const at = await now();
+    if (at !== last) {
+      last = at;
+      since = Date.now();
+    }
+  }
+  const [canvas, scene] = last.split(" ").map(Number);
+  return { canvas, scene };
+}
+
+/// The intervals between the page's animation frames over `seconds`, as
+/// their mean (the frame rate's inverse) and p50 and p95. The browser shows
+/// frames on the display's refreshes, so one interval is 16.7 ms or 33.3 ms
+/// or more: a frame near the budget makes p50 either, as it falls, and the
+/// mean is what tells two runs apart.
 async function frameTimes(page, seconds) {
   const times = await page.evaluate((s) => new Promise((done) => {
     const got = [];
@@ -103,7 +136,8 @@ async function frameTimes(page, seconds) {
     requestAnimationFrame(step);
   }), seconds);
   const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))];
-  return { p50: at(0.5), p95: at(0.95), frames: times.length };
+  const mean = times.reduce((sum, t) => sum + t, 0) / Math.max(1, times.length);
+  return { mean, p50: at(0.5), p95: at(0.95), frames: times.length };
 }
 
 try {
@@ -117,11 +151,11 @@ try {
   check("the canvas is drawn at twice its CSS size, not three times", canvas.w === canvas.css * 2, JSON.stringify(canvas));
   await a.waitFor("object main_ui active_in_hierarchy == true", 90);
   await a.ask("store set string controls arrows");
-  check("a level starts by touch on a phone", await a.startLevel());
+  check("a level starts by touch on a phone, small buttons reached beside them", await a.startLevel(true));
   await a.waitFor("object driving_controls/gas active_in_hierarchy == true", 30);
-  await a.page.waitForTimeout(5000); // the level's start, and the scene's scale settles
+  const drawn3 = await settled(a.page);
+  await a.page.screenshot({ path: join(shots, "phone_portrait_level.png") });
   const at3 = await frameTimes(a.page, 4);
-  const scale3 = await a.page.evaluate(() => window.Module.tavlomirSceneScale);
   const gas = await a.centreOf("driving_controls/gas");
   const right = await a.centreOf("driving_controls/right");
   const smallest = Math.min(gas.w, gas.h, right.w, right.h);
@@ -145,7 +179,7 @@ try {
   const moved = Math.hypot(driving.position.x - before.position.x, driving.position.z - before.position.z);
   check("the taxi turns while it speeds up", fastest > 5 && Math.abs(driving.heading - before.heading) > 20 && moved > 2,
     `up to ${fastest.toFixed(1)} km/h, heading ${before.heading} -> ${driving.heading}, ${moved.toFixed(1)} m`);
-  await a.page.screenshot({ path: join(shots, "phone_portrait_level.png") });
+  await a.page.screenshot({ path: join(shots, "phone_portrait_level_turning.png") });
   // The gas finger lifts, the arrow's stays (as the browser tells it: a touchend of one of two).
   await a.page.evaluate(([g, r]) => {
     const canvas = document.getElementById("canvas");
@@ -182,12 +216,12 @@ try {
   await b.ask("store set string controls tilt");
   await b.startLevel();
   await b.waitFor("object driving_controls/gas active_in_hierarchy == true", 30);
-  await b.page.waitForTimeout(5000);
+  const drawn1 = await settled(b.page);
   const at1 = await frameTimes(b.page, 4);
-  const ratio = at3.p50 / at1.p50;
-  console.log(`level frame at 390x844: scale 3 p50 ${at3.p50.toFixed(1)} ms p95 ${at3.p95.toFixed(1)} ms ` +
-    `(scene drawn at ${scale3} of the canvas), scale 1 p50 ${at1.p50.toFixed(1)} ms p95 ${at1.p95.toFixed(1)} ms; ` +
-    `ratio ${ratio.toFixed(2)}`);
+  const drawn = (d) => `canvas at ${d.canvas} px per CSS px, scene at ${d.scene.toFixed(3)} of it`;
+  const frame = (t) => `mean ${t.mean.toFixed(1)} ms p50 ${t.p50.toFixed(1)} ms p95 ${t.p95.toFixed(1)} ms`;
+  console.log(`level frame at 390x844: scale 3 ${frame(at3)} (${drawn(drawn3)}), scale 1 ${frame(at1)} ` +
+    `(${drawn(drawn1)}); ratio of the means ${(at3.mean / at1.mean).toFixed(2)}, of p50 ${(at3.p50 / at1.p50).toFixed(2)}`);
   // The phone tipped to its right in portrait: gravity's push leans to the left of the device.
   const tilt = (x, y, z) => b.page.evaluate(([ax, ay, az]) => {
     window.dispatchEvent(new DeviceMotionEvent("devicemotion", { accelerationIncludingGravity: { x: ax, y: ay, z: az } }));
