@@ -3,11 +3,13 @@
 // on the touch screen are pointers of their own (PointerEvent::pointer: the
 // finger's Touch id, or mouse_pointer), whose events go to the screen and
 // into the widget layer; the mouse position, touches and the mouse axes
-// follow them (SDL's mouse copy of the first finger moves only those); the driving keys become
-// the held-key axes. Fed between frames, as the simulator's `pointer`,
+// follow them (SDL's mouse copy of the first finger moves only those); the
+// driving keys become the held-key axes, and a game controller's stick,
+// triggers and Start join them. Fed between frames, as the simulator's `pointer`,
 // `touches` and `press` commands are.
 
 #include "client/canvas.hpp"
+#include "client/gamepads.hpp"
 #include "client/held_keys.hpp"
 #include "client/widget_hits.hpp"
 #include "platform/process.hpp"
@@ -30,12 +32,14 @@ public:
   /// Sets what is held for the coming frame: the key axes and the mouse movement.
   void before_frame(Process& process);
   [[nodiscard]] const HeldKeys& keys() const { return keys_; }
+  [[nodiscard]] const Gamepads& pads() const { return pads_; }
 
 private:
   void pointer(Process& process, PointerPhase phase, Vec2 at, int id);
   void touch(Process& process, const SDL_TouchFingerEvent& finger, Vec2 at);
 
   HeldKeys keys_;
+  Gamepads pads_;
   WidgetPointer widgets_;
   bool button_down_ = false;
   Vec2 mouse_moved_{0.0F};

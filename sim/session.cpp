@@ -31,6 +31,7 @@ std::span<const Session::Command> Session::commands() {
               "touches <N> | touches move <dx> <dy> | touches down|drag <id> <x> <y> | touches up <id>",
               &Session::cmd_touches},
       Command{"screen", "screen <width> <height>", &Session::cmd_screen},
+      Command{"tilt", "tilt sensor on|off | tilt <x> <y> <z>", &Session::cmd_tilt},
       Command{"background", "background", &Session::cmd_background},
       Command{"foreground", "foreground", &Session::cmd_foreground},
       Command{"timescale", "timescale <x>", &Session::cmd_timescale},

@@ -10,6 +10,7 @@
 #include "sim/views.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace tav::sim {
@@ -151,6 +152,37 @@ int finger_word(const Word& word) {
 // down|drag|up <id> ...` moves one finger by its id, each a pointer of its
 // own, as a touch screen's fingers are: what it went down on follows it and
 // lets go when it comes up, whatever the other fingers do.
+// `tilt sensor on|off` says whether the device has a tilt sensor (the
+// desktop and the headless host have none); `tilt <x> <y> <z>` is the
+// acceleration it reads, in g along the device's axes.
+json Session::cmd_tilt(Words args) {
+  Input& input = process_.input();
+  const auto answer = [&input]() {
+    return json{{"sensor", input.tilt_available},
+                {"acceleration",
+                 {{"x", float_json(input.acceleration.x)},
+                  {"y", float_json(input.acceleration.y)},
+                  {"z", float_json(input.acceleration.z)}}}};
+  };
+  if (!args.empty() && args[0].text == "sensor" && !args[0].quoted) {
+    need_words(args, 2, 2, "tilt sensor on|off");
+    if (args[1].text != "on" && args[1].text != "off") {
+      throw CommandError("tilt sensor is on or off, not '" + args[1].text + "'");
+    }
+    input.tilt_available = args[1].text == "on";
+    return answer();
+  }
+  need_words(args, 3, 3, "tilt sensor on|off | tilt <x> <y> <z>");
+  const Vec3 g{number_word(args[0], "x"), number_word(args[1], "y"), number_word(args[2], "z")};
+  for (const float part : {g.x, g.y, g.z}) {
+    if (std::isnan(part) || std::abs(part) > 16.0F) {
+      throw CommandError("a tilt is -16 to 16 g along each axis");
+    }
+  }
+  input.acceleration = g;
+  return answer();
+}
+
 json Session::cmd_touches(Words args) {
   constexpr std::string_view usage =
       "touches <N> | touches move <dx> <dy> | touches down|drag <id> <x> <y> | touches up <id>";
