@@ -205,6 +205,10 @@ float Autopilot::traffic_speed(const TrafficSpawner& traffic, const Pose& pose, 
   if (gap < traffic.look_ahead) {
     target = stopping_speed(traffic_braking, gap - keep_behind);
   }
+  // Only what holds the vehicle back counts as a wait: a car or a busy
+  // crossing further on than the vehicle could stop short of at walking
+  // pace leaves it standing for another reason (a kerb, a wall).
+  const bool queued = target < wants_to_move;
   std::int32_t busy = 0;
   // Only the next crossing matters. They lie in order along the way: it is
   // the first not yet reached.
@@ -217,14 +221,18 @@ float Autopilot::traffic_speed(const TrafficSpawner& traffic, const Pose& pose, 
     const CrossingTurn* turn = index < traffic.turns.size() ? &traffic.turns[index] : nullptr;
     const bool can_stop = to_line >= pose.speed * pose.speed / (2.0F * traffic_braking);
     if (turn != nullptr && turn->inside > 0 && turn->way != crossing.way && can_stop) {
-      target = std::min(target, stopping_speed(comfortable_braking, to_line));
-      busy = turn->inside * 1000 + turn->way;
+      const float at_line = stopping_speed(comfortable_braking, to_line);
+      target = std::min(target, at_line);
+      if (at_line < wants_to_move) {
+        busy = turn->inside * 1000 + turn->way;
+      }
     }
   }
   // A queue that creeps on, or a crossing the traffic goes through, is moving:
   // waiting there is not being stuck.
-  if (std::abs(gap - queue_gap_) > queue_moves || busy != queue_crossing_) {
-    queue_gap_ = gap;
+  const float held_gap = queued ? gap : traffic.look_ahead;
+  if (std::abs(held_gap - queue_gap_) > queue_moves || busy != queue_crossing_) {
+    queue_gap_ = held_gap;
     queue_crossing_ = busy;
     still_for_ = 0.0F;
   }

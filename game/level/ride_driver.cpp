@@ -35,6 +35,9 @@ constexpr std::int32_t most_lost_routes = 3;
 constexpr double backing_seconds = 2.0;
 /// Steering while backing off, either way.
 constexpr float backing_steer = 0.6F;
+/// m/s of roll either way that holding still answers, and the pedal per m/s.
+constexpr float hold_roll = 0.02F;
+constexpr float hold_gain = 2.0F;
 /// Before a frame a tow, a stall and a warning; after it a boarding, a
 /// delivery, a dent and the result: room for them all is taken once.
 constexpr std::size_t most_events_a_frame = 8;
@@ -55,6 +58,21 @@ std::string status_of(const Object& stop) {
 bool held(const VehicleController& vehicle) {
   const auto* body = vehicle.object().get<RigidBody>();
   return body != nullptr && body->kind == BodyKind::kinematic;
+}
+
+/// Stands where it is: the brake only while rolling on (below walking pace
+/// the brake pedal reverses, and a held brake backs the taxi into whatever
+/// is behind), a touch of throttle against a roll back.
+void hold_still(VehicleController& taxi) {
+  const auto* body = taxi.object().get<RigidBody>();
+  const float along = body == nullptr ? 0.0F : glm::dot(body->velocity(), forward_of(taxi.object()));
+  if (along > hold_roll) {
+    taxi.set_inputs(0.0F, std::clamp(along * hold_gain, 0.0F, 1.0F), 0.0F);
+  } else if (along < -hold_roll) {
+    taxi.set_inputs(std::clamp(-along * hold_gain, 0.0F, 1.0F), 0.0F, 0.0F);
+  } else {
+    taxi.set_inputs(0.0F, 0.0F, 0.0F);
+  }
 }
 
 game_manager* level_manager(Process& process) {
@@ -303,7 +321,7 @@ void ride_driver::back_off(Process& process, VehicleController& taxi) {
 }
 
 void ride_driver::wait_at_stop(Process& process, VehicleController& taxi) {
-  taxi.set_inputs(0.0F, 1.0F, 0.0F);
+  hold_still(taxi);
   waited_ += process.clock().delta_time();
   const Object* stop = stop_.get();
   if (stop == nullptr || status_of(*stop) != stop_status_) {
