@@ -3,7 +3,9 @@
 #include "adapter/ride_events.hpp"
 #include "game/level/game_manager.hpp"
 #include "game/level/ride_driver.hpp"
+#include "game/menu/level_targets.hpp"
 #include "game/menu/locking.hpp"
+#include "game/state/game_stats.hpp"
 #include "game/vehicle/vehicle_catalogue.hpp"
 #include "platform/ui.hpp"
 #include "sim/command_error.hpp"
@@ -188,9 +190,16 @@ void Autopilot::choose_level() {
     chosen_level_ = newest;
     chosen = newest_path;
   }
+  // A career finished before this run opens its last level only as a replay,
+  // which gains nothing and never completes.
+  replay_ = plan_.mode == AutopilotMode::career &&
+            chosen_level_ < game::read(process_.store(), game::keys::career_level);
   choice_ = {{"event", "choice"}, {"mode", autopilot_mode_name(plan_.mode)}};
   if (chosen_level_ != 0) {
     choice_["level"] = chosen_level_;
+  }
+  if (replay_) {
+    choice_["replay"] = true;
   }
   choice_["vehicle"] = game::read(process_.store(), game::keys::player_auto);
   command("press " + chosen);
@@ -206,8 +215,16 @@ void Autopilot::play_level() {
   int deliveries = 0;
   const auto level_frames =
       static_cast<std::uint64_t>(std::ceil(plan_.level_seconds / process_.clock().frame_time()));
+  // A free ride and a replay have no result of their own: they end after
+  // their deliveries, through the pause panel.
+  const int deliveries_wanted = plan_.mode == AutopilotMode::free ? plan_.free_ride_deliveries
+                                : replay_ ? game::career_replay_deliveries(chosen_level_)
+                                          : 0;
   for (std::uint64_t frames = 0; !ride.finished(); ++frames) {
-    if (plan_.mode == AutopilotMode::free && deliveries >= plan_.free_ride_deliveries) {
+    if (deliveries_wanted > 0 && deliveries >= deliveries_wanted) {
+      if (replay_) {
+        report_replay();
+      }
       return;
     }
     if (frames == level_frames) {
@@ -227,12 +244,7 @@ void Autopilot::play_level() {
       if (happened.kind == "result") {
         const bool won = event.value("result", std::string()) == "complete";
         event["won"] = won;
-        for (const char* part : {"mode", "level", "vehicle"}) {
-          if (choice_.contains(part)) {
-            event[part] = choice_[part];
-          }
-        }
-        event["stars"] = game::read(process_.store(), game::keys::player_stars);
+        with_choice(event);
         if (won && chosen_level_ > newest_won_) {
           newest_won_ = chosen_level_;
         }
@@ -241,6 +253,28 @@ void Autopilot::play_level() {
     }
     events.clear();
   }
+}
+
+void Autopilot::with_choice(json& result) const {
+  for (const char* part : {"mode", "level", "vehicle", "replay"}) {
+    if (choice_.contains(part)) {
+      result[part] = choice_[part];
+    }
+  }
+  result["stars"] = game::read(process_.store(), game::keys::player_stars);
+}
+
+// A replay played to its deliveries is done: the mode has nothing newer.
+void Autopilot::report_replay() {
+  const auto& stats = process_.globals().get<game::game_stats_record>();
+  json result = {{"event", "result"},
+                 {"result", "replay"},
+                 {"earnings", stats.current_earning},
+                 {"cash", game::read(process_.store(), game::keys::player_cash)},
+                 {"won", false}};
+  with_choice(result);
+  newest_won_ = std::max(newest_won_, chosen_level_);
+  watch_.report(result);
 }
 
 void Autopilot::leave_level() {
@@ -270,6 +304,7 @@ json Autopilot::summary(const std::string& error) {
                {"mode", autopilot_mode_name(plan_.mode)},
                {"levels_won", tally.won},
                {"levels_lost", tally.lost},
+               {"replays", tally.replays},
                {"finished", finished_},
                {"cash", game::read(store, game::keys::player_cash)},
                {"stars", game::read(store, game::keys::player_stars)},

@@ -38,6 +38,8 @@ private:
   void shop();
   void choose_level();
   void play_level();
+  void report_replay();
+  void with_choice(json& result) const;
   void leave_level();
   [[nodiscard]] bool reachable(std::string_view path);
   [[nodiscard]] bool shown(std::string_view path);
@@ -54,6 +56,7 @@ private:
   int chosen_level_ = 0;  ///< the level being played; 0 for a free ride
   int newest_won_ = 0;    ///< the highest level won in this run
   bool finished_ = false; ///< the mode has no level left to win
+  bool replay_ = false;   ///< the level chosen was won before this run
 };
 
 } // namespace tav::sim
