@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <optional>
+#include <sstream>
 
 namespace tav::host {
 
@@ -20,7 +21,16 @@ std::optional<std::int32_t> level_number(const std::string& text) {
 }
 } // namespace
 
-std::variant<LevelChoice, std::string> parse_level_choice(const std::vector<std::string>& words) {
+std::variant<LevelChoice, std::string> parse_level_choice(const std::vector<std::string>& given) {
+  // `--level "challenge 1"` (one argument, as --help shows it) and
+  // `--level challenge 1` name the same level: every argument's words count.
+  std::vector<std::string> words;
+  for (const std::string& argument : given) {
+    std::istringstream split(argument);
+    for (std::string word; split >> word;) {
+      words.push_back(word);
+    }
+  }
   const auto mode = words.empty() ? std::nullopt : game::parse_stored<game::GameMode>(words[0]);
   if (!mode) {
     return std::string("--level takes free, career N or challenge N");

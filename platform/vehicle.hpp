@@ -11,6 +11,15 @@
 //   car.top_speed_kmh = 40.0F;
 //
 // Steering is positive to the right, like the body's angular velocity.
+//
+// The steer input is where the driver wants the front wheel; the wheel
+// follows at a hand's pace (full lock in `steer_ramp_seconds`, back to the
+// middle in `steer_centre_seconds` once let go), and how sharply a given
+// wheel position turns the vehicle falls with speed: full lock curves on
+// `wheelbase / tan(max_steer_degrees)` metres at walking pace plus
+// speed² / `turn_pull` (so a held key never asks more than about
+// `turn_pull` of sideways pull). A key, an on-screen arrow, a stick and an
+// AI driver all steer through the same shaping.
 
 #include "platform/animation.hpp"
 // A listed Ref<T> needs T whole where its field list is read.
@@ -69,14 +78,22 @@ public:
   // The model, per vehicle.
   float top_speed_kmh = 40.0F;
   float reverse_speed_kmh = 15.0F;
-  float engine_force = 1500.0F;     ///< N at the driven wheels, at low speed
-  float brake_force = 4000.0F;      ///< N
-  float drag = 0.4F;                ///< N per (m/s)²
-  float rolling_resistance = 40.0F; ///< N per m/s
-  float lateral_grip = 8.0F;        ///< m/s² the tyres hold sideways before sliding
-  float max_steer_degrees = 35.0F;  ///< front wheel lock at walking pace
-  float steer_fade_kmh = 50.0F;     ///< at this speed the lock is halved
-  float wheelbase = 1.9F;           ///< m, front wheel to rear axle
+  float engine_force = 1500.0F;      ///< N at the driven wheels, at low speed
+  float brake_force = 4000.0F;       ///< N
+  float drag = 0.4F;                 ///< N per (m/s)²
+  float rolling_resistance = 40.0F;  ///< N per m/s
+  float lateral_grip = 8.0F;         ///< m/s² the tyres hold sideways before sliding
+  float max_steer_degrees = 30.0F;   ///< front wheel lock at walking pace
+  float turn_pull = 8.0F;            ///< m/s² of sideways pull a full-lock turn grows towards with speed
+  float steer_ramp_seconds = 0.3F;   ///< from the middle to full lock while a steer is held
+  float steer_centre_seconds = 0.2F; ///< from full lock back to the middle once let go
+  float wheelbase = 1.9F;            ///< m, front wheel to rear axle
+
+  // Where the front wheel is now, -1 full left to 1 full right; it follows `steer`.
+  float wheel_position = 0.0F;
+
+  /// 1/m: how sharply full lock curves the vehicle's way at `speed` m/s.
+  [[nodiscard]] float full_lock_curvature(float speed) const;
 
   // Damage, per vehicle.
   float min_collision_force = 3.0F; ///< m/s; slower contacts are ignored
@@ -119,8 +136,11 @@ public:
                       field("rolling_resistance", &v::rolling_resistance),
                       field("lateral_grip", &v::lateral_grip),
                       field("max_steer_degrees", &v::max_steer_degrees),
-                      field("steer_fade_kmh", &v::steer_fade_kmh),
+                      field("turn_pull", &v::turn_pull),
+                      field("steer_ramp_seconds", &v::steer_ramp_seconds),
+                      field("steer_centre_seconds", &v::steer_centre_seconds),
                       field("wheelbase", &v::wheelbase),
+                      field("wheel_position", &v::wheel_position),
                       field("min_collision_force", &v::min_collision_force),
                       field("damage_enabled", &v::damage_enabled),
                       field("crash_sound", &v::crash_sound, FieldRole::config),

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <optional>
 
 namespace tav {
@@ -168,10 +167,7 @@ float Autopilot::steering(const VehicleController& vehicle, const Pose& pose, fl
   const float alpha = std::atan2(glm::dot(to, pose.right), glm::dot(to, pose.forward));
   const float distance = std::max(glm::length(to), least_aim_distance);
   const float curvature = 2.0F * std::sin(alpha) / distance;
-  const float wheel_angle = std::atan(curvature * vehicle.wheelbase);
-  const float lock = vehicle.max_steer_degrees * std::numbers::pi_v<float> / 180.0F /
-                     (1.0F + std::abs(pose.speed) * kmh_per_ms / std::max(vehicle.steer_fade_kmh, 1.0F));
-  return std::clamp(wheel_angle / std::max(lock, 1e-3F), -1.0F, 1.0F);
+  return std::clamp(curvature / vehicle.full_lock_curvature(pose.speed), -1.0F, 1.0F);
 }
 
 // What the way alone allows: the cruise up to the top speed, slower into the

@@ -17,7 +17,31 @@ constexpr float yaw_response = 12.0F;
 /// Below this forward speed (m/s) the brake pedal reverses.
 constexpr float reverse_below = 0.5F;
 
+/// The wheel moved from `now` towards `wanted` in one step of `dt`: out
+/// from the middle at the ramp's pace, back towards it (let go, or turned the
+/// other way) at the centring pace.
+float follow_wheel(float now, float wanted, float dt, float ramp_seconds, float centre_seconds) {
+  const bool returning = std::abs(wanted) < std::abs(now) || wanted * now < 0.0F;
+  const float seconds = returning ? centre_seconds : ramp_seconds;
+  if (seconds <= 0.0F) {
+    return wanted;
+  }
+  const float most = dt / seconds;
+  float next = now + std::clamp(wanted - now, -most, most);
+  // Through the middle the centring pace ends: the other side ramps in.
+  if (now * next < 0.0F && returning) {
+    next = 0.0F;
+  }
+  return next;
+}
+
 } // namespace
+
+float VehicleController::full_lock_curvature(float speed) const {
+  const float lock = std::clamp(max_steer_degrees, 1.0F, 60.0F) * std::numbers::pi_v<float> / 180.0F;
+  const float tightest = std::max(wheelbase, 0.1F) / std::tan(lock);
+  return 1.0F / (tightest + speed * speed / std::max(turn_pull, 0.1F));
+}
 
 void VehicleController::set_inputs(float throttle_input, float brake_input, float steer_input) {
   // NaN from a broken sensor reads as no input.
@@ -77,12 +101,12 @@ void VehicleController::on_physics_step() {
   const float sideways = std::clamp(-across / dt, -lateral_grip, lateral_grip);
   body->add_force(forward * push + right * (mass * sideways));
 
-  // Bicycle model: the front wheel sets the turn rate, the lock fades with
-  // speed, and the turn never asks more sideways pull than the tyres hold.
-  const float speed_kmh_now = std::abs(along) * kmh_per_ms;
-  const float lock =
-      max_steer_degrees * std::numbers::pi_v<float> / 180.0F / (1.0F + speed_kmh_now / steer_fade_kmh);
-  float turn = along / std::max(wheelbase, 0.1F) * std::tan(wheel * lock);
+  // The front wheel follows the steer input at a hand's pace and sets how
+  // sharply the way curves, less so the faster; the turn never asks more
+  // sideways pull than the tyres hold.
+  wheel_position = std::isnan(wheel_position) ? 0.0F : std::clamp(wheel_position, -1.0F, 1.0F);
+  wheel_position = follow_wheel(wheel_position, wheel, dt, steer_ramp_seconds, steer_centre_seconds);
+  float turn = along * wheel_position * full_lock_curvature(along);
   const float most = lateral_grip / std::max(std::abs(along), 1.0F);
   turn = std::clamp(turn, -most, most);
   const float w = body->angular_velocity();

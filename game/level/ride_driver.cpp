@@ -35,6 +35,9 @@ constexpr std::int32_t most_lost_routes = 3;
 constexpr double backing_seconds = 2.0;
 /// Steering while backing off, either way.
 constexpr float backing_steer = 0.6F;
+/// m free behind that backing off asks for, and its m/s.
+constexpr float backing_room = 2.5F;
+constexpr float backing_speed = 1.5F;
 /// m/s of roll either way that holding still answers, and the pedal per m/s.
 constexpr float hold_roll = 0.02F;
 constexpr float hold_gain = 2.0F;
@@ -312,8 +315,22 @@ void ride_driver::drive_to_stop(Process& process, VehicleController& taxi) {
 }
 
 void ride_driver::back_off(Process& process, VehicleController& taxi) {
-  // The brake pedal reverses below walking pace; each try turns the other way.
-  taxi.set_inputs(0.0F, 1.0F, lost_ % 2 == 0 ? backing_steer : -backing_steer);
+  // The brake pedal reverses below walking pace; each try turns the other
+  // way. Never into a car behind: with one close it stands instead.
+  const auto* traffic = traffic_.get(process.world());
+  const Object& object = taxi.object();
+  const float room_behind = traffic == nullptr ? std::numeric_limits<float>::max()
+                                               : traffic->gap_ahead(object.world_position(),
+                                                                    -forward_of(object), player_half_length);
+  const auto* body = object.get<RigidBody>();
+  const float along = body == nullptr ? 0.0F : glm::dot(body->velocity(), forward_of(object));
+  const float steer = lost_ % 2 == 0 ? backing_steer : -backing_steer;
+  if (room_behind < backing_room) {
+    hold_still(taxi);
+  } else {
+    // At a walk: a car that comes up behind is still stopped for.
+    taxi.set_inputs(0.0F, along < -backing_speed ? 0.0F : 1.0F, steer);
+  }
   waited_ += process.clock().delta_time();
   if (waited_ > backing_seconds) {
     phase_ = Phase::choosing;

@@ -23,6 +23,9 @@ TEST(LevelChoice, ParsesTheWordsOfTheOption) {
   EXPECT_TRUE(ok({"free"}));
   EXPECT_TRUE(ok({"career", "3"}));
   EXPECT_TRUE(ok({"challenge", "12"}));
+  // One argument, as --help writes it, or one word each.
+  EXPECT_TRUE(ok({"challenge 1"}));
+  EXPECT_TRUE(ok({" career  2 "}));
   struct Bad {
     Words words;
     std::string_view says;
@@ -31,7 +34,8 @@ TEST(LevelChoice, ParsesTheWordsOfTheOption) {
        {Bad{{}, "free, career N or challenge N"}, Bad{{"race"}, "free, career N or challenge N"},
         Bad{{"free", "2"}, "takes no level number"}, Bad{{"career"}, "needs a level number"},
         Bad{{"challenge", "0"}, "not '0'"}, Bad{{"career", "3x"}, "not '3x'"},
-        Bad{{"career", "-1"}, "not '-1'"}}) {
+        Bad{{"career", "-1"}, "not '-1'"}, Bad{{"career 1 2"}, "needs a level number"},
+        Bad{{"  "}, "free, career N or challenge N"}}) {
     const auto parsed = parse_level_choice(bad.words);
     const auto* problem = std::get_if<std::string>(&parsed);
     ASSERT_NE(problem, nullptr);
@@ -40,6 +44,9 @@ TEST(LevelChoice, ParsesTheWordsOfTheOption) {
   const auto career = std::get<LevelChoice>(parse_level_choice({"career", "4"}));
   EXPECT_EQ(career.mode, game::GameMode::career);
   EXPECT_EQ(career.number, 4);
+  const auto challenge = std::get<LevelChoice>(parse_level_choice({"challenge 7"}));
+  EXPECT_EQ(challenge.mode, game::GameMode::challenge);
+  EXPECT_EQ(challenge.number, 7);
 }
 
 TEST(LevelChoice, SetsTheChoiceAsTheMenuDoesAndLoadsTheLevel) {
