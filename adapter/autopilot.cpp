@@ -1,5 +1,6 @@
 #include "adapter/autopilot.hpp"
 
+#include "adapter/level_record.hpp"
 #include "adapter/ride_events.hpp"
 #include "game/level/game_manager.hpp"
 #include "game/level/ride_driver.hpp"
@@ -207,8 +208,14 @@ void Autopilot::choose_level() {
 }
 
 // The game's ride driver plays the level the menu loaded; its events go out
-// as the autopilot's own, the result with the choice it belongs to.
+// as the autopilot's own, the result with the choice it belongs to, and
+// then the level's record.
 void Autopilot::play_level() {
+  drive_level();
+  watch_.report(level_record(process_, {autopilot_mode_name(plan_.mode), chosen_level_, replay_}));
+}
+
+void Autopilot::drive_level() {
   RideDriver& ride = *ride_;
   ride.take_over();
   std::vector<RideEvent> events;

@@ -38,6 +38,7 @@ private:
   void shop();
   void choose_level();
   void play_level();
+  void drive_level();
   void report_replay();
   void with_choice(json& result) const;
   void leave_level();

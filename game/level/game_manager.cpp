@@ -1,4 +1,5 @@
 #include "game/level/game_manager.hpp"
+#include "game/level/level_ledger.hpp"
 
 #include "game/ads/ad_placements.hpp"
 #include "game/common/number_text.hpp"
@@ -43,6 +44,9 @@ void game_manager::on_create() {
   }
   ad_check = true;
   record.s = 0;
+  auto& ledger = p.globals().get<level_ledger_record>();
+  ledger = level_ledger_record{};
+  ledger.started = p.clock().time();
   set_sound_music();
   set_controls();
   set_canvas();

@@ -1,6 +1,7 @@
 // Boarding, delivery, the score popup and the level's result.
 
 #include "game/level/game_manager.hpp"
+#include "game/level/level_ledger.hpp"
 
 #include "game/ads/ad_placements.hpp"
 #include "game/common/number_text.hpp"
@@ -25,6 +26,13 @@
 namespace tav::game {
 
 namespace {
+// The result as the level's ledger keeps it, with the game time it came at.
+void note_result(Process& p, std::string_view result) {
+  auto& ledger = p.globals().get<level_ledger_record>();
+  ledger.result = std::string(result);
+  ledger.ended = p.clock().time();
+}
+
 constexpr std::int32_t boarding_bonus = 10;
 constexpr std::int32_t fare_base = 40;
 constexpr double boarding_popup_seconds = 2.0;
@@ -106,6 +114,9 @@ void game_manager::get_tar() {
   invoke(operation_name<&game_manager::cancel>, boarding_popup_seconds);
   stats.current_earning += boarding_bonus;
   show_earnings();
+  auto& ledger = p.globals().get<level_ledger_record>();
+  ++ledger.boardings;
+  ledger.bonuses += boarding_bonus;
 }
 
 void game_manager::get_rew() {
@@ -127,6 +138,9 @@ void game_manager::get_rew() {
   stats.current_earning += fare;
   show_earnings();
   add(p.store(), keys::player_cash, fare);
+  auto& ledger = p.globals().get<level_ledger_record>();
+  ++ledger.deliveries;
+  ledger.fares += fare;
   set_score();
 }
 
@@ -155,6 +169,7 @@ void game_manager::set_score() {
           level, static_cast<std::int32_t>(std::min<std::int64_t>(2 * std::int64_t{level},
                                                                   std::numeric_limits<std::int32_t>::max())));
       add(store, keys::player_stars, gain);
+      p.globals().get<level_ledger_record>().stars += gain;
       stats.current_stars += gain;
       if (stats.current_stars < stats.total_stars) {
         set_text(m_stars, count_of(stats.current_stars, stats.total_stars));
@@ -188,6 +203,7 @@ void game_manager::set_score() {
 
 void game_manager::complete_level() {
   Process& p = process();
+  note_result(p, "complete");
   set_shown(game_com, true);
   call_placement<&AdsManager::onlevelcompletenew>(p);
   p.clock().set_time_scale(time_scale::after_result);
@@ -228,6 +244,7 @@ void game_manager::check(std::int32_t earnings, std::int32_t happiness) {
 
 void game_manager::fail_level() {
   Process& p = process();
+  note_result(p, "failed");
   set_shown(game_fail, true);
   p.clock().set_time_scale(time_scale::after_result);
   p.globals().get<game_stats_record>().current_earning = 0;

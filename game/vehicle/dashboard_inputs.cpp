@@ -1,5 +1,7 @@
 #include "game/vehicle/dashboard_inputs.hpp"
 
+#include "game/level/level_ledger.hpp"
+
 #include "game/common/number_text.hpp"
 #include "game/common/operation_names.hpp"
 #include "game/common/refs.hpp"
@@ -118,6 +120,7 @@ void DashboardInputs::GetValues() {
 
   auto& damage = p.globals().get<VehicleDamageRecord>();
   if (damage.is_damage) {
+    ++p.globals().get<level_ledger_record>().dents;
     dash.d_l += damage.damage_rate / -100.0F;
     set_emoji(dash.d_l);
     damage.is_damage = false;
@@ -167,6 +170,7 @@ void DashboardInputs::set_emoji(float level) {
   }
   invoke(operation_name<&DashboardInputs::cancel>, penalty_popup_seconds);
   stats.current_earning -= row->penalty;
+  p.globals().get<level_ledger_record>().damage_paid += row->penalty;
   set_text(earns, money_text(stats.current_earning));
 }
 

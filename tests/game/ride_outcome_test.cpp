@@ -2,6 +2,8 @@
 
 #include "ride_scene.hpp"
 
+#include "game/level/level_ledger.hpp"
+
 #include <limits>
 #include <map>
 #include <set>
@@ -348,6 +350,47 @@ TEST_F(RideOutcome, ACompletedLevelPaysNoMoreWalks) {
   EXPECT_EQ(stats().current_earning, earned);
   EXPECT_EQ(store().get_int("player_license"), 2);
   EXPECT_EQ(ad_calls("onlevelcompletenew"), 1U);
+}
+
+// The level's ledger: each step writes down what it did, a new level starts
+// it afresh, and a walk or a charge after the result changes nothing.
+TEST_F(RideOutcome, TheLedgerWritesDownEveryStepOfTheLevelUntilItsResult) {
+  auto& ledger = record<level_ledger_record>();
+  ledger.deliveries = 9; // left from the level before
+  store().set_int("p_lvl_ch", 2);
+  store().set_int("player_license", 2);
+  stats().total_drops = 2;
+  stats().current_drops = 0;
+  start_in("challenge");
+  EXPECT_EQ(ledger.deliveries, 0);
+  EXPECT_EQ(ledger.result, "");
+  stats().current_happiness = 1;
+  stats().fuel_cost = 30;
+  manager().get_tar();
+  manager().set_fine();
+  manager().set_fuel();
+  manager().get_rew();
+  const std::int32_t first_fare = ledger.fares;
+  EXPECT_GT(first_fare, 0);
+  manager().get_tar();
+  manager().get_rew(); // the second drop completes the level
+  ASSERT_TRUE(shown("hud/game_com"));
+  EXPECT_EQ(ledger.result, "complete");
+  EXPECT_EQ(ledger.boardings, 2);
+  EXPECT_EQ(ledger.deliveries, 2);
+  EXPECT_EQ(ledger.bonuses, 20);
+  EXPECT_GT(ledger.fares, first_fare);
+  EXPECT_EQ(ledger.fines, 1);
+  EXPECT_EQ(ledger.fines_paid, stats().fine_cost); // the rank's fine
+  EXPECT_EQ(ledger.refuels, 1);
+  EXPECT_EQ(ledger.fuel_paid, 30);
+  EXPECT_EQ(ledger.stars, 0); // a challenge gains none
+  EXPECT_GE(ledger.ended, ledger.started);
+  const level_ledger_record done = ledger;
+  manager().get_tar();
+  manager().get_rew();
+  EXPECT_EQ(ledger.deliveries, done.deliveries);
+  EXPECT_EQ(ledger.boardings, done.boardings);
 }
 
 TEST_F(RideOutcome, AChallengeCompletedBeforeTheClockRunsOutDoesNotTimeOut) {

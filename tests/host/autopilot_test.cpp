@@ -180,6 +180,20 @@ TEST(Autopilot, PlaysTheNewestCareerLevelAndComesBackThroughNext) {
     EXPECT_GT(delivery["fare"].get<int>(), 0) << delivery.dump();
   }
   EXPECT_EQ(played.events.back()["event"], "scene");
+  // Each level's record, from the level's own ledger, after its result.
+  const std::vector<json> records = played.of("level");
+  ASSERT_EQ(records.size(), 3U);
+  int deliveries = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(records[i]["level"], i + 1);
+    EXPECT_EQ(records[i]["result"], "complete");
+    EXPECT_EQ(records[i]["won"], true);
+    EXPECT_GT(records[i]["stars_gained"].get<int>(), 0);
+    EXPECT_EQ(records[i]["boardings"], records[i]["deliveries"]);
+    deliveries += records[i]["deliveries"].get<int>();
+  }
+  EXPECT_EQ(played.summary["deliveries"], deliveries);
+  EXPECT_EQ(records.back()["cash"], played.summary["cash"]);
 }
 
 TEST(Autopilot, ChallengeLevelsOpenWithTheRankTheyRaise) {
@@ -271,6 +285,9 @@ TEST(Autopilot, AFinishedCareerIsReplayedToItsDeliveriesAndLeftThroughThePausePa
   const std::vector<json> results = played.of("result");
   ASSERT_EQ(results.size(), 1U);
   EXPECT_EQ(results[0]["result"], "replay");
+  ASSERT_EQ(played.of("level").size(), 1U);
+  EXPECT_EQ(played.of("level").front()["result"], "replay");
+  EXPECT_EQ(played.of("level").front()["stars_gained"], 0);
   EXPECT_EQ(results[0]["won"], false);
   EXPECT_EQ(played.summary["replays"], 1);
   EXPECT_EQ(played.summary["levels_won"], 0);
