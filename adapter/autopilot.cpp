@@ -68,15 +68,14 @@ Autopilot::Autopilot(Process& process, FrameDriver& frames, AutopilotPlan plan, 
       own_ride_(ride != nullptr ? nullptr : std::make_unique<game::ride_driver>()),
       ride_(ride != nullptr ? ride : own_ride_.get()) {}
 
-json Autopilot::command(const std::string& line) {
-  const auto answer = session_.handle(line);
-  const json reply = answer ? json::parse(*answer) : json::object();
+void Autopilot::press(const std::string& path) {
+  try {
+    session_.press(path);
+  } catch (const CommandError& refused) {
+    throw AutopilotStuck("'press " + path + "' failed: " + refused.what());
+  }
   // A press acts between frames: a purchase shows before the next one.
   watch_.look();
-  if (!reply.value("ok", false)) {
-    throw AutopilotStuck("'" + line + "' failed: " + reply.value("error", std::string("no answer")));
-  }
-  return reply;
 }
 
 bool Autopilot::shown(std::string_view path) {
@@ -94,7 +93,10 @@ bool Autopilot::reachable(std::string_view path) {
 }
 
 void Autopilot::wait_for_scene(std::string_view name, std::uint64_t frames) {
-  command("until state scene_name == " + std::string(name) + " max " + std::to_string(frames));
+  if (!session_.until_scene(name, frames).held) {
+    throw AutopilotStuck("the scene " + std::string(name) + " did not come within " + std::to_string(frames) +
+                         " frames (the scene is " + std::string(process_.scenes().active_name()) + ")");
+  }
 }
 
 json Autopilot::run() {
@@ -103,7 +105,12 @@ json Autopilot::run() {
       std::max(fewest_scene_frames,
                static_cast<std::uint64_t>(std::ceil(scene_wait_seconds / process_.clock().frame_time())));
   try {
-    command("start");
+    try {
+      session_.start();
+    } catch (const CommandError& refused) {
+      throw AutopilotStuck(std::string("'start' failed: ") + refused.what());
+    }
+    watch_.look();
     wait_for_scene("menu", scene_frames);
     for (int played = 0; played < plan_.levels; ++played) {
       to_showroom();
@@ -126,16 +133,16 @@ json Autopilot::run() {
 // From the title screen, or from a mode's level choice after "next".
 void Autopilot::to_showroom() {
   if (shown("main_ui")) {
-    command("press main_ui/play");
+    press("main_ui/play");
     return;
   }
   for (const AutopilotMode mode : {AutopilotMode::career, AutopilotMode::challenge, AutopilotMode::free}) {
     const std::string close = "panel/" + std::string(screens_of(mode).sub_panel) + "/close";
     if (reachable(close)) {
-      command("press " + close);
+      press(close);
     }
   }
-  command("press mode_ui/back");
+  press("mode_ui/back");
 }
 
 // The showroom opens on the stored vehicle, after the first visit the newest
@@ -144,25 +151,25 @@ void Autopilot::to_showroom() {
 void Autopilot::shop() {
   // A store left on a vehicle not owned (a player's, browsing): back to one that is.
   while (!reachable("auto_ui/play") && reachable("auto_ui/left")) {
-    command("press auto_ui/left");
+    press("auto_ui/left");
   }
   while (reachable("auto_ui/right")) {
-    command("press auto_ui/right");
+    press("auto_ui/right");
     if (reachable("auto_ui/play")) {
       continue; // owned already
     }
     if (!reachable("auto_ui/buy/buy_m")) {
-      command("press auto_ui/left");
+      press("auto_ui/left");
       break;
     }
-    command("press auto_ui/buy/buy_m");
+    press("auto_ui/buy/buy_m");
   }
-  command("press auto_ui/play");
+  press("auto_ui/play");
 }
 
 void Autopilot::choose_level() {
   const ModeScreens screens = screens_of(plan_.mode);
-  command("press mode_ui/" + std::string(screens.button));
+  press("mode_ui/" + std::string(screens.button));
   const std::string panel = "panel/" + std::string(screens.sub_panel) + "/";
   std::string chosen;
   if (screens.levels == nullptr) {
@@ -203,7 +210,7 @@ void Autopilot::choose_level() {
     choice_["replay"] = true;
   }
   choice_["vehicle"] = game::read(process_.store(), game::keys::player_auto);
-  command("press " + chosen);
+  press(chosen);
   watch_.report(choice_);
 }
 
@@ -288,13 +295,13 @@ void Autopilot::leave_level() {
   const std::string complete = panel_path(process_.world(), &game::game_manager::game_com);
   const std::string failed = panel_path(process_.world(), &game::game_manager::game_fail);
   if (!complete.empty() && shown(complete)) {
-    command("press " + complete + "/next");
+    press(complete + "/next");
   } else if (!failed.empty() && shown(failed)) {
-    command("press " + failed + "/menu");
+    press(failed + "/menu");
   } else {
     // A free ride has no result: the pause panel leads out.
-    command("press hud/pause");
-    command("press hud/panel_handler/game_paused/menu");
+    press("hud/pause");
+    press("hud/panel_handler/game_paused/menu");
   }
 }
 

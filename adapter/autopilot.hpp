@@ -32,7 +32,8 @@ public:
   json run();
 
 private:
-  json command(const std::string& line);
+  /// A button press as a player makes it; a refused press ends the run.
+  void press(const std::string& path);
   void wait_for_scene(std::string_view name, std::uint64_t frames);
   void to_showroom();
   void shop();

@@ -120,7 +120,10 @@ void DashboardInputs::GetValues() {
 
   auto& damage = p.globals().get<VehicleDamageRecord>();
   if (damage.is_damage) {
-    ++p.globals().get<level_ledger_record>().dents;
+    // A touch too light to dent is still felt by the passengers.
+    if (damage.damage_rate >= vehicle->min_collision_force) {
+      ++p.globals().get<level_ledger_record>().dents;
+    }
     dash.d_l += damage.damage_rate / -100.0F;
     set_emoji(dash.d_l);
     damage.is_damage = false;
