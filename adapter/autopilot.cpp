@@ -218,8 +218,11 @@ void Autopilot::choose_level() {
 // as the autopilot's own, the result with the choice it belongs to, and
 // then the level's record.
 void Autopilot::play_level() {
+  const std::uint64_t first = process_.clock().frame();
   drive_level();
-  watch_.report(level_record(process_, {autopilot_mode_name(plan_.mode), chosen_level_, replay_}));
+  json record = level_record(process_, {autopilot_mode_name(plan_.mode), chosen_level_, replay_});
+  record["frames"] = process_.clock().frame() - first;
+  watch_.report(record);
 }
 
 void Autopilot::drive_level() {

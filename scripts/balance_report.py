@@ -192,10 +192,14 @@ def report(records_path, out_dir):
                 f"({100 * won / max(won + lost, 1):.1f} % won), {len(errors)} runs stopped early")
         if mine:
             line += (f"; dents per level {statistics.fmean(r['dents'] for r in mine):.2f}, "
+                     f"frames per level {statistics.fmean(r['frames'] for r in mine):.0f}, "
                      f"game time per level {statistics.fmean(r['level_time'] for r in mine):.0f} s")
         if slowest:
-            line += f"; slowest: level {slowest.get('level')} of seed {slowest['seed']}, {slowest['level_time']:.0f} s"
+            line += (f"; slowest: level {slowest.get('level')} of seed {slowest['seed']}, "
+                     f"{slowest['level_time']:.0f} s in {slowest['frames']} frames")
         body.append(line + "</p>")
+        # The same figures on the terminal.
+        print(html.unescape(line.replace("<p>", "").replace("<b>", "").replace("</b>", "")))
         for s in errors[:10]:
             body.append(f"<p>seed {s['seed']}: {html.escape(s['error'])}</p>")
     for image in plots(levels, out_dir):
