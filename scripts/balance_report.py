@@ -217,6 +217,16 @@ def report(records_path, out_dir):
         f.write(page(f"Balance over {len(summaries) // len(MODES)} seeds", "".join(body)))
 
 
+def beyond_spread(a_values, b_values):
+    """Whether two samples' means differ by more than twice the standard
+    error of their difference; never for an empty sample."""
+    if not a_values or not b_values:
+        return False
+    (ma, sa), (mb, sb) = mean_sd(a_values), mean_sd(b_values)
+    spread = 2 * math.sqrt(sa * sa / len(a_values) + sb * sb / len(b_values))
+    return abs(ma - mb) > max(spread, 1e-9)
+
+
 def compare(a_path, b_path, out_dir):
     a_levels, _ = load(a_path)
     b_levels, _ = load(b_path)
@@ -232,10 +242,8 @@ def compare(a_path, b_path, out_dir):
             body.append(f"<tr><td>{level}</td>")
             for _, values in METRICS:
                 a_values, b_values = values(a_table.get(level, [])), values(b_table.get(level, []))
-                (ma, sa), (mb, sb) = mean_sd(a_values), mean_sd(b_values)
-                spread = 2 * math.sqrt(sa * sa / max(len(a_values), 1) + sb * sb / max(len(b_values), 1))
-                marked = not math.isnan(ma) and not math.isnan(mb) and abs(ma - mb) > max(spread, 1e-9)
-                cls = " class='marked'" if marked else ""
+                ma, mb = mean_sd(a_values)[0], mean_sd(b_values)[0]
+                cls = " class='marked'" if beyond_spread(a_values, b_values) else ""
                 body.append(f"<td{cls}>{ma:.2f} | {mb:.2f}</td>")
             body.append("</tr>")
         body.append("</table>")
