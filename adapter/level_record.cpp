@@ -24,6 +24,9 @@ json level_record(Process& process, const LevelPlayed& played) {
   }
   record["result"] = result;
   record["won"] = result == "complete";
+  if (!ledger.why.empty()) {
+    record["why"] = ledger.why;
+  }
   record["stars_gained"] = ledger.stars;
   record["boardings"] = ledger.boardings;
   record["deliveries"] = ledger.deliveries;

@@ -194,6 +194,12 @@ def report(records_path, out_dir):
             line += (f"; dents per level {statistics.fmean(r['dents'] for r in mine):.2f}, "
                      f"frames per level {statistics.fmean(r['frames'] for r in mine):.0f}, "
                      f"game time per level {statistics.fmean(r['level_time'] for r in mine):.0f} s")
+        reasons = {}
+        for r in mine:
+            if r["result"] == "failed":
+                reasons[r.get("why", "unknown")] = reasons.get(r.get("why", "unknown"), 0) + 1
+        if reasons:
+            line += "; failed: " + ", ".join(f"{n} {why}" for why, n in sorted(reasons.items()))
         if slowest:
             line += (f"; slowest: level {slowest.get('level')} of seed {slowest['seed']}, "
                      f"{slowest['level_time']:.0f} s in {slowest['frames']} frames")

@@ -136,6 +136,7 @@ void game_manager::run_challenge_clock() {
       call_placement<&AdsManager::onlevelFailnew>(p);
       ad_check = false;
     }
+    note_level_result(p.globals().get<level_ledger_record>(), p.clock().time(), "failed", "out of time");
     set_shown(game_fail, true);
     p.clock().set_time_scale(time_scale::after_result);
   }

@@ -26,13 +26,6 @@
 namespace tav::game {
 
 namespace {
-// The result as the level's ledger keeps it, with the game time it came at.
-void note_result(Process& p, std::string_view result) {
-  auto& ledger = p.globals().get<level_ledger_record>();
-  ledger.result = std::string(result);
-  ledger.ended = p.clock().time();
-}
-
 constexpr std::int32_t boarding_bonus = 10;
 constexpr std::int32_t fare_base = 40;
 constexpr double boarding_popup_seconds = 2.0;
@@ -203,7 +196,7 @@ void game_manager::set_score() {
 
 void game_manager::complete_level() {
   Process& p = process();
-  note_result(p, "complete");
+  note_level_result(p.globals().get<level_ledger_record>(), p.clock().time(), "complete");
   set_shown(game_com, true);
   call_placement<&AdsManager::onlevelcompletenew>(p);
   p.clock().set_time_scale(time_scale::after_result);
@@ -238,13 +231,16 @@ void game_manager::check(std::int32_t earnings, std::int32_t happiness) {
   const bool unhappy = (main_mode == GameMode::career && happiness >= career_failing_band) ||
                        (main_mode == GameMode::challenge && happiness >= challenge_failing_band);
   if (broke || unhappy) {
+    Process& p = process();
+    note_level_result(p.globals().get<level_ledger_record>(), p.clock().time(), "failed",
+                      broke ? "earnings below 0" : "passengers unhappy");
     fail_level();
   }
 }
 
 void game_manager::fail_level() {
   Process& p = process();
-  note_result(p, "failed");
+  note_level_result(p.globals().get<level_ledger_record>(), p.clock().time(), "failed");
   set_shown(game_fail, true);
   p.clock().set_time_scale(time_scale::after_result);
   p.globals().get<game_stats_record>().current_earning = 0;

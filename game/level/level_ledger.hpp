@@ -20,6 +20,7 @@ struct level_ledger_record {
   double started = 0.0;         ///< game time (scaled s) the level began at
   double ended = 0.0;           ///< game time of the result; 0 until there is one
   std::string result;           ///< "complete", "failed", or empty while it runs
+  std::string why;              ///< for "failed": "earnings below 0", "passengers unhappy" or "out of time"
   std::int32_t boardings = 0;   ///< passengers who got in
   std::int32_t deliveries = 0;  ///< passengers delivered
   std::int32_t fares = 0;       ///< dollars of the deliveries' fares
@@ -43,5 +44,16 @@ struct level_ledger_record {
                       field("damage_paid", &l::damage_paid), field("stars", &l::stars)};
   }
 };
+
+/// The level's result as its ledger keeps it, with the game time it came at;
+/// the first result is the one (a failed level's clock keeps running).
+inline void note_level_result(level_ledger_record& ledger, double now, std::string_view result,
+                              std::string_view why = {}) {
+  if (ledger.result.empty()) {
+    ledger.result = std::string(result);
+    ledger.why = std::string(why);
+    ledger.ended = now;
+  }
+}
 
 } // namespace tav::game

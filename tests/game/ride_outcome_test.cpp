@@ -245,11 +245,19 @@ TEST_F(RideOutcome, TheFailureTestByModeEarningsAndMood) {
     const char* mode;
     std::int32_t earnings, happiness;
     bool fails;
+    const char* why; ///< as the level's ledger keeps it
   } cases[] = {
-      {"free", -1, 1, true},       {"free", 0, 20, false},     {"career", 50, 4, false},
-      {"career", 50, 5, true},     {"career", 50, 8, true},    {"career", 50, 20, true},
-      {"challenge", 50, 2, false}, {"challenge", 50, 4, true}, {"challenge", 50, 20, true},
-      {"challenge", -5, 8, true},  {"career", 0, 1, false},
+      {"free", -1, 1, true, "earnings below 0"},
+      {"free", 0, 20, false, ""},
+      {"career", 50, 4, false, ""},
+      {"career", 50, 5, true, "passengers unhappy"},
+      {"career", 50, 8, true, "passengers unhappy"},
+      {"career", 50, 20, true, "passengers unhappy"},
+      {"challenge", 50, 2, false, ""},
+      {"challenge", 50, 4, true, "passengers unhappy"},
+      {"challenge", 50, 20, true, "passengers unhappy"},
+      {"challenge", -5, 8, true, "earnings below 0"},
+      {"career", 0, 1, false, ""},
   };
   for (const auto& c : cases) {
     const std::size_t calls_before = ad_calls("onlevelFailnew");
@@ -260,6 +268,8 @@ TEST_F(RideOutcome, TheFailureTestByModeEarningsAndMood) {
     EXPECT_EQ(failed, c.fails) << c.mode << " earnings " << c.earnings << " happiness " << c.happiness;
     // Several failing conditions still fail the level once.
     EXPECT_EQ(ad_calls("onlevelFailnew") - calls_before, c.fails ? 1U : 0U) << c.mode;
+    EXPECT_EQ(record<level_ledger_record>().result, c.fails ? "failed" : "") << c.mode;
+    EXPECT_EQ(record<level_ledger_record>().why, c.why) << c.mode;
     if (failed) {
       EXPECT_FLOAT_EQ(process.clock().time_scale(), 0.001F);
       EXPECT_EQ(stats().current_earning, 0);
@@ -386,6 +396,7 @@ TEST_F(RideOutcome, TheLedgerWritesDownEveryStepOfTheLevelUntilItsResult) {
   EXPECT_EQ(ledger.fuel_paid, 30);
   EXPECT_EQ(ledger.stars, 0); // a challenge gains none
   EXPECT_GE(ledger.ended, ledger.started);
+  EXPECT_EQ(ledger.why, "");
   const level_ledger_record done = ledger;
   manager().get_tar();
   manager().get_rew();
