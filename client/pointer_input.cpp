@@ -103,6 +103,10 @@ WindowRequest PointerInput::handle(const SDL_Event& event, Process& process) {
     // events and presses; here only the touches themselves are kept.
     touch(process, event.tfinger, {event.tfinger.x * window_size.x, event.tfinger.y * window_size.y});
     return WindowRequest::none;
+  case SDL_CONTROLLERDEVICEADDED:
+  case SDL_CONTROLLERDEVICEREMOVED:
+  case SDL_CONTROLLERBUTTONDOWN:
+    return pads_.handle(event) ? WindowRequest::pause : WindowRequest::none;
   case SDL_WINDOWEVENT:
     if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
       return WindowRequest::pause;
@@ -115,6 +119,7 @@ WindowRequest PointerInput::handle(const SDL_Event& event, Process& process) {
 
 void PointerInput::before_frame(Process& process) {
   keys_.apply(process.input());
+  pads_.apply(process.input());
   process.input().set_axis(std::string(axis_names::mouse_x), mouse_moved_.x * mouse_axis_per_pixel);
   process.input().set_axis(std::string(axis_names::mouse_y), mouse_moved_.y * mouse_axis_per_pixel);
   mouse_moved_ = Vec2{0.0F};

@@ -1,6 +1,7 @@
 #pragma once
 // Input as a model the host fills before each frame: touches, the mouse, named
-// axes, device tilt and the immediate-mode pointer event stream.
+// axes, device tilt (and whether there is a sensor for it) and the
+// immediate-mode pointer event stream.
 //
 // Held keys reach the game as named axes, set anew before every frame while
 // the keys are down (end_frame clears them), so a reader needs no keyboard:
@@ -55,6 +56,10 @@ public:
   Vec2 screen{canvas_width, canvas_height};
   /// Device tilt as acceleration in g along the device axes.
   Vec3 acceleration{0.0F, -1.0F, 0.0F};
+  /// Whether the device has a tilt sensor that fills `acceleration`: the
+  /// browser host sets it from the device's motion sensor; the headless host
+  /// and the desktop have none unless a script says so (`tilt`).
+  bool tilt_available = false;
   /// Events of this frame, in the order they happened.
   std::vector<PointerEvent> pointer_events;
 

@@ -295,6 +295,7 @@ private:
                                   float own_half_length, std::int32_t self) const;
   [[nodiscard]] bool room_on(const RoadNetwork& network, std::int32_t link, float needed) const;
   [[nodiscard]] bool player_inside(const RoadNetwork& network, std::int32_t crossing) const;
+  [[nodiscard]] float room_before_player(const RoadNetwork& network, const TrafficCar& car) const;
   void choose_through(const RoadNetwork& network, TrafficCar& car);
   void drive(const RoadNetwork& network, std::int32_t index, float dt);
 };

@@ -94,6 +94,9 @@ public:
 
   /// 1/m: how sharply full lock curves the vehicle's way at `speed` m/s.
   [[nodiscard]] float full_lock_curvature(float speed) const;
+  /// m/s: the fastest the vehicle can follow a curve of `curvature` (1/m) at
+  /// full lock; 0 for one tighter than it can turn at all.
+  [[nodiscard]] float speed_for_curvature(float curvature) const;
 
   // Damage, per vehicle.
   float min_collision_force = 3.0F; ///< m/s; slower contacts are ignored

@@ -29,6 +29,7 @@ std::span<const Session::Command> Session::commands() {
       Command{"pointer", "pointer down|drag|up|move <x> <y>", &Session::cmd_pointer},
       Command{"touches", "touches <N> | touches move <dx> <dy>", &Session::cmd_touches},
       Command{"screen", "screen <width> <height>", &Session::cmd_screen},
+      Command{"tilt", "tilt sensor on|off | tilt <x> <y> <z>", &Session::cmd_tilt},
       Command{"background", "background", &Session::cmd_background},
       Command{"foreground", "foreground", &Session::cmd_foreground},
       Command{"timescale", "timescale <x>", &Session::cmd_timescale},

@@ -149,6 +149,7 @@ private:
   json cmd_slider(Words args);
   json cmd_pointer(Words args);
   json cmd_touches(Words args);
+  json cmd_tilt(Words args);
   json cmd_screen(Words args);
   json cmd_background(Words args);
   json cmd_foreground(Words args);

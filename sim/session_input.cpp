@@ -9,6 +9,7 @@
 #include "sim/values.hpp"
 #include "sim/views.hpp"
 
+#include <cmath>
 #include <string>
 
 namespace tav::sim {
@@ -143,6 +144,37 @@ json Session::cmd_pointer(Words args) {
 
 // `touches N` puts N fingers down, spread across the canvas; `touches move
 // dx dy` moves every finger by that much before the next frame.
+// `tilt sensor on|off` says whether the device has a tilt sensor (the
+// desktop and the headless host have none); `tilt <x> <y> <z>` is the
+// acceleration it reads, in g along the device's axes.
+json Session::cmd_tilt(Words args) {
+  Input& input = process_.input();
+  const auto answer = [&input]() {
+    return json{{"sensor", input.tilt_available},
+                {"acceleration",
+                 {{"x", float_json(input.acceleration.x)},
+                  {"y", float_json(input.acceleration.y)},
+                  {"z", float_json(input.acceleration.z)}}}};
+  };
+  if (!args.empty() && args[0].text == "sensor" && !args[0].quoted) {
+    need_words(args, 2, 2, "tilt sensor on|off");
+    if (args[1].text != "on" && args[1].text != "off") {
+      throw CommandError("tilt sensor is on or off, not '" + args[1].text + "'");
+    }
+    input.tilt_available = args[1].text == "on";
+    return answer();
+  }
+  need_words(args, 3, 3, "tilt sensor on|off | tilt <x> <y> <z>");
+  const Vec3 g{number_word(args[0], "x"), number_word(args[1], "y"), number_word(args[2], "z")};
+  for (const float part : {g.x, g.y, g.z}) {
+    if (std::isnan(part) || std::abs(part) > 16.0F) {
+      throw CommandError("a tilt is -16 to 16 g along each axis");
+    }
+  }
+  input.acceleration = g;
+  return answer();
+}
+
 json Session::cmd_touches(Words args) {
   auto& touches = process_.input().touches;
   if (!args.empty() && args[0].text == "move" && !args[0].quoted) {

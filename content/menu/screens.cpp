@@ -157,6 +157,11 @@ void build_settings(World& world, Object& overlay, ui_manager& menu) {
                             bind_operation<&ui_manager::on_arrow>(menu), menu.controls[2], LookKind::panel);
   menu.tilt = image_button("tilt", {760.0F, 336.0F, 140.0F, 120.0F},
                            bind_operation<&ui_manager::on_tilt>(menu), menu.controls[1], LookKind::panel);
+  // Under the steering choices; shown only while tilt is chosen where no sensor tilts.
+  Text& note = make_label(world, &sub, "tilt_note", {300.0F, 462.0F, 600.0F, 36.0F},
+                          "no tilt sensor here: arrows steer", 24.0F);
+  note.object().set_active(false);
+  menu.tilt_note = note.object().ref();
   make_button(world, &sub, "close", no_rect, bind_operation<&ui_manager::setting_close>(menu), "Close",
               Icon::close);
 }

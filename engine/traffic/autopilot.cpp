@@ -33,10 +33,12 @@ constexpr float comfortable_braking = 2.5F; ///< m/s² it plans stops and turns 
 constexpr float traffic_braking = 4.0F;     ///< m/s² it plans to brake for what is ahead with
 constexpr float keep_behind = 3.0F;         ///< m to the car ahead when standing
 constexpr float turn_speed = 15.0F / kmh_per_ms;
-constexpr float turn_angle = 0.35F; ///< radians of heading change ahead that make a turn
-constexpr float turn_look = 25.0F;  ///< m ahead it looks for a turn
-constexpr float stop_short = 0.3F;  ///< m short of the route's end it plans to stand
-constexpr float stop_line = 0.5F;   ///< m short of a crossing that is not its turn, bumper first
+constexpr float turn_angle = 0.35F;      ///< radians of heading change ahead that make a turn
+constexpr float turn_look = 25.0F;       ///< m ahead it looks for a turn
+constexpr float lock_share = 0.85F;      ///< of full lock it plans a bend with
+constexpr float least_turn_speed = 1.5F; ///< m/s: it never plans a bend slower
+constexpr float stop_short = 0.3F;       ///< m short of the route's end it plans to stand
+constexpr float stop_line = 0.5F;        ///< m short of a crossing that is not its turn, bumper first
 
 // Arriving and being stuck.
 constexpr float arrived_within = 1.5F; ///< m of the end
@@ -177,12 +179,21 @@ float Autopilot::way_speed(const VehicleController& vehicle, const Pose& pose, f
   float target = std::min(cruise_, vehicle.top_speed_kmh / kmh_per_ms);
   const Vec3 heading_now =
       progress_ + 1 < path_.size() ? flat_unit(path_[progress_ + 1] - path_[progress_]) : pose.forward;
+  bool turn_seen = false;
   for (std::size_t k = progress_ + 1; k + 1 < path_.size() && along_[k] < s + turn_look; ++k) {
     const Vec3 d = flat_unit(path_[k + 1] - path_[k]);
-    if (std::acos(std::clamp(glm::dot(d, heading_now), -1.0F, 1.0F)) > turn_angle) {
-      const float before = std::max(along_[k] - s, 0.0F);
+    const float before = std::max(along_[k] - s, 0.0F);
+    if (!turn_seen && std::acos(std::clamp(glm::dot(d, heading_now), -1.0F, 1.0F)) > turn_angle) {
       target = std::min(target, std::sqrt(turn_speed * turn_speed + 2.0F * comfortable_braking * before));
-      break;
+      turn_seen = true;
+    }
+    // Slow enough that full lock, with some to spare, holds the tightest bend ahead.
+    const Vec3 previous = flat_unit(path_[k] - path_[k - 1]);
+    const float bend =
+        std::acos(std::clamp(glm::dot(d, previous), -1.0F, 1.0F)) / std::max(along_[k + 1] - along_[k], 0.1F);
+    if (bend > 1e-3F) {
+      const float can = std::max(vehicle.speed_for_curvature(bend / lock_share), least_turn_speed);
+      target = std::min(target, std::sqrt(can * can + 2.0F * comfortable_braking * before));
     }
   }
   if (!keep_going_) {

@@ -22,6 +22,8 @@ namespace {
 
 /// Steps between looks for a player's vehicle when the level has none.
 constexpr std::int32_t player_search_steps = 50;
+/// m a car stops short of where it would meet the taxi.
+constexpr float taxi_margin = 1.0F;
 
 Vec3 right_of(Vec3 direction) { return {direction.z, 0.0F, -direction.x}; }
 
@@ -374,6 +376,9 @@ void TrafficSpawner::drive(const RoadNetwork& network, std::int32_t index, float
   const float gap = gap_in_grid(&network, position, forward, car.half_length, index);
   float target = link->turn ? std::min(car.cruise, network.turn_speed_kmh / kmh_per_ms) : car.cruise;
   target = std::min(target, std::sqrt(2.0F * deceleration * std::max(gap - min_gap, 0.0F)));
+  // The taxi on the way it is about to take, straight on or not.
+  const float room = room_before_player(network, car);
+  target = std::min(target, std::sqrt(2.0F * deceleration * std::max(room - taxi_margin, 0.0F)));
 
   if (link->ends_at >= 0 && car.through >= 0) {
     const float to_line = link->length - car.s - car.half_length;
@@ -382,6 +387,13 @@ void TrafficSpawner::drive(const RoadNetwork& network, std::int32_t index, float
       const float turn_speed = network.turn_speed_kmh / kmh_per_ms;
       target = std::min(target,
                         std::sqrt(turn_speed * turn_speed + 2.0F * deceleration * std::max(to_line, 0.0F)));
+    }
+    // Its turn came, but the taxi drove in first: while it can still stop
+    // at the line it gives the turn back and waits there like the others.
+    if (car.holds_crossing && player_inside(network, link->ends_at) &&
+        to_line >= car.speed * car.speed / (2.0F * deceleration)) {
+      turns[static_cast<std::size_t>(link->ends_at)].leave();
+      car.holds_crossing = false;
     }
     if (!car.holds_crossing && to_line < car.speed * car.speed / (2.0F * deceleration) + 4.0F) {
       CrossingTurn& turn = turns[static_cast<std::size_t>(link->ends_at)];

@@ -129,8 +129,10 @@ void DrivingControls::on_frame() {
   if (!input.on_screen_controls) {
     return;
   }
-  // Tilt or the wheel replace the arrows.
-  const bool arrows = !input.steer_by_tilt && !input.steer_by_wheel;
+  // Tilt (where the device has a sensor) or the wheel replace the arrows;
+  // the keys always steer.
+  const bool tilting = input.steer_by_tilt && process().input().tilt_available;
+  const bool arrows = !tilting && !input.steer_by_wheel;
   show(left, arrows);
   show(right, arrows);
   show(wheel, input.steer_by_wheel);
@@ -146,10 +148,10 @@ void DrivingControls::on_frame() {
   const float brake_key = std::max(clamp_unit(keys.axis(axis_names::brake)), -vertical);
   throttle_input = pedals ? std::max(amount_of(gas), vertical) : 0.0F;
   brake_input = pedals ? std::max(amount_of(brake), brake_key) : 0.0F;
-  left_input = arrows ? std::max(amount_of(left), -horizontal) : amount_of(left);
-  right_input = arrows ? std::max(amount_of(right), horizontal) : amount_of(right);
+  left_input = std::max(amount_of(left), -horizontal);
+  right_input = std::max(amount_of(right), horizontal);
   const float tilt = p.input().acceleration.x * input.tilt_sensitivity;
-  tilt_input = input.steer_by_tilt && !std::isnan(tilt) ? std::clamp(tilt, -1.0F, 1.0F) : 0.0F;
+  tilt_input = tilting && !std::isnan(tilt) ? std::clamp(tilt, -1.0F, 1.0F) : 0.0F;
   const SteeringWheel* w = wheel.get();
   wheel_input = input.steer_by_wheel && w != nullptr ? w->steer() : 0.0F;
   // In tilt mode the arrows are hidden; leaning counts as holding one.

@@ -43,6 +43,12 @@ float VehicleController::full_lock_curvature(float speed) const {
   return 1.0F / (tightest + speed * speed / std::max(turn_pull, 0.1F));
 }
 
+float VehicleController::speed_for_curvature(float curvature) const {
+  const float tightest = 1.0F / full_lock_curvature(0.0F);
+  const float radius = 1.0F / std::max(std::abs(curvature), 1e-4F);
+  return std::sqrt(std::max(turn_pull, 0.1F) * std::max(radius - tightest, 0.0F));
+}
+
 void VehicleController::set_inputs(float throttle_input, float brake_input, float steer_input) {
   // NaN from a broken sensor reads as no input.
   const auto clean = [](float v, float lo) { return std::isnan(v) ? 0.0F : std::clamp(v, lo, 1.0F); };

@@ -35,13 +35,14 @@ struct level_ledger_record {
 
   static constexpr auto fields() {
     using l = level_ledger_record;
-    return std::tuple{field("started", &l::started),         field("ended", &l::ended),
-                      field("result", &l::result),           field("boardings", &l::boardings),
-                      field("deliveries", &l::deliveries),   field("fares", &l::fares),
-                      field("bonuses", &l::bonuses),         field("fines", &l::fines),
-                      field("fines_paid", &l::fines_paid),   field("refuels", &l::refuels),
-                      field("fuel_paid", &l::fuel_paid),     field("dents", &l::dents),
-                      field("damage_paid", &l::damage_paid), field("stars", &l::stars)};
+    return std::tuple{field("started", &l::started),     field("ended", &l::ended),
+                      field("result", &l::result),       field("why", &l::why),
+                      field("boardings", &l::boardings), field("deliveries", &l::deliveries),
+                      field("fares", &l::fares),         field("bonuses", &l::bonuses),
+                      field("fines", &l::fines),         field("fines_paid", &l::fines_paid),
+                      field("refuels", &l::refuels),     field("fuel_paid", &l::fuel_paid),
+                      field("dents", &l::dents),         field("damage_paid", &l::damage_paid),
+                      field("stars", &l::stars)};
   }
 };
 

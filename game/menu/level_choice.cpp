@@ -1,7 +1,7 @@
 #include "game/menu/level_choice.hpp"
 
-#include "game/menu/level_targets.hpp"
 #include "game/common/scene_numbers.hpp"
+#include "game/menu/level_targets.hpp"
 #include "game/menu/ui_manager_record.hpp"
 #include "game/state/game_stats.hpp"
 #include "game/state/settings_keys.hpp"

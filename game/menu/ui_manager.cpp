@@ -164,6 +164,7 @@ void ui_manager::carrer_close() {
 void ui_manager::settings() {
   click_btn();
   open_sub_panel(sub_panel::settings);
+  show_tilt_note();
 }
 
 void ui_manager::setting_close() {

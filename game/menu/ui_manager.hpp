@@ -58,6 +58,7 @@ public:
   Ref<Image> snd, mus;             ///< the sound and music buttons' images
   std::vector<SpriteRef> controls; ///< 0 arrows off, 1 tilt off, 2 arrows on, 3 tilt on
   Ref<Image> arrow, tilt;          ///< the steering buttons' images
+  Ref<Object> tilt_note;           ///< "no tilt sensor here": tilt chosen where there is none
   Ref<AudioSource> bg_music, btn_click;
   Ref<Slider> traffic_intensity; ///< free-ride traffic, 0 to 1
   Ref<Text> cash, licence, stars;
@@ -94,6 +95,7 @@ public:
                       field("controls", &u::controls, config),
                       field("arrow", &u::arrow, config),
                       field("tilt", &u::tilt, config),
+                      field("tilt_note", &u::tilt_note, config),
                       field("bg_music", &u::bg_music, config),
                       field("btn_click", &u::btn_click, config),
                       field("traffic_intensity", &u::traffic_intensity, config),
@@ -226,6 +228,8 @@ private:
   void show_sub_panel(std::size_t position, bool shown);
   void open_sub_panel(std::size_t position);
   void close_sub_panel(std::size_t position);
+  /// Says so on the settings panel when tilt is chosen on a device without a sensor.
+  void show_tilt_note();
   void return_to_level_choice();
   void start_loading();
   Routine loadit();

@@ -68,6 +68,15 @@ void ui_manager::set_sound_music_controls() {
     show(tilt, controls, sprite::tilt_on);
     write(store, keys::controls, Steering::tilt);
   }
+  show_tilt_note();
+}
+
+void ui_manager::show_tilt_note() {
+  Process& p = process();
+  if (Object* note = tilt_note.get()) {
+    // The choice stays stored as it is: the level's arrows keep steering.
+    note->set_active(read(p.store(), keys::controls) == Steering::tilt && !p.input().tilt_available);
+  }
 }
 
 void ui_manager::on_sound() {
@@ -97,6 +106,7 @@ void ui_manager::on_arrow() {
   show(arrow, controls, sprite::arrows_on);
   show(tilt, controls, sprite::tilt_off);
   write(process().store(), keys::controls, Steering::arrows);
+  show_tilt_note();
 }
 
 void ui_manager::on_tilt() {
@@ -107,6 +117,7 @@ void ui_manager::on_tilt() {
   show(arrow, controls, sprite::arrows_off);
   show(tilt, controls, sprite::tilt_on);
   write(process().store(), keys::controls, Steering::tilt);
+  show_tilt_note();
 }
 
 void ui_manager::set_traffic() {

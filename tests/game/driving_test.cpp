@@ -74,6 +74,40 @@ TEST_F(Driving, KeysPressTheControlsAndObeyTheirRules) {
   EXPECT_EQ(taxi->steer, 1.0F);
 }
 
+// Tilt chosen: the stored choice and the input settings stay as the level
+// manager wrote them, but only a device with a tilt sensor steers by it.
+// Without one the arrows are there and steer; the keys steer in every case.
+TEST_F(Driving, TiltChosenWithoutASensorLeavesTheArrowsAndKeysSteering) {
+  struct Case {
+    bool sensor;
+    bool arrows_shown;
+    float arrow_steer; ///< what holding the right arrow gives
+    float tilt_steer;  ///< what a tilt to the right gives
+  };
+  for (const Case c : {Case{false, true, 1.0F, 0.0F}, Case{true, false, 0.0F, 1.0F}}) {
+    SCOPED_TRACE(c.sensor ? "with a sensor" : "without a sensor");
+    controls->input.steer_by_tilt = true;
+    controls->input.steer_by_wheel = false;
+    process.input().tilt_available = c.sensor;
+    process.input().acceleration = {0.0F, -1.0F, 0.0F};
+    hold({});
+    EXPECT_EQ(object("driving_controls/right").active_self(), c.arrows_shown);
+    EXPECT_EQ(object("driving_controls/left").active_self(), c.arrows_shown);
+    if (c.arrows_shown) {
+      hold({"right"});
+      EXPECT_EQ(taxi->steer, c.arrow_steer);
+    }
+    process.input().acceleration = {2.0F, -0.5F, 0.0F};
+    hold({});
+    EXPECT_EQ(taxi->steer, c.tilt_steer);
+    process.input().acceleration = {0.0F, -1.0F, 0.0F};
+    process.input().set_axis(std::string(axis_names::horizontal), -1.0F);
+    frames(1);
+    EXPECT_EQ(taxi->steer, -1.0F) << "the keys steer";
+    EXPECT_TRUE(controls->input.steer_by_tilt) << "the setting stays";
+  }
+}
+
 TEST_F(Driving, TheDriverTurnsWithTheButtons) {
   const struct {
     std::initializer_list<const char*> held;
