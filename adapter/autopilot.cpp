@@ -1,9 +1,12 @@
 #include "adapter/autopilot.hpp"
 
+#include "adapter/level_record.hpp"
 #include "adapter/ride_events.hpp"
 #include "game/level/game_manager.hpp"
 #include "game/level/ride_driver.hpp"
+#include "game/menu/level_targets.hpp"
 #include "game/menu/locking.hpp"
+#include "game/state/game_stats.hpp"
 #include "game/vehicle/vehicle_catalogue.hpp"
 #include "platform/ui.hpp"
 #include "sim/command_error.hpp"
@@ -65,15 +68,14 @@ Autopilot::Autopilot(Process& process, FrameDriver& frames, AutopilotPlan plan, 
       own_ride_(ride != nullptr ? nullptr : std::make_unique<game::ride_driver>()),
       ride_(ride != nullptr ? ride : own_ride_.get()) {}
 
-json Autopilot::command(const std::string& line) {
-  const auto answer = session_.handle(line);
-  const json reply = answer ? json::parse(*answer) : json::object();
+void Autopilot::press(const std::string& path) {
+  try {
+    session_.press(path);
+  } catch (const CommandError& refused) {
+    throw AutopilotStuck("'press " + path + "' failed: " + refused.what());
+  }
   // A press acts between frames: a purchase shows before the next one.
   watch_.look();
-  if (!reply.value("ok", false)) {
-    throw AutopilotStuck("'" + line + "' failed: " + reply.value("error", std::string("no answer")));
-  }
-  return reply;
 }
 
 bool Autopilot::shown(std::string_view path) {
@@ -91,7 +93,10 @@ bool Autopilot::reachable(std::string_view path) {
 }
 
 void Autopilot::wait_for_scene(std::string_view name, std::uint64_t frames) {
-  command("until state scene_name == " + std::string(name) + " max " + std::to_string(frames));
+  if (!session_.until_scene(name, frames).held) {
+    throw AutopilotStuck("the scene " + std::string(name) + " did not come within " + std::to_string(frames) +
+                         " frames (the scene is " + std::string(process_.scenes().active_name()) + ")");
+  }
 }
 
 json Autopilot::run() {
@@ -100,7 +105,12 @@ json Autopilot::run() {
       std::max(fewest_scene_frames,
                static_cast<std::uint64_t>(std::ceil(scene_wait_seconds / process_.clock().frame_time())));
   try {
-    command("start");
+    try {
+      session_.start();
+    } catch (const CommandError& refused) {
+      throw AutopilotStuck(std::string("'start' failed: ") + refused.what());
+    }
+    watch_.look();
     wait_for_scene("menu", scene_frames);
     for (int played = 0; played < plan_.levels; ++played) {
       to_showroom();
@@ -123,16 +133,16 @@ json Autopilot::run() {
 // From the title screen, or from a mode's level choice after "next".
 void Autopilot::to_showroom() {
   if (shown("main_ui")) {
-    command("press main_ui/play");
+    press("main_ui/play");
     return;
   }
   for (const AutopilotMode mode : {AutopilotMode::career, AutopilotMode::challenge, AutopilotMode::free}) {
     const std::string close = "panel/" + std::string(screens_of(mode).sub_panel) + "/close";
     if (reachable(close)) {
-      command("press " + close);
+      press(close);
     }
   }
-  command("press mode_ui/back");
+  press("mode_ui/back");
 }
 
 // The showroom opens on the stored vehicle, after the first visit the newest
@@ -141,25 +151,25 @@ void Autopilot::to_showroom() {
 void Autopilot::shop() {
   // A store left on a vehicle not owned (a player's, browsing): back to one that is.
   while (!reachable("auto_ui/play") && reachable("auto_ui/left")) {
-    command("press auto_ui/left");
+    press("auto_ui/left");
   }
   while (reachable("auto_ui/right")) {
-    command("press auto_ui/right");
+    press("auto_ui/right");
     if (reachable("auto_ui/play")) {
       continue; // owned already
     }
     if (!reachable("auto_ui/buy/buy_m")) {
-      command("press auto_ui/left");
+      press("auto_ui/left");
       break;
     }
-    command("press auto_ui/buy/buy_m");
+    press("auto_ui/buy/buy_m");
   }
-  command("press auto_ui/play");
+  press("auto_ui/play");
 }
 
 void Autopilot::choose_level() {
   const ModeScreens screens = screens_of(plan_.mode);
-  command("press mode_ui/" + std::string(screens.button));
+  press("mode_ui/" + std::string(screens.button));
   const std::string panel = "panel/" + std::string(screens.sub_panel) + "/";
   std::string chosen;
   if (screens.levels == nullptr) {
@@ -188,26 +198,50 @@ void Autopilot::choose_level() {
     chosen_level_ = newest;
     chosen = newest_path;
   }
+  // A career finished before this run opens its last level only as a replay,
+  // which gains nothing and never completes.
+  replay_ = plan_.mode == AutopilotMode::career &&
+            chosen_level_ < game::read(process_.store(), game::keys::career_level);
   choice_ = {{"event", "choice"}, {"mode", autopilot_mode_name(plan_.mode)}};
   if (chosen_level_ != 0) {
     choice_["level"] = chosen_level_;
   }
+  if (replay_) {
+    choice_["replay"] = true;
+  }
   choice_["vehicle"] = game::read(process_.store(), game::keys::player_auto);
-  command("press " + chosen);
+  press(chosen);
   watch_.report(choice_);
 }
 
 // The game's ride driver plays the level the menu loaded; its events go out
-// as the autopilot's own, the result with the choice it belongs to.
+// as the autopilot's own, the result with the choice it belongs to, and
+// then the level's record.
 void Autopilot::play_level() {
+  const std::uint64_t first = process_.clock().frame();
+  drive_level();
+  json record = level_record(process_, {autopilot_mode_name(plan_.mode), chosen_level_, replay_});
+  record["frames"] = process_.clock().frame() - first;
+  watch_.report(record);
+}
+
+void Autopilot::drive_level() {
   RideDriver& ride = *ride_;
   ride.take_over();
   std::vector<RideEvent> events;
   int deliveries = 0;
   const auto level_frames =
       static_cast<std::uint64_t>(std::ceil(plan_.level_seconds / process_.clock().frame_time()));
+  // A free ride and a replay have no result of their own: they end after
+  // their deliveries, through the pause panel.
+  const int deliveries_wanted = plan_.mode == AutopilotMode::free ? plan_.free_ride_deliveries
+                                : replay_ ? game::career_replay_deliveries(chosen_level_)
+                                          : 0;
   for (std::uint64_t frames = 0; !ride.finished(); ++frames) {
-    if (plan_.mode == AutopilotMode::free && deliveries >= plan_.free_ride_deliveries) {
+    if (deliveries_wanted > 0 && deliveries >= deliveries_wanted) {
+      if (replay_) {
+        report_replay();
+      }
       return;
     }
     if (frames == level_frames) {
@@ -227,12 +261,7 @@ void Autopilot::play_level() {
       if (happened.kind == "result") {
         const bool won = event.value("result", std::string()) == "complete";
         event["won"] = won;
-        for (const char* part : {"mode", "level", "vehicle"}) {
-          if (choice_.contains(part)) {
-            event[part] = choice_[part];
-          }
-        }
-        event["stars"] = game::read(process_.store(), game::keys::player_stars);
+        with_choice(event);
         if (won && chosen_level_ > newest_won_) {
           newest_won_ = chosen_level_;
         }
@@ -243,17 +272,39 @@ void Autopilot::play_level() {
   }
 }
 
+void Autopilot::with_choice(json& result) const {
+  for (const char* part : {"mode", "level", "vehicle", "replay"}) {
+    if (choice_.contains(part)) {
+      result[part] = choice_[part];
+    }
+  }
+  result["stars"] = game::read(process_.store(), game::keys::player_stars);
+}
+
+// A replay played to its deliveries is done: the mode has nothing newer.
+void Autopilot::report_replay() {
+  const auto& stats = process_.globals().get<game::game_stats_record>();
+  json result = {{"event", "result"},
+                 {"result", "replay"},
+                 {"earnings", stats.current_earning},
+                 {"cash", game::read(process_.store(), game::keys::player_cash)},
+                 {"won", false}};
+  with_choice(result);
+  newest_won_ = std::max(newest_won_, chosen_level_);
+  watch_.report(result);
+}
+
 void Autopilot::leave_level() {
   const std::string complete = panel_path(process_.world(), &game::game_manager::game_com);
   const std::string failed = panel_path(process_.world(), &game::game_manager::game_fail);
   if (!complete.empty() && shown(complete)) {
-    command("press " + complete + "/next");
+    press(complete + "/next");
   } else if (!failed.empty() && shown(failed)) {
-    command("press " + failed + "/menu");
+    press(failed + "/menu");
   } else {
     // A free ride has no result: the pause panel leads out.
-    command("press hud/pause");
-    command("press hud/panel_handler/game_paused/menu");
+    press("hud/pause");
+    press("hud/panel_handler/game_paused/menu");
   }
 }
 
@@ -270,6 +321,7 @@ json Autopilot::summary(const std::string& error) {
                {"mode", autopilot_mode_name(plan_.mode)},
                {"levels_won", tally.won},
                {"levels_lost", tally.lost},
+               {"replays", tally.replays},
                {"finished", finished_},
                {"cash", game::read(store, game::keys::player_cash)},
                {"stars", game::read(store, game::keys::player_stars)},

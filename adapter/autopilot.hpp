@@ -32,12 +32,16 @@ public:
   json run();
 
 private:
-  json command(const std::string& line);
+  /// A button press as a player makes it; a refused press ends the run.
+  void press(const std::string& path);
   void wait_for_scene(std::string_view name, std::uint64_t frames);
   void to_showroom();
   void shop();
   void choose_level();
   void play_level();
+  void drive_level();
+  void report_replay();
+  void with_choice(json& result) const;
   void leave_level();
   [[nodiscard]] bool reachable(std::string_view path);
   [[nodiscard]] bool shown(std::string_view path);
@@ -54,6 +58,7 @@ private:
   int chosen_level_ = 0;  ///< the level being played; 0 for a free ride
   int newest_won_ = 0;    ///< the highest level won in this run
   bool finished_ = false; ///< the mode has no level left to win
+  bool replay_ = false;   ///< the level chosen was won before this run
 };
 
 } // namespace tav::sim

@@ -15,7 +15,11 @@ void AutopilotWatch::report(json event) {
   } else if (kind == "delivery") {
     ++tally_.deliveries;
   } else if (kind == "result") {
-    ++(event.value("won", false) ? tally_.won : tally_.lost);
+    if (event.value("result", std::string()) == "replay") {
+      ++tally_.replays;
+    } else {
+      ++(event.value("won", false) ? tally_.won : tally_.lost);
+    }
   } else if (kind == "purchase") {
     ++tally_.purchases;
   } else if (kind == "rank_up") {

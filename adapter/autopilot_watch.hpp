@@ -33,6 +33,7 @@ public:
   struct Tally {
     int won = 0;
     int lost = 0;
+    int replays = 0;
     int boardings = 0;
     int deliveries = 0;
     int purchases = 0;

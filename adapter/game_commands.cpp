@@ -1,6 +1,7 @@
 #include "adapter/game_commands.hpp"
 
 #include "game/state/game_stats.hpp"
+#include "sim/command_error.hpp"
 #include "sim/views.hpp"
 
 #include <array>
@@ -24,7 +25,8 @@ std::span<const GameCommands::Command> GameCommands::commands() {
       Command{"cruise", "cruise <kmh> for <seconds>", &GameCommands::cmd_cruise},
       Command{"run-level", "run-level free|career <N>|challenge <N>|current [max <N> [frames]]",
               &GameCommands::cmd_run_level},
-      Command{"ad", "ad [<network>] | ad fill|latency <network> <kind> <value> | ad finish|skip|fail|close|click",
+      Command{"ad",
+              "ad [<network>] | ad fill|latency <network> <kind> <value> | ad finish|skip|fail|close|click",
               &GameCommands::cmd_ad},
   };
   return table;
@@ -61,23 +63,32 @@ std::span<const QueryForm> GameCommands::query_forms() const {
 }
 
 json GameCommands::query(const Query& query) {
-  const std::string& kind = query.kind;
-  if (kind == "android") {
-    return pick(android_view(), query.field, "the Android calls");
+  // One row a query form, each with its own view: a form without a row is an
+  // error that names the forms, never another form's answer.
+  struct View {
+    std::string_view kind;
+    json (*view)(GameCommands& game);
+    std::string_view what;
+  };
+  static constexpr std::array views{
+      View{"android", [](GameCommands& game) { return game.android_view(); }, "the Android calls"},
+      View{"links", [](GameCommands& game) { return game.links_view(); }, "the opened addresses"},
+      View{"showroom", [](GameCommands& game) { return game.showroom_view(); }, "the showroom"},
+      View{"stops", [](GameCommands& game) { return game.stops_view(); }, "the stops"},
+      View{"traffic", [](GameCommands& game) { return game.traffic_view(); }, "the traffic"},
+      View{"ad", [](GameCommands& game) { return game.ad_view(); }, "the ad networks"},
+  };
+  for (const View& row : views) {
+    if (row.kind == query.kind) {
+      return pick(row.view(*this), query.field, std::string(row.what));
+    }
   }
-  if (kind == "links") {
-    return pick(links_view(), query.field, "the opened addresses");
+  std::string kinds;
+  for (const View& row : views) {
+    kinds += ' ';
+    kinds += row.kind;
   }
-  if (kind == "showroom") {
-    return pick(showroom_view(), query.field, "the showroom");
-  }
-  if (kind == "stops") {
-    return pick(stops_view(), query.field, "the stops");
-  }
-  if (kind == "ad") {
-    return pick(ad_view(), query.field, "the ad networks");
-  }
-  return pick(traffic_view(), query.field, "the traffic");
+  throw CommandError("the game answers no query '" + query.kind + "'; its queries:" + kinds);
 }
 
 } // namespace tav::sim

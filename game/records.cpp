@@ -4,6 +4,7 @@
 #include "game/ads/adInitialize.hpp"
 #include "game/common/vehicle_hold.hpp"
 #include "game/level/game_manager_record.hpp"
+#include "game/level/level_ledger.hpp"
 #include "game/level/panel_handler.hpp"
 #include "game/level/setup.hpp"
 #include "game/level/warning_manager_record.hpp"
@@ -25,6 +26,7 @@ void register_records(Globals& globals) {
   (void)globals.get<game_stats_record>();
   (void)globals.get<ui_manager_record>();
   (void)globals.get<game_manager_record>();
+  (void)globals.get<level_ledger_record>();
   (void)globals.get<warning_manager_record>();
   (void)globals.get<panel_handler_record>();
   (void)globals.get<VehicleDamageRecord>();

@@ -347,6 +347,7 @@ private:
   std::vector<Vec3> path_;
   std::vector<float> along_; ///< metres from the path's start to each point
   std::vector<CrossingAhead> crossings_;
+  std::int32_t holding_for_ = -1; ///< the crossing of crossings_ it brakes for, while it does
   std::size_t progress_ = 0;
   float total_ = 0.0F;
   float cruise_ = 0.0F; ///< m/s

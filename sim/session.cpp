@@ -130,7 +130,18 @@ json Session::dispatch(const std::vector<Word>& words) {
       return *std::move(answer);
     }
   }
-  throw CommandError("unknown command '" + verb.text + "' (try: help)");
+  std::string names;
+  for (const Command& command : commands()) {
+    names += ' ';
+    names += command.name;
+  }
+  if (game_ != nullptr) {
+    for (const std::string_view usage : game_->usage_lines()) {
+      names += ' ';
+      names += usage.substr(0, usage.find(' '));
+    }
+  }
+  throw CommandError("unknown command '" + verb.text + "'; commands:" + names + " (help shows their usage)");
 }
 
 std::span<const QueryForm> Session::game_forms() const {
@@ -203,6 +214,13 @@ json Session::loaded(bool requested, std::string_view what) {
   return {{"scene", scenes.active_index()},
           {"scene_name", std::string(scenes.active_name())},
           {"frame", process_.clock().frame()}};
+}
+
+void Session::start() {
+  if (!process_.scenes().load(0)) {
+    throw CommandError("no scene 0");
+  }
+  step();
 }
 
 json Session::cmd_start(Words args) {
@@ -286,36 +304,52 @@ json Session::cmd_run_game(Words args) {
   return {{"frames", run.frames}, {"frame", clock.frame()}, {"time", clock.time()}};
 }
 
+Session::Waited Session::run_until(const std::function<bool()>& holds, std::uint64_t cap) {
+  for (std::uint64_t frames = 0;; ++frames) {
+    if (holds()) {
+      return {frames, true};
+    }
+    if (frames == cap) {
+      return {frames, false};
+    }
+    step();
+  }
+}
+
+Session::Waited Session::until_scene(std::string_view name, std::uint64_t cap) {
+  return run_until([&] { return process_.scenes().active_name() == name; }, cap);
+}
+
 json Session::cmd_until(Words args) {
   const Condition condition = parse_condition(args, game_forms());
   const std::uint64_t cap = parse_cap(args.subspan(condition.used));
   std::string last_error;
   json actual;
-  for (std::uint64_t frames = 0;; ++frames) {
-    bool ready = false;
-    try {
-      actual = evaluate(condition.query);
-      ready = true;
-    } catch (const NoSuchObject& error) {
-      // The subject may not exist yet (an object a later frame creates): keep
-      // going. Any other error (a typo in a field) cannot go away by waiting.
-      last_error = error.what();
-      actual = nullptr;
-    }
-    // A value that can never compare (a word where a number is needed) fails at once.
-    if (ready && holds(actual, condition.op, condition.value)) {
-      return {{"frames", frames}, {"frame", process_.clock().frame()}, {"actual", actual}};
-    }
-    if (frames == cap) {
-      json answer = {{"ok", false},
-                     {"error", "'" + condition.query.text + " " + std::string(op_text(condition.op)) + " " +
-                                   condition.value + "' did not hold within " + std::to_string(cap) +
-                                   " frames" + (ready ? "" : " (" + last_error + ")")},
-                     {"actual", actual}};
-      return answer;
-    }
-    step();
+  bool ready = false;
+  const Waited waited = run_until(
+      [&] {
+        ready = false;
+        try {
+          actual = evaluate(condition.query);
+          ready = true;
+        } catch (const NoSuchObject& error) {
+          // The subject may not exist yet (an object a later frame creates): keep
+          // going. Any other error (a typo in a field) cannot go away by waiting.
+          last_error = error.what();
+          actual = nullptr;
+        }
+        // A value that can never compare (a word where a number is needed) fails at once.
+        return ready && holds(actual, condition.op, condition.value);
+      },
+      cap);
+  if (waited.held) {
+    return {{"frames", waited.frames}, {"frame", process_.clock().frame()}, {"actual", actual}};
   }
+  return {{"ok", false},
+          {"error", "'" + condition.query.text + " " + std::string(op_text(condition.op)) + " " +
+                        condition.value + "' did not hold within " + std::to_string(cap) + " frames" +
+                        (ready ? "" : " (" + last_error + ")")},
+          {"actual", actual}};
 }
 
 } // namespace tav::sim

@@ -74,6 +74,27 @@ public:
   /// Every command's usage line, for help.
   [[nodiscard]] std::vector<std::string_view> usage_lines() const;
 
+  // The commands a program drives the game with (the autopilot), as typed
+  // calls: the script's `start`, `press` and `until` parse their words and
+  // call these, so both share one way in. Each throws CommandError for what
+  // the script command answers as an error.
+  struct Pressed {
+    std::string path;
+    std::string operation; ///< what the button's click is bound to
+  };
+  /// `start`: loads the opening scene and runs its first frame.
+  void start();
+  /// `press <path>`: a reachable, interactable button's click.
+  Pressed press(std::string_view path);
+  struct Waited {
+    std::uint64_t frames = 0;
+    bool held = false; ///< false: the cap came first
+  };
+  /// `until`: frames until `holds` answers true (checked before each), at most `cap` of them.
+  Waited run_until(const std::function<bool()>& holds, std::uint64_t cap);
+  /// `until state scene_name == <name>`.
+  Waited until_scene(std::string_view name, std::uint64_t cap);
+
   // For the commands a game adds (a CommandSet).
   [[nodiscard]] Process& process() { return process_; }
   [[nodiscard]] const SessionLimits& limits() const { return limits_; }

@@ -49,9 +49,8 @@ float number_word(const Word& word, std::string_view what) {
 
 } // namespace
 
-json Session::cmd_press(Words args) {
-  need_words(args, 1, 1, "press <path>");
-  const std::string& path = args[0].text;
+Session::Pressed Session::press(std::string_view at) {
+  const std::string path(at);
   auto& button = reachable_widget<Button>(process_.world(), path, "Button");
   if (!button.interactable) {
     throw CommandError("the button '" + path + "' is not interactable");
@@ -60,11 +59,20 @@ json Session::cmd_press(Words args) {
     throw CommandError("the button '" + path + "' is bound to nothing");
   }
   // Copy first: the operation may destroy the button or load a scene.
-  const json called = binding_view(button.on_click);
+  Pressed pressed{path, button.on_click.operation};
   if (!button.press()) {
-    throw CommandError("the button '" + path + "' calls " + called["operation"].get<std::string>() +
+    throw CommandError("the button '" + path + "' calls " + pressed.operation +
                        ", which did not run (its target is gone or has no such operation)");
   }
+  return pressed;
+}
+
+json Session::cmd_press(Words args) {
+  need_words(args, 1, 1, "press <path>");
+  const std::string& path = args[0].text;
+  // What the click is bound to, read before the press may destroy the button.
+  const json called = binding_view(reachable_widget<Button>(process_.world(), path, "Button").on_click);
+  press(path);
   json answer = {{"pressed", path}};
   answer.update(called);
   return answer;

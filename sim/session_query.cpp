@@ -205,16 +205,20 @@ json Session::evaluate(const Query& query) {
     }
     return pick(last_answer_, query.field, "the last answer");
   }
-  if (kind != "ads" && game_ != nullptr) {
+  if (kind == "ads") {
+    const json view = ads_view(process_);
+    const std::string& name = query.args[0];
+    if (name == "calls" || name == "total" || name.starts_with("calls.")) {
+      return pick(view, name, "the ad calls");
+    }
+    return view.at("counts").value(name, 0);
+  }
+  // The rest are the game's; a form the protocol lists but answers here
+  // nowhere is a fault to name, not another form's answer.
+  if (game_ != nullptr) {
     return game_->query(query);
   }
-  // ads
-  const json view = ads_view(process_);
-  const std::string& name = query.args[0];
-  if (name == "calls" || name == "total" || name.starts_with("calls.")) {
-    return pick(view, name, "the ad calls");
-  }
-  return view.at("counts").value(name, 0);
+  throw CommandError("no query '" + kind + "' is answered here");
 }
 
 json Session::cmd_expect(Words args) {

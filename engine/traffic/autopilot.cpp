@@ -106,6 +106,7 @@ void Autopilot::replan(const RoadNetwork& roads, const Route& route, float cruis
   still_for_ = 0.0F;
   queue_gap_ = -1.0F;
   queue_crossing_ = 0;
+  holding_for_ = -1;
 }
 
 // Where the route enters each crossing and the way it takes through it.
@@ -212,26 +213,44 @@ float Autopilot::traffic_speed(const TrafficSpawner& traffic, const Pose& pose, 
   if (gap < traffic.look_ahead) {
     target = stopping_speed(traffic_braking, gap - keep_behind);
   }
+  // Only what holds the vehicle back counts as a wait: a car or a busy
+  // crossing further on than the vehicle could stop short of at walking
+  // pace leaves it standing for another reason (a kerb, a wall).
+  const bool queued = target < wants_to_move;
   std::int32_t busy = 0;
   // Only the next crossing matters. They lie in order along the way: it is
   // the first not yet reached.
   const auto next = std::partition_point(crossings_.begin(), crossings_.end(),
                                          [s](const CrossingAhead& c) { return c.along <= s; });
-  if (next != crossings_.end()) {
+  if (next == crossings_.end()) {
+    holding_for_ = -1;
+  } else {
     const CrossingAhead& crossing = *next;
     const float to_line = crossing.along - s - player_half_length - stop_line;
     const auto index = static_cast<std::size_t>(crossing.crossing);
     const CrossingTurn* turn = index < traffic.turns.size() ? &traffic.turns[index] : nullptr;
     const bool can_stop = to_line >= pose.speed * pose.speed / (2.0F * traffic_braking);
-    if (turn != nullptr && turn->inside > 0 && turn->way != crossing.way && can_stop) {
-      target = std::min(target, stopping_speed(comfortable_braking, to_line));
-      busy = turn->inside * 1000 + turn->way;
+    const bool busy_across = turn != nullptr && turn->inside > 0 && turn->way != crossing.way;
+    // Once it brakes for a busy crossing it keeps braking up to the line,
+    // even when the brake lags its plan and the stop is no longer a
+    // comfortable one: the way through the cross traffic is only for a
+    // vehicle that was already too close when the crossing filled.
+    const auto ahead = static_cast<std::int32_t>(next - crossings_.begin());
+    const bool holding = holding_for_ == ahead && to_line > 0.0F;
+    holding_for_ = busy_across && (can_stop || holding) ? ahead : -1;
+    if (busy_across && (can_stop || holding)) {
+      const float at_line = stopping_speed(comfortable_braking, to_line);
+      target = std::min(target, at_line);
+      if (at_line < wants_to_move) {
+        busy = turn->inside * 1000 + turn->way;
+      }
     }
   }
   // A queue that creeps on, or a crossing the traffic goes through, is moving:
   // waiting there is not being stuck.
-  if (std::abs(gap - queue_gap_) > queue_moves || busy != queue_crossing_) {
-    queue_gap_ = gap;
+  const float held_gap = queued ? gap : traffic.look_ahead;
+  if (std::abs(held_gap - queue_gap_) > queue_moves || busy != queue_crossing_) {
+    queue_gap_ = held_gap;
     queue_crossing_ = busy;
     still_for_ = 0.0F;
   }

@@ -15,19 +15,24 @@ namespace tav::game {
 enum class FailReason : std::uint8_t { none, broke, unhappy, time_up };
 
 struct FailReasonRow {
-  std::string_view name;  ///< as a script reads the field
-  std::string_view words; ///< as the player reads the panel
+  std::string_view name;   ///< as a script reads the field
+  std::string_view words;  ///< as the player reads the panel
+  std::string_view ledger; ///< as the level's ledger (and the balance report) keeps it
 };
 
 inline constexpr std::array<FailReasonRow, 4> fail_reasons{{
-    {"none", ""},
-    {"broke", "Your earnings fell below $ 0"},
-    {"unhappy", "Your passenger was too unhappy"},
-    {"time_up", "Time is up"},
+    {"none", "", ""},
+    {"broke", "Your earnings fell below $ 0", "earnings below 0"},
+    {"unhappy", "Your passenger was too unhappy", "passengers unhappy"},
+    {"time_up", "Time is up", "out of time"},
 }};
 
 [[nodiscard]] constexpr std::string_view fail_words(FailReason reason) {
   return fail_reasons[static_cast<std::size_t>(reason)].words;
+}
+
+[[nodiscard]] constexpr std::string_view fail_ledger_words(FailReason reason) {
+  return fail_reasons[static_cast<std::size_t>(reason)].ledger;
 }
 
 } // namespace tav::game

@@ -1,4 +1,5 @@
 #include "game/level/game_manager.hpp"
+#include "game/level/level_ledger.hpp"
 
 #include "game/ads/ad_placements.hpp"
 #include "game/common/number_text.hpp"
@@ -45,6 +46,9 @@ void game_manager::on_create() {
   failed_by = FailReason::none;
   stars_won = 0;
   record.s = 0;
+  auto& ledger = p.globals().get<level_ledger_record>();
+  ledger = level_ledger_record{};
+  ledger.started = p.clock().time();
   set_sound_music();
   set_controls();
   set_map_turn();
@@ -151,6 +155,8 @@ void game_manager::run_challenge_clock() {
       failed_by = FailReason::time_up;
       set_text(fail_why, std::string(fail_words(failed_by)));
     }
+    note_level_result(p.globals().get<level_ledger_record>(), p.clock().time(), "failed",
+                      fail_ledger_words(FailReason::time_up));
     set_shown(game_fail, true);
     p.clock().set_time_scale(time_scale::after_result);
   }

@@ -3,6 +3,7 @@
 // level when the popup is hidden.
 
 #include "game/level/game_manager.hpp"
+#include "game/level/level_ledger.hpp"
 
 #include "game/common/number_text.hpp"
 #include "game/common/operation_names.hpp"
@@ -28,6 +29,9 @@ void game_manager::set_fine() {
   stats.current_earning -= stats.fine_cost;
   show_earnings();
   add(p.store(), keys::player_cash, -std::int64_t{stats.fine_cost});
+  auto& ledger = p.globals().get<level_ledger_record>();
+  ++ledger.fines;
+  ledger.fines_paid += stats.fine_cost;
   invoke(operation_name<&game_manager::cancel>, charge_popup_seconds);
 }
 
@@ -39,6 +43,9 @@ void game_manager::set_fuel() {
   stats.current_earning -= stats.fuel_cost;
   show_earnings();
   add(p.store(), keys::player_cash, -std::int64_t{stats.fuel_cost});
+  auto& ledger = p.globals().get<level_ledger_record>();
+  ++ledger.refuels;
+  ledger.fuel_paid += stats.fuel_cost;
   stats.current_gas = 1.0F;
   invoke(operation_name<&game_manager::cancel>, charge_popup_seconds);
 }

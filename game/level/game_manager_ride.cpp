@@ -1,6 +1,7 @@
 // Boarding, delivery, the score popup and the level's result.
 
 #include "game/level/game_manager.hpp"
+#include "game/level/level_ledger.hpp"
 
 #include "game/ads/ad_placements.hpp"
 #include "game/common/earnings_label.hpp"
@@ -107,6 +108,9 @@ void game_manager::get_tar() {
   invoke(operation_name<&game_manager::cancel>, boarding_popup_seconds);
   stats.current_earning += boarding_bonus;
   show_earnings();
+  auto& ledger = p.globals().get<level_ledger_record>();
+  ++ledger.boardings;
+  ledger.bonuses += boarding_bonus;
 }
 
 void game_manager::get_rew() {
@@ -131,6 +135,9 @@ void game_manager::get_rew() {
     sound->play();
   }
   add(p.store(), keys::player_cash, fare);
+  auto& ledger = p.globals().get<level_ledger_record>();
+  ++ledger.deliveries;
+  ledger.fares += fare;
   set_score();
 }
 
@@ -159,6 +166,7 @@ void game_manager::set_score() {
           level, static_cast<std::int32_t>(std::min<std::int64_t>(2 * std::int64_t{level},
                                                                   std::numeric_limits<std::int32_t>::max())));
       add(store, keys::player_stars, gain);
+      p.globals().get<level_ledger_record>().stars += gain;
       stats.current_stars += gain;
       stars_won += gain;
       if (stats.current_stars < stats.total_stars) {
@@ -199,6 +207,7 @@ void game_manager::complete_level() {
     what = "Stars won: " + plain_number(stars_won) + "    " + what;
   }
   set_text(com_what, what);
+  note_level_result(p.globals().get<level_ledger_record>(), p.clock().time(), "complete");
   set_shown(game_com, true);
   call_placement<&AdsManager::onlevelcompletenew>(p);
   p.clock().set_time_scale(time_scale::after_result);
@@ -244,6 +253,8 @@ void game_manager::fail_level(FailReason reason) {
   Process& p = process();
   failed_by = reason;
   set_text(fail_why, std::string(fail_words(reason)));
+  note_level_result(p.globals().get<level_ledger_record>(), p.clock().time(), "failed",
+                    fail_ledger_words(reason));
   set_shown(game_fail, true);
   p.clock().set_time_scale(time_scale::after_result);
   p.globals().get<game_stats_record>().current_earning = 0;

@@ -35,6 +35,12 @@ constexpr std::int32_t most_lost_routes = 3;
 constexpr double backing_seconds = 2.0;
 /// Steering while backing off, either way.
 constexpr float backing_steer = 0.6F;
+/// m free behind that backing off asks for, and its m/s.
+constexpr float backing_room = 2.5F;
+constexpr float backing_speed = 1.5F;
+/// m/s of roll either way that holding still answers, and the pedal per m/s.
+constexpr float hold_roll = 0.02F;
+constexpr float hold_gain = 2.0F;
 /// Before a frame a tow, a stall and a warning; after it a boarding, a
 /// delivery, a dent and the result: room for them all is taken once.
 constexpr std::size_t most_events_a_frame = 8;
@@ -55,6 +61,21 @@ std::string status_of(const Object& stop) {
 bool held(const VehicleController& vehicle) {
   const auto* body = vehicle.object().get<RigidBody>();
   return body != nullptr && body->kind == BodyKind::kinematic;
+}
+
+/// Stands where it is: the brake only while rolling on (below walking pace
+/// the brake pedal reverses, and a held brake backs the taxi into whatever
+/// is behind), a touch of throttle against a roll back.
+void hold_still(VehicleController& taxi) {
+  const auto* body = taxi.object().get<RigidBody>();
+  const float along = body == nullptr ? 0.0F : glm::dot(body->velocity(), forward_of(taxi.object()));
+  if (along > hold_roll) {
+    taxi.set_inputs(0.0F, std::clamp(along * hold_gain, 0.0F, 1.0F), 0.0F);
+  } else if (along < -hold_roll) {
+    taxi.set_inputs(std::clamp(-along * hold_gain, 0.0F, 1.0F), 0.0F, 0.0F);
+  } else {
+    taxi.set_inputs(0.0F, 0.0F, 0.0F);
+  }
 }
 
 game_manager* level_manager(Process& process) {
@@ -294,8 +315,22 @@ void ride_driver::drive_to_stop(Process& process, VehicleController& taxi) {
 }
 
 void ride_driver::back_off(Process& process, VehicleController& taxi) {
-  // The brake pedal reverses below walking pace; each try turns the other way.
-  taxi.set_inputs(0.0F, 1.0F, lost_ % 2 == 0 ? backing_steer : -backing_steer);
+  // The brake pedal reverses below walking pace; each try turns the other
+  // way. Never into a car behind: with one close it stands instead.
+  const auto* traffic = traffic_.get(process.world());
+  const Object& object = taxi.object();
+  const float room_behind = traffic == nullptr ? std::numeric_limits<float>::max()
+                                               : traffic->gap_ahead(object.world_position(),
+                                                                    -forward_of(object), player_half_length);
+  const auto* body = object.get<RigidBody>();
+  const float along = body == nullptr ? 0.0F : glm::dot(body->velocity(), forward_of(object));
+  const float steer = lost_ % 2 == 0 ? backing_steer : -backing_steer;
+  if (room_behind < backing_room) {
+    hold_still(taxi);
+  } else {
+    // At a walk: a car that comes up behind is still stopped for.
+    taxi.set_inputs(0.0F, along < -backing_speed ? 0.0F : 1.0F, steer);
+  }
   waited_ += process.clock().delta_time();
   if (waited_ > backing_seconds) {
     phase_ = Phase::choosing;
@@ -303,7 +338,7 @@ void ride_driver::back_off(Process& process, VehicleController& taxi) {
 }
 
 void ride_driver::wait_at_stop(Process& process, VehicleController& taxi) {
-  taxi.set_inputs(0.0F, 1.0F, 0.0F);
+  hold_still(taxi);
   waited_ += process.clock().delta_time();
   const Object* stop = stop_.get();
   if (stop == nullptr || status_of(*stop) != stop_status_) {

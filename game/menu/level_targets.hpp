@@ -2,6 +2,7 @@
 // What a chosen level plays against: the career's star totals and the
 // challenge's drops and time.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -17,6 +18,14 @@ inline constexpr std::array<std::int32_t, 10> career_star_targets{7, 15, 21, 35,
     return 0;
   }
   return career_star_targets[static_cast<std::size_t>(level - 1)];
+}
+
+/// Deliveries a replay of career level `level` plays (it gains nothing and
+/// never completes): as many as its first win could take, every one at the
+/// least gain (the level's number) from the level before's target to its own.
+[[nodiscard]] constexpr std::int32_t career_replay_deliveries(std::int32_t level) {
+  const std::int32_t stars = career_star_target(level) - career_star_target(level - 1);
+  return level < 1 ? 0 : std::max<std::int32_t>(1, (stars + level - 1) / level);
 }
 
 /// Seconds on the clock of challenge level n: 260 per level, computed in

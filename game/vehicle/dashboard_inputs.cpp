@@ -1,6 +1,8 @@
 #include "game/vehicle/dashboard_inputs.hpp"
 
 #include "game/common/earnings_label.hpp"
+#include "game/level/level_ledger.hpp"
+
 #include "game/common/number_text.hpp"
 #include "game/common/operation_names.hpp"
 #include "game/common/refs.hpp"
@@ -119,6 +121,10 @@ void DashboardInputs::GetValues() {
 
   auto& damage = p.globals().get<VehicleDamageRecord>();
   if (damage.is_damage) {
+    // A touch too light to dent is still felt by the passengers.
+    if (damage.damage_rate >= vehicle->min_collision_force) {
+      ++p.globals().get<level_ledger_record>().dents;
+    }
     dash.d_l += damage.damage_rate / -100.0F;
     set_emoji(dash.d_l);
     damage.is_damage = false;
@@ -168,6 +174,7 @@ void DashboardInputs::set_emoji(float level) {
   }
   invoke(operation_name<&DashboardInputs::cancel>, penalty_popup_seconds);
   stats.current_earning -= row->penalty;
+  p.globals().get<level_ledger_record>().damage_paid += row->penalty;
   show_earnings(earns, stats.current_earning);
 }
 

@@ -1,5 +1,6 @@
 #include "level_fixture.hpp"
 
+#include "game/level/level_ledger.hpp"
 #include "game/level/warning_manager_record.hpp"
 #include "game/menu/ui_manager_record.hpp"
 
@@ -59,9 +60,14 @@ TEST_F(ChallengeClock, TimeOutFailsTheLevelWithOneAdCall) {
   EXPECT_EQ(ad_calls("onlevelFailnew"), 1U);
   EXPECT_EQ(text("hud/timer/m_time"), "0"); // cut towards zero
   EXPECT_EQ(text("hud/game_fail/fail_why"), "Time is up");
+  const auto& ledger = record<level_ledger_record>();
+  EXPECT_EQ(ledger.result, "failed");
+  EXPECT_EQ(ledger.why, "out of time");
+  const double ended = ledger.ended;
 
   const float after_time_out = stats().time_left;
   frames(300);
+  EXPECT_EQ(ledger.ended, ended);               // the result came once
   EXPECT_LT(stats().time_left, after_time_out); // still running, slowed
   EXPECT_TRUE(shown("hud/game_fail"));
   EXPECT_EQ(ad_calls("onlevelFailnew"), 1U);

@@ -2,6 +2,8 @@
 
 #include "ride_scene.hpp"
 
+#include "game/level/level_ledger.hpp"
+
 #include <limits>
 #include <map>
 #include <set>
@@ -250,14 +252,20 @@ TEST_F(RideOutcome, TheFailureTestByModeEarningsAndMood) {
     const char* mode;
     std::int32_t earnings, happiness;
     bool fails;
-    const char* why; ///< the failed panel's line: the first rule that holds
+    const char* why;    ///< the failed panel's line: the first rule that holds
+    const char* ledger; ///< the same reason as the level's ledger keeps it
   } cases[] = {
-      {"free", -1, 1, true, broke},         {"free", 0, 20, false, ""},
-      {"career", 50, 4, false, ""},         {"career", 50, 5, true, unhappy},
-      {"career", 50, 8, true, unhappy},     {"career", 50, 20, true, unhappy},
-      {"challenge", 50, 2, false, ""},      {"challenge", 50, 4, true, unhappy},
-      {"challenge", 50, 20, true, unhappy}, {"challenge", -5, 8, true, broke},
-      {"career", 0, 1, false, ""},
+      {"free", -1, 1, true, broke, "earnings below 0"},
+      {"free", 0, 20, false, "", ""},
+      {"career", 50, 4, false, "", ""},
+      {"career", 50, 5, true, unhappy, "passengers unhappy"},
+      {"career", 50, 8, true, unhappy, "passengers unhappy"},
+      {"career", 50, 20, true, unhappy, "passengers unhappy"},
+      {"challenge", 50, 2, false, "", ""},
+      {"challenge", 50, 4, true, unhappy, "passengers unhappy"},
+      {"challenge", 50, 20, true, unhappy, "passengers unhappy"},
+      {"challenge", -5, 8, true, broke, "earnings below 0"},
+      {"career", 0, 1, false, "", ""},
   };
   for (const auto& c : cases) {
     const std::size_t calls_before = ad_calls("onlevelFailnew");
@@ -269,6 +277,8 @@ TEST_F(RideOutcome, TheFailureTestByModeEarningsAndMood) {
     EXPECT_EQ(text("hud/game_fail/fail_why"), c.why) << c.mode << " earnings " << c.earnings;
     // Several failing conditions still fail the level once.
     EXPECT_EQ(ad_calls("onlevelFailnew") - calls_before, c.fails ? 1U : 0U) << c.mode;
+    EXPECT_EQ(record<level_ledger_record>().result, c.fails ? "failed" : "") << c.mode;
+    EXPECT_EQ(record<level_ledger_record>().why, c.ledger) << c.mode;
     if (failed) {
       EXPECT_FLOAT_EQ(process.clock().time_scale(), 0.001F);
       EXPECT_EQ(stats().current_earning, 0);
@@ -359,6 +369,48 @@ TEST_F(RideOutcome, ACompletedLevelPaysNoMoreWalks) {
   EXPECT_EQ(stats().current_earning, earned);
   EXPECT_EQ(store().get_int("player_license"), 2);
   EXPECT_EQ(ad_calls("onlevelcompletenew"), 1U);
+}
+
+// The level's ledger: each step writes down what it did, a new level starts
+// it afresh, and a walk or a charge after the result changes nothing.
+TEST_F(RideOutcome, TheLedgerWritesDownEveryStepOfTheLevelUntilItsResult) {
+  auto& ledger = record<level_ledger_record>();
+  ledger.deliveries = 9; // left from the level before
+  store().set_int("p_lvl_ch", 2);
+  store().set_int("player_license", 2);
+  stats().total_drops = 2;
+  stats().current_drops = 0;
+  start_in("challenge");
+  EXPECT_EQ(ledger.deliveries, 0);
+  EXPECT_EQ(ledger.result, "");
+  stats().current_happiness = 1;
+  stats().fuel_cost = 30;
+  manager().get_tar();
+  manager().set_fine();
+  manager().set_fuel();
+  manager().get_rew();
+  const std::int32_t first_fare = ledger.fares;
+  EXPECT_GT(first_fare, 0);
+  manager().get_tar();
+  manager().get_rew(); // the second drop completes the level
+  ASSERT_TRUE(shown("hud/game_com"));
+  EXPECT_EQ(ledger.result, "complete");
+  EXPECT_EQ(ledger.boardings, 2);
+  EXPECT_EQ(ledger.deliveries, 2);
+  EXPECT_EQ(ledger.bonuses, 20);
+  EXPECT_GT(ledger.fares, first_fare);
+  EXPECT_EQ(ledger.fines, 1);
+  EXPECT_EQ(ledger.fines_paid, stats().fine_cost); // the rank's fine
+  EXPECT_EQ(ledger.refuels, 1);
+  EXPECT_EQ(ledger.fuel_paid, 30);
+  EXPECT_EQ(ledger.stars, 0); // a challenge gains none
+  EXPECT_GE(ledger.ended, ledger.started);
+  EXPECT_EQ(ledger.why, "");
+  const level_ledger_record done = ledger;
+  manager().get_tar();
+  manager().get_rew();
+  EXPECT_EQ(ledger.deliveries, done.deliveries);
+  EXPECT_EQ(ledger.boardings, done.boardings);
 }
 
 TEST_F(RideOutcome, AChallengeCompletedBeforeTheClockRunsOutDoesNotTimeOut) {

@@ -209,6 +209,44 @@ TEST_F(TownTest, ATaxiAndACarWaitingForEachOtherAtACrossingIsStuck) {
   EXPECT_NEAR(car.s, car_s, 0.5F);
 }
 
+// The taxi stands (a kerb holds it: here its pedals are dead) while the
+// next crossing, well ahead, is busy with one way after another. That
+// crossing holds nothing back, so its traffic is no wait: the autopilot
+// calls it stuck within its 30 s instead of standing there for ever.
+TEST_F(TownTest, ATaxiHeldShortOfABusyCrossingFarAheadIsStuck) {
+  start_town(0.0F);
+  const auto lane = std::find_if(roads().links.begin(), roads().links.end(),
+                                 [](const LaneLink& l) { return l.ends_at >= 0 && l.length > 25.0F; });
+  ASSERT_NE(lane, roads().links.end());
+  const auto lane_index = static_cast<std::int32_t>(lane - roads().links.begin());
+  put_taxi(lane_index, 1.0F);
+  Object& o = taxi().object();
+  const Vec3 forward = o.world_rotation() * Vec3(0.0F, 0.0F, 1.0F);
+  const Object& stop = object("stops/stop_7/detector");
+  const Route route = roads().route(o.world_position(), forward, stop.world_position(),
+                                    stop.world_rotation() * Vec3(0.0F, 0.0F, 1.0F));
+  ASSERT_TRUE(route.found());
+  ASSERT_GT(route.links.size(), 1U);
+  ASSERT_EQ(route.links[0], lane_index);
+  const LaneLink& through = roads().links[static_cast<std::size_t>(route.links[1])];
+  ASSERT_GE(through.crossing, 0);
+  taxi().can_control = false;
+  taxi().ai_driven = false;
+  Autopilot pilot(roads(), route, 30.0F);
+  AutopilotState state = AutopilotState::driving;
+  int frame = 0;
+  for (; frame < 120 * 60 && state == AutopilotState::driving; ++frame) {
+    // Another way through every second, never the taxi's.
+    CrossingTurn& turn = traffic().turns[static_cast<std::size_t>(through.crossing)];
+    turn.inside = 1;
+    turn.way = route.links[1] + 1 + (frame / 60) % 2;
+    state = pilot.drive(taxi(), &traffic());
+    process.frame();
+  }
+  EXPECT_EQ(state, AutopilotState::lost);
+  EXPECT_LT(frame, 40 * 60);
+}
+
 TEST_F(TownTest, ARouteFoundIntoUsedStorageIsTheFreshRoute) {
   start_town(0.0F);
   const Vec3 north(0.0F, 0.0F, 1.0F);

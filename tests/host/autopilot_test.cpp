@@ -6,6 +6,7 @@
 #include "adapter/autopilot.hpp"
 #include "game/level/game_manager.hpp"
 #include "game/level/game_manager_record.hpp"
+#include "game/menu/level_targets.hpp"
 #include "game/state/game_stats.hpp"
 #include "game/state/settings_keys.hpp"
 #include "host/autopilot_run.hpp"
@@ -179,6 +180,20 @@ TEST(Autopilot, PlaysTheNewestCareerLevelAndComesBackThroughNext) {
     EXPECT_GT(delivery["fare"].get<int>(), 0) << delivery.dump();
   }
   EXPECT_EQ(played.events.back()["event"], "scene");
+  // Each level's record, from the level's own ledger, after its result.
+  const std::vector<json> records = played.of("level");
+  ASSERT_EQ(records.size(), 3U);
+  int deliveries = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(records[i]["level"], i + 1);
+    EXPECT_EQ(records[i]["result"], "complete");
+    EXPECT_EQ(records[i]["won"], true);
+    EXPECT_GT(records[i]["stars_gained"].get<int>(), 0);
+    EXPECT_EQ(records[i]["boardings"], records[i]["deliveries"]);
+    deliveries += records[i]["deliveries"].get<int>();
+  }
+  EXPECT_EQ(played.summary["deliveries"], deliveries);
+  EXPECT_EQ(records.back()["cash"], played.summary["cash"]);
 }
 
 TEST(Autopilot, ChallengeLevelsOpenWithTheRankTheyRaise) {
@@ -251,6 +266,37 @@ TEST(Autopilot, StopsWhenTheModeHasNoLevelLeftToWin) {
   EXPECT_EQ(played.chosen_levels(), (std::vector<int>{10}));
   EXPECT_EQ(played.summary["levels_won"], 1);
   EXPECT_EQ(played.summary["finished"], true);
+}
+
+// A career finished before the run opens level 10 only as a replay, which
+// never completes: the autopilot plays its deliveries, leaves through the
+// pause panel and calls it a replay, neither won nor lost; then the mode is done.
+TEST(Autopilot, AFinishedCareerIsReplayedToItsDeliveriesAndLeftThroughThePausePanel) {
+  TeleportRide ride;
+  const Played played = play({sim::AutopilotMode::career, 5}, &ride, [](Store& store) {
+    first_run_then(store, [](Store& s) {
+      write(s, game::keys::career_level, 11);
+      write(s, game::keys::player_stars, 100);
+    });
+  });
+  EXPECT_FALSE(played.summary.contains("error")) << played.summary.dump();
+  EXPECT_EQ(played.chosen_levels(), (std::vector<int>{10}));
+  EXPECT_EQ(played.of("choice").front().value("replay", false), true);
+  const std::vector<json> results = played.of("result");
+  ASSERT_EQ(results.size(), 1U);
+  EXPECT_EQ(results[0]["result"], "replay");
+  ASSERT_EQ(played.of("level").size(), 1U);
+  EXPECT_EQ(played.of("level").front()["result"], "replay");
+  EXPECT_EQ(played.of("level").front()["stars_gained"], 0);
+  EXPECT_EQ(results[0]["won"], false);
+  EXPECT_EQ(played.summary["replays"], 1);
+  EXPECT_EQ(played.summary["levels_won"], 0);
+  EXPECT_EQ(played.summary["levels_lost"], 0);
+  EXPECT_EQ(played.summary["deliveries"], game::career_replay_deliveries(10));
+  EXPECT_EQ(played.summary["finished"], true);
+  // Back on the menu through the pause panel, nothing gained.
+  EXPECT_EQ(played.events.back()["event"], "scene");
+  EXPECT_EQ(played.summary["stars"], 100);
 }
 
 TEST(Autopilot, AFreeRideEndsThroughThePausePanel) {

@@ -132,7 +132,8 @@ TEST_F(SessionTest, BadInputAnswersAnErrorAndTheRunGoesOn) {
   ok("start");
   const std::pair<const char*, const char*> cases[] = {
       {"dance", "unknown command"},
-      {"\"start\"", "unknown command"}, // a quoted word is a value, never a command
+      {"dance", "commands: start load frames"}, // the choices, to correct a slip
+      {"\"start\"", "unknown command"},         // a quoted word is a value, never a command
       {"store get \"status 1", "unterminated quote"},
       {"frames abc", "not a frame count"},
       {"frames -1", "not a frame count"},
