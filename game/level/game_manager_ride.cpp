@@ -191,6 +191,7 @@ void game_manager::complete_level() {
   set_shown(game_com, true);
   call_placement<&AdsManager::onlevelcompletenew>(p);
   p.clock().set_time_scale(time_scale::after_result);
+  p.request_checkpoint(); // the result is out of the save log at once
 }
 
 void game_manager::cancel() {
@@ -230,6 +231,7 @@ void game_manager::fail_level() {
   Process& p = process();
   set_shown(game_fail, true);
   p.clock().set_time_scale(time_scale::after_result);
+  p.request_checkpoint();
   p.globals().get<game_stats_record>().current_earning = 0;
   show_earnings();
   call_placement<&AdsManager::onlevelFailnew>(p);
