@@ -120,6 +120,30 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"ad finish", "no ad is showing"}, CommandCase{"ad close now", "usage"},
                       CommandCase{"ad fill admob", "usage"}));
 
+TEST(AdCommand, ACardIsClosedOnlyOnceItsCloseButtonShows) {
+  HostOptions options;
+  options.memory_store = true;
+  options.ads = AdProfile::house;
+  auto process = start_game(options);
+  sim::HeadlessFrames frames;
+  sim::GameSession session(*process, frames);
+  // The start-up's interstitial (a still ad, closable at once) goes first.
+  for (const char* line : {"start", "until ad showing.kind == interstitial", "ad close",
+                           "until state scene_name == menu", "run 2", "press main_ui/videooriginalbtn"}) {
+    ASSERT_TRUE(json::parse(*session.handle(line))["ok"].get<bool>()) << line;
+  }
+  json answer = json::parse(*session.handle("ad"));
+  ASSERT_EQ(answer["ad"]["showing"]["closable_after"], 5.0) << answer.dump();
+  answer = json::parse(*session.handle("ad close"));
+  EXPECT_NE(answer.value("error", "").find("cannot be closed yet: its close button shows in"),
+            std::string::npos)
+      << answer.dump();
+  EXPECT_FALSE(json::parse(*session.handle("ad"))["ad"]["showing"].is_null()) << "still on screen";
+  (void)session.handle("run 5");
+  answer = json::parse(*session.handle("ad close"));
+  EXPECT_EQ(answer["ad"]["how"], "closed") << answer.dump();
+}
+
 TEST(AdCommand, AStillAdCanOnlyBeClosedAndAdsOffRefusesFills) {
   HostOptions options;
   options.memory_store = true;
