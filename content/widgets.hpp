@@ -91,7 +91,7 @@ inline Text& make_saving_notice(World& world, Object* parent, Object& watcher) {
 /// `parent`, shown when the store started from a damaged file; `watcher`
 /// carries what fills it.
 inline Text& make_damage_notice(World& world, Object* parent, Object& watcher) {
-  Text& label = make_label(world, parent, "save_damaged", {90.0F, 610.0F, 1100.0F, 40.0F}, {}, 18.0F);
+  Text& label = make_label(world, parent, "save_damaged", {90.0F, 556.0F, 1100.0F, 40.0F}, {}, 18.0F);
   label.color = Color{1.0F, 0.35F, 0.3F, 1.0F};
   set_look(label.object(), look(LookKind::banner, {}, Icon::warning, ColourRole::bad), Layer::notice);
   label.object().set_active(false);
