@@ -120,7 +120,8 @@ fs::path copy_as_killed(const fs::path& dir) {
 }
 
 // Flips one random bit of the save log in `copy` and opens it.
-void damage_copy(const fs::path& copy, const Progress& undamaged, std::mt19937_64& random, DamageCount& count) {
+void damage_copy(const fs::path& copy, const Progress& undamaged, std::mt19937_64& random,
+                 DamageCount& count) {
   const fs::path wal = copy / "settings.db-wal";
   std::error_code error;
   const auto size = fs::file_size(wal, error);
