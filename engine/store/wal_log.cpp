@@ -151,7 +151,8 @@ std::optional<std::string> log_damage(const fs::path& file) {
   }
   if (log.cut_off > 0) {
     return "its write-ahead log has a damaged frame after " + std::to_string(log.replayed) +
-           " good ones, which cuts off " + std::to_string(log.cut_off) + " committed frames";
+           " good ones; SQLite would leave out the " + std::to_string(log.cut_off) +
+           " committed frames from it on";
   }
   const auto shm = read_small_file(fs::path(file.native() + "-shm"), largest);
   if (shm) {

@@ -19,8 +19,9 @@ struct WalLog {
   std::uint32_t page_size = 0;
   std::uint64_t whole_frames = 0; ///< frames the file's length holds
   std::uint64_t replayed = 0;     ///< frames SQLite takes: the valid run up to its last commit
-  /// Committed frames of this log's salts past the replayed ones, each
-  /// whose checksum holds from the frame before it: a damaged frame cut them off.
+  /// Frames past the replayed ones up to the last commit of this log's salts
+  /// whose checksum holds from the frame before it: the damaged frame and
+  /// the committed ones after it, which SQLite leaves out.
   std::uint64_t cut_off = 0;
   /// The newest committed image of each page: where its bytes start in the
   /// log. With `include_cut_off`, images from the frames cut off count too.
