@@ -9,6 +9,7 @@
 #include "sim/views.hpp"
 
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace tav::sim {
@@ -161,6 +162,15 @@ json GameCommands::cmd_ad(Words args) {
     const auto showing = sim.showing();
     if (!showing) {
       throw CommandError("no ad is showing");
+    }
+    // The player closes a card with its close button, which shows only after closable_after.
+    if (const double now = process_.clock().unscaled_time();
+        ending->second == AdEnding::closed && !showing->closable(now)) {
+      std::ostringstream wait;
+      wait << showing->closable_after - (now - showing->shown_at);
+      throw CommandError("the " + std::string(name_of(showing->network)) + " " +
+                         std::string(name_of(showing->kind)) +
+                         " cannot be closed yet: its close button shows in " + wait.str() + " s");
     }
     if (!sim.end_showing(ending->second)) {
       throw CommandError("the " + std::string(name_of(showing->network)) + " " +

@@ -110,11 +110,16 @@ RoadNetwork& road_network(World& world) {
   return *network;
 }
 
-void check_can_drive(Process& process, const VehicleController& vehicle) {
+// A held vehicle is kinematic: a boarding walk, a countdown stop's walk or a popup keeps it where it is.
+void check_not_held(const VehicleController& vehicle) {
   const RigidBody* body = vehicle.object().get<RigidBody>();
   if (body == nullptr || body->kind != BodyKind::dynamic) {
     throw CommandError(vehicle.object().path() + " is held (kinematic); nothing can drive it now");
   }
+}
+
+void check_can_drive(Process& process, const VehicleController& vehicle) {
+  check_not_held(vehicle);
   if (!vehicle.can_control) {
     throw CommandError(vehicle.object().path() + " cannot be controlled now");
   }
@@ -185,6 +190,8 @@ json GameCommands::cmd_place(Words args) {
   World& world = process_.world();
   VehicleController& vehicle = player_vehicle(world);
   Object& stop = stop_named(world, args[0].text);
+  // Moving a taxi a walk holds would start a second boarding on top of the first.
+  check_not_held(vehicle);
   const Volume volume = detector_of(stop);
   const RoadNetwork& network = road_network(world);
   // On the lane the volume covers, facing along it, at rest.

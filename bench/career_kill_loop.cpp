@@ -6,7 +6,12 @@
 // stars of a result, the level after one won), progress never goes back, and
 // nothing is found damaged. Not a test: it takes a while.
 //
-//   career_kill_loop [runs=1000] [longest delay in milliseconds=2000] [seed=1]
+// With "damage", after each kill a copy of the folder gets one random bit of
+// its save log flipped and is opened: the damage must cost at most the level
+// being played (the level reached and the rank never fall behind the
+// undamaged copy's) and any loss must be reported.
+//
+//   career_kill_loop [runs=1000] [longest delay in milliseconds=2000] [seed=1] [damage]
 
 #include "engine/store/sqlite_store.hpp"
 
@@ -91,6 +96,79 @@ Told run_once(const fs::path& dir, std::chrono::milliseconds delay) {
   return told;
 }
 
+Progress read_progress(const fs::path& dir, tav::Log& log) {
+  const auto store = tav::SqliteStore::open(dir, log);
+  return {store->get_int("player_stars"), store->get_int("career_level"), store->get_int("player_license")};
+}
+
+struct DamageCount {
+  int copies = 0;   ///< kills whose folder had a log to damage
+  int reported = 0; ///< the open said the log was damaged
+  int lost = 0;     ///< the damaged copy held less than the undamaged one
+  int lost_untold = 0;
+  int beyond_level = 0; ///< lost a level reached or a rank: more than the level being played
+  std::int32_t stars_lost = 0;
+};
+
+// The folder as the kill left it, before an open folds its log away.
+fs::path copy_as_killed(const fs::path& dir) {
+  const fs::path copy = dir.string() + "-damaged";
+  fs::remove_all(copy);
+  fs::copy(dir, copy);
+  fs::remove(copy / "tavlomir.lock");
+  return copy;
+}
+
+// Flips one random bit of the save log in `copy` and opens it.
+void damage_copy(const fs::path& copy, const Progress& undamaged, std::mt19937_64& random,
+                 DamageCount& count) {
+  const fs::path wal = copy / "settings.db-wal";
+  std::error_code error;
+  const auto size = fs::file_size(wal, error);
+  if (error || size == 0) {
+    fs::remove_all(copy);
+    return;
+  }
+  ++count.copies;
+  const auto offset = std::uniform_int_distribution<std::uintmax_t>(0, size - 1)(random);
+  const int bit = std::uniform_int_distribution<int>(0, 7)(random);
+  if (FILE* file = std::fopen(wal.c_str(), "r+b")) {
+    std::fseek(file, static_cast<long>(offset), SEEK_SET);
+    const int byte = std::fgetc(file);
+    std::fseek(file, static_cast<long>(offset), SEEK_SET);
+    std::fputc(byte ^ (1 << bit), file);
+    std::fclose(file);
+  }
+  tav::Log log;
+  Progress now;
+  try {
+    now = read_progress(copy, log);
+  } catch (const std::exception& failure) {
+    std::printf("damaged copy: the store did not open: %s\n", failure.what());
+    ++count.beyond_level;
+    fs::remove_all(copy);
+    return;
+  }
+  bool told = false;
+  for (const std::string_view line : log.lines()) {
+    told = told || line.find("write-ahead log") != std::string_view::npos;
+  }
+  count.reported += told ? 1 : 0;
+  const bool lost = now.stars < undamaged.stars || now.career_level < undamaged.career_level ||
+                    now.license < undamaged.license;
+  if (lost) {
+    ++count.lost;
+    count.lost_untold += told ? 0 : 1;
+    count.stars_lost += undamaged.stars - now.stars;
+  }
+  if (now.career_level < undamaged.career_level || now.license < undamaged.license) {
+    ++count.beyond_level;
+    std::printf("damaged copy: level %d rank %d where the undamaged has %d and %d (bit %d of byte %ju)\n",
+                now.career_level, now.license, undamaged.career_level, undamaged.license, bit, offset);
+  }
+  fs::remove_all(copy);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +176,8 @@ int main(int argc, char** argv) {
   const int longest_ms = argc > 2 ? std::atoi(argv[2]) : 2000;
   std::mt19937_64 random(argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1);
   std::uniform_int_distribution<int> delay(0, longest_ms);
+  const bool damage = argc > 4 && std::string(argv[4]) == "damage";
+  DamageCount damaged_logs;
 
   const fs::path dir = fs::temp_directory_path() / ("tavlomir-career-kill-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -112,6 +192,7 @@ int main(int argc, char** argv) {
     lines += told.lines;
     won += told.won;
     silent += told.lines == 0 ? 1 : 0;
+    const fs::path killed = damage && fs::exists(dir) ? copy_as_killed(dir) : fs::path();
     tav::Log log;
     Progress now;
     try {
@@ -141,6 +222,9 @@ int main(int argc, char** argv) {
     if (now.career_level < told.level_after) {
       fail("a won level should have opened level " + std::to_string(told.level_after));
     }
+    if (!killed.empty()) {
+      damage_copy(killed, now, random, damaged_logs);
+    }
     last = now;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -153,6 +237,13 @@ int main(int argc, char** argv) {
       "line; at the end stars %d, career level %d, rank %d; %zu files moved aside; %d failures\n",
       runs, longest_ms, seconds, lines, won, silent, last.stars, last.career_level, last.license, damaged,
       failures);
+  if (damage) {
+    std::printf("save log damaged after %d of the kills: %d reported, %d lost progress (%d of them untold, "
+                "%d stars in all), %d lost more than the level being played\n",
+                damaged_logs.copies, damaged_logs.reported, damaged_logs.lost, damaged_logs.lost_untold,
+                damaged_logs.stars_lost, damaged_logs.beyond_level);
+  }
   fs::remove_all(dir);
-  return failures == 0 && damaged == 0 ? 0 : 1;
+  const bool damage_held = damaged_logs.lost_untold == 0 && damaged_logs.beyond_level == 0;
+  return failures == 0 && damaged == 0 && damage_held ? 0 : 1;
 }

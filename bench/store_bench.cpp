@@ -41,6 +41,39 @@ void BM_StoreCommit(benchmark::State& state) {
   std::filesystem::remove_all(dir, error);
 }
 
+// A level's result: its commit, then the checkpoint that moves the log into
+// the file (every frame of the level played so far, `range(0)` commits of 20
+// keys each, is in the log first). The commit alone is BM_StoreCommit.
+void BM_StoreCheckpointAfterALevel(benchmark::State& state) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tavlomir-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    state.SkipWithError("cannot create a temporary directory");
+    return;
+  }
+  const std::filesystem::path dir(pattern);
+  {
+    tav::Log log;
+    auto store = tav::SqliteStore::open(dir, log);
+    const auto commits = static_cast<int>(state.range(0));
+    std::int32_t value = 0;
+    for (auto _ : state) {
+      state.PauseTiming();
+      for (int i = 0; i < commits; ++i) {
+        for (int key = 0; key < 20; ++key) {
+          store->set_int("status " + std::to_string(key), ++value);
+        }
+        store->commit();
+      }
+      store->set_int("career_level", ++value);
+      state.ResumeTiming();
+      store->checkpoint();
+    }
+  }
+  std::error_code error;
+  std::filesystem::remove_all(dir, error);
+}
+BENCHMARK(BM_StoreCheckpointAfterALevel)->Arg(1)->Arg(100)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
 // A settings file of `keys` keys in a fresh temporary directory.
 class StoreFile {
 public:

@@ -14,6 +14,13 @@ if(TAV_SANITIZE)
                                                -fno-sanitize-recover=undefined)
   target_link_options(tav_options INTERFACE -fsanitize=address,undefined)
 endif()
+# The fuzz targets: every project file is instrumented for libFuzzer's
+# coverage; only the targets themselves link its main (fuzz/).
+if(TAV_FUZZ)
+  target_compile_options(tav_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                               -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(tav_options INTERFACE -fsanitize=address,undefined)
+endif()
 # Native x86-64 builds assume what every such processor since 2009 has
 # (x86-64-v2: SSE4.2): a floor or a round is one instruction instead of a
 # sequence of them, with the same result to the bit.

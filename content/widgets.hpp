@@ -3,6 +3,7 @@
 // with its look (content/looks.hpp).
 
 #include "content/looks.hpp"
+#include "game/common/damage_notice.hpp"
 #include "game/common/saving_notice.hpp"
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
@@ -49,7 +50,8 @@ inline Text& make_figure(World& world, Object* parent, std::string name, UiRect 
 }
 
 /// An image of a sprite from the table of looks, drawn as the table says.
-inline Image& make_panel(World& world, Object* parent, std::string name, UiRect rect, std::string_view sprite_name) {
+inline Image& make_panel(World& world, Object* parent, std::string name, UiRect rect,
+                         std::string_view sprite_name) {
   Image& panel = world.create(std::move(name), parent).add<Image>();
   panel.rect = rect;
   panel.sprite = sprite(sprite_name);
@@ -57,16 +59,17 @@ inline Image& make_panel(World& world, Object* parent, std::string name, UiRect 
 }
 
 /// A board with a look of its own: a screen, a panel or a popup and its title.
-inline Image& make_board(World& world, Object* parent, std::string name, UiRect rect, std::string_view sprite_name,
-                         Appearance appearance, Layer layer = Layer::screen, bool modal = false) {
+inline Image& make_board(World& world, Object* parent, std::string name, UiRect rect,
+                         std::string_view sprite_name, Appearance appearance, Layer layer = Layer::screen,
+                         bool modal = false) {
   Image& board = make_panel(world, parent, std::move(name), rect, sprite_name);
   set_look(board.object(), std::move(appearance), layer, modal);
   return board;
 }
 
 /// A banner of a warning: its icon, and words the look or the game gives.
-inline Text& make_banner(World& world, Object* parent, std::string name, UiRect rect, std::string words, Icon icon,
-                         ColourRole role = ColourRole::warning) {
+inline Text& make_banner(World& world, Object* parent, std::string name, UiRect rect, std::string words,
+                         Icon icon, ColourRole role = ColourRole::warning) {
   Text& label = make_label(world, parent, std::move(name), rect, std::move(words), 26.0F);
   set_look(label.object(), look(LookKind::banner, {}, icon, role));
   return label;
@@ -81,6 +84,18 @@ inline Text& make_saving_notice(World& world, Object* parent, Object& watcher) {
   set_look(label.object(), look(LookKind::banner, {}, Icon::warning, ColourRole::bad), Layer::notice);
   label.object().set_active(false);
   watcher.add<game::saving_notice>().notice = label.object().ref();
+  return label;
+}
+
+/// The "your save was damaged" line of the menu, as child `save_damaged` of
+/// `parent`, shown when the store started from a damaged file; `watcher`
+/// carries what fills it.
+inline Text& make_damage_notice(World& world, Object* parent, Object& watcher) {
+  Text& label = make_label(world, parent, "save_damaged", {90.0F, 556.0F, 1100.0F, 40.0F}, {}, 18.0F);
+  label.color = Color{1.0F, 0.35F, 0.3F, 1.0F};
+  set_look(label.object(), look(LookKind::banner, {}, Icon::warning, ColourRole::bad), Layer::notice);
+  label.object().set_active(false);
+  watcher.add<game::damage_notice>().notice = label.object().ref();
   return label;
 }
 

@@ -136,7 +136,9 @@ void Process::frame() {
   const int physics_steps = clock_.begin_frame();
   ads_.networks().simulation().deliver(clock_.unscaled_time(), clock_.frame());
   input_.top_strips = ads_.networks().simulation().top_strips();
-  scenes_.apply_pending(*this);
+  if (scenes_.apply_pending(*this)) {
+    checkpoint_wanted_ = true; // a level left, or one begun: what it saved so far goes into the file
+  }
   world_.run_first_frames();
   for (int i = 0; i < physics_steps; ++i) {
     world_.run_physics_step();
@@ -154,6 +156,15 @@ void Process::frame() {
   world_.flush_destroyed();
   input_.end_frame();
   commit_store();
+  if (checkpoint_wanted_ && !saving_failed_) {
+    checkpoint_wanted_ = false;
+    try {
+      store_->checkpoint();
+    } catch (const StoreError& e) {
+      // What was committed is still safe in the log; the next moment that matters tries again.
+      log_.warning(std::string("settings: saved, but not yet moved out of the log: ") + e.what());
+    }
+  }
 }
 
 void Process::written_from_outside() {

@@ -139,7 +139,13 @@ bool Scheduler::pending(const Component& owner, std::string_view name) const {
 }
 
 void Scheduler::fire_due() {
-  const double now = clock_->time();
+  // A wait of t seconds ends on the first frame at which t has passed. The
+  // clock adds its frames up in floating point, so the frame that reaches a
+  // deadline exactly may read a hair short of it (sixty frames of 1/60 s are
+  // not always 1.0): anything within a ten-thousandth of this frame counts as
+  // reached. It is far above the rounding and far below a frame.
+  constexpr double rounding_share = 1e-4;
+  const double now = clock_->time() + clock_->delta_time() * rounding_share;
   // Calls made while firing wait for the next frame, so a zero delay cannot loop.
   const std::uint64_t made_before = next_seq_;
   const auto cmp = [](const Timer& a, const Timer& b) { return later(a, b); };

@@ -1,5 +1,6 @@
 #include "host/ads_file.hpp"
 
+#include "game/ads/adInitialize.hpp"
 #include "platform/log.hpp"
 
 #include <fstream>
@@ -28,7 +29,7 @@ std::map<std::string, std::string, std::less<>> read_ads_file(const std::filesys
     return settings;
   }
   if (std::filesystem::file_size(file, error) > largest_file || error) {
-    log.line(std::string(ads_file_name) + " is larger than 64 KiB; it is ignored");
+    log.warning(std::string(ads_file_name) + " is larger than 64 KiB; it is ignored");
     return settings;
   }
   std::ifstream in(file);
@@ -43,11 +44,22 @@ std::map<std::string, std::string, std::less<>> read_ads_file(const std::filesys
     const auto equals = text.find('=');
     const std::string_view name = equals == std::string_view::npos ? text : trimmed(text.substr(0, equals));
     if (equals == std::string_view::npos || name.empty()) {
-      log.line(std::string(ads_file_name) + " line " + std::to_string(number) +
-               " is not 'name = value'; it is ignored");
+      // A mistyped line may well be an ad unit's id: only its number is told.
+      log.warning(std::string(ads_file_name) + " line " + std::to_string(number) +
+                  " is not 'name = value'; it is ignored");
       continue;
     }
-    settings[std::string(name)] = std::string(trimmed(text.substr(equals + 1)));
+    const std::string_view value = trimmed(text.substr(equals + 1));
+    if (const auto problem = game::adInitialize::override_problem(name, value)) {
+      // The name of a setting the game has is safe to say; an unknown one may be a misplaced id.
+      const bool known = *problem != game::adInitialize::override_problem("", "");
+      log.warning(std::string(ads_file_name) + " line " + std::to_string(number) +
+                  (known ? ": " + std::string(name) + " " + std::string(*problem)
+                         : " names no setting this game has") +
+                  "; it is ignored");
+      continue;
+    }
+    settings[std::string(name)] = std::string(value);
   }
   return settings;
 }

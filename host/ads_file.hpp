@@ -2,8 +2,10 @@
 // The ads file of the data directory, `ads.conf`: the ad identifiers, keys
 // and sizes of this installation, which override the scene's. One
 // `name = value` a line; blank lines and lines starting with '#' are
-// skipped. Values are never logged: a line that is not `name = value` is
-// reported by its number only.
+// skipped. Values are never told: a line that is not `name = value`, or
+// names no setting the game has, is reported by its number only; a setting
+// whose value does not fit it, by its number and the setting's name. Each
+// goes to the log as a warning, so the hosts put it on standard error too.
 
 #include <filesystem>
 #include <map>

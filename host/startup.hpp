@@ -48,6 +48,9 @@ struct HostOptions {
 /// The profile `--ads` names (off, house, test), or nothing for another word.
 [[nodiscard]] std::optional<AdProfile> ad_profile(std::string_view name);
 
+/// `text` with its control characters written as \xNN, for a line on a terminal.
+[[nodiscard]] std::string printable(std::string_view text);
+
 /// Why these options cannot run, or nothing when they can.
 [[nodiscard]] std::optional<std::string> check_options(const HostOptions& options);
 

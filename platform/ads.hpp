@@ -305,6 +305,9 @@ struct ShowingAd {
   double shown_at = 0.0;       ///< unscaled seconds
   double length = 0.0;         ///< a video's length, unscaled seconds; 0 for a still ad
   double closable_after = 0.0; ///< unscaled seconds after showing the player may close it
+
+  /// True once the player may close it (its close button shows), at unscaled time `now`.
+  [[nodiscard]] bool closable(double now) const { return now - shown_at >= closable_after; }
 };
 
 class AdSimulation {

@@ -112,6 +112,11 @@ public:
   /// not being saved, and the game's notices say so.
   [[nodiscard]] bool saving_failed() const { return saving_failed_; }
 
+  /// Asks for a store checkpoint after this frame's commit (Store::checkpoint):
+  /// a level's result is moved out of the log at once. A scene change asks
+  /// for one by itself.
+  void request_checkpoint() { checkpoint_wanted_ = true; }
+
   /// A hash of the whole process state, for determinism checks.
   [[nodiscard]] std::uint64_t state_hash();
 
@@ -139,6 +144,7 @@ private:
   AndroidServices android_;
   bool in_background_ = false;
   bool saving_failed_ = false;
+  bool checkpoint_wanted_ = false;
   std::uint64_t next_save_attempt_ = 0; ///< frame of the next commit after a failure
   std::uint64_t retry_gap_ = 1;         ///< frames until the next attempt; doubles per failure
   bool quit_requested_ = false;

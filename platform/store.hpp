@@ -72,7 +72,23 @@ public:
   /// every write stays pending, so the next commit() tries them again.
   void commit();
 
+  /// Commits, then moves what the store's log holds into its main file, so
+  /// damage to the log afterwards cannot cost what was saved up to now. Called
+  /// at the moments that matter: a level's result, a change of scene.
+  void checkpoint() {
+    commit();
+    fold_log();
+  }
+
+  /// A line for the player when the store started from a damaged save (kept
+  /// aside, with what could be read of it); empty otherwise.
+  [[nodiscard]] const std::string& damage_notice() const { return damage_notice_; }
+
 protected:
+  /// See checkpoint(); a store without a log has nothing to do.
+  virtual void fold_log() {}
+  void set_damage_notice(std::string notice) { damage_notice_ = std::move(notice); }
+
   /// Fills the in-memory copy when the store opens.
   void load_entry(std::string key, StoredValue value) {
     entries_.insert_or_assign(std::move(key), std::move(value));
@@ -97,6 +113,7 @@ private:
 
   Entries entries_;
   Pending pending_;
+  std::string damage_notice_;
   std::uint64_t saved_commits_ = 0;
   // A save every few frames names the same few keys again: the nodes of the
   // pending set and of the commit's changes are kept and refilled, so a save

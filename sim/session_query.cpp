@@ -85,6 +85,14 @@ json pick(const json& view, const std::string& field, const std::string& what) {
   if (std::optional<json> count = counted(view, field, what)) {
     return *std::move(count);
   }
+  // A field of something that is not there now (no ad showing) is not there
+  // either: null, which an `until` waits out and an `expect` reports.
+  for (std::size_t dot = field.find('.'); dot != std::string::npos; dot = field.find('.', dot + 1)) {
+    if (const json* part = select(view, std::string_view(field).substr(0, dot));
+        part != nullptr && part->is_null()) {
+      return nullptr;
+    }
+  }
   std::string message = what + " has no field '" + field + "'";
   if (field.find('.') == std::string::npos && view.is_object()) {
     message += " (fields: " + keys_of(view) + ")";

@@ -95,7 +95,20 @@ json Session::cmd_drive(Words args) {
     throw CommandError("'" + args[i + 1].text + "' is not a number of seconds from 0 to " +
                        json(longest_drive).dump());
   }
-  (void)player_vehicle(process_.world());
+  const VehicleController& vehicle = player_vehicle(process_.world());
+  if (throttle != 0.0F || brake != 0.0F || steer != 0.0F) {
+    // The player's buttons move nothing then; a script is told so instead of an "ok" for a taxi that stood.
+    const RigidBody* body = vehicle.object().get<RigidBody>();
+    if (body != nullptr && body->is_kinematic()) {
+      throw CommandError(
+          vehicle.object().path() +
+          " is held (kinematic: a passenger walks to or from it, or a popup holds it); nothing "
+          "can drive it now");
+    }
+    if (!vehicle.can_control) {
+      throw CommandError(vehicle.object().path() + " cannot be controlled now");
+    }
+  }
   DrivingControls& controls = driving_controls(process_.world());
   const Ref<DrivingControls> kept = controls.object().ref_to(controls);
   hold(controls.gas, throttle, "gas");

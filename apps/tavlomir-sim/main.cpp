@@ -2,11 +2,13 @@
 
 #include "host/autopilot_run.hpp"
 #include "host/headless.hpp"
+#include "host/startup.hpp"
 #include "platform/portable.hpp"
 
 #include <CLI/CLI.hpp>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -32,10 +34,18 @@ std::string whole_number_error(const std::string& text) {
 
 std::string decimal_number_error(const std::string& text) {
   double value = 0.0;
-  const auto [end, error] =
-      tav::portable::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = tav::portable::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
     return "must be a decimal number of seconds, such as 0.016";
+  }
+  return {};
+}
+
+std::string scene_number_error(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 0) {
+    return "needs a scene number from 0 up";
   }
   return {};
 }
@@ -54,7 +64,7 @@ int run_from(int fd, const tav::host::HostOptions& options, bool interactive) {
 
 int main(int argc, char** argv) {
   tav::host::HostOptions options;
-  std::optional<int> scene;
+  std::string scene;
   std::string data_dir;
   std::string script;
 
@@ -78,7 +88,8 @@ int main(int argc, char** argv) {
                  "Ad networks: off (nothing ever fills), house (our own short ads) or test (all fill at "
                  "once); by default nothing fills until a script says so")
       ->check(CLI::IsMember({"off", "house", "test"}));
-  app.add_option("--describe-scene", scene, "Print the object tree of scene N and exit");
+  auto* scene_option = app.add_option("--describe-scene", scene, "Print the object tree of scene N and exit")
+                           ->check(CLI::Validator(scene_number_error, ""));
   std::string autopilot;
   auto* autopilot_option = app.add_option("--autopilot", autopilot,
                                           "Play from the opening scene through the menu: career, challenge "
@@ -104,9 +115,13 @@ int main(int argc, char** argv) {
   if (data_dir_option->count() > 0) {
     options.data_dir = data_dir; // an empty one is refused, not taken for the default
   }
+  if (const auto problem = tav::host::check_options(options)) {
+    std::cerr << "tavlomir-sim: " << *problem << '\n';
+    return tav::host::exit_usage;
+  }
 
-  if (scene) {
-    return tav::host::describe_scene(options, *scene, std::cout, std::cerr);
+  if (scene_option->count() > 0) {
+    return tav::host::describe_scene(options, std::stoi(scene), std::cout, std::cerr);
   }
   if (!autopilot.empty()) {
     if (!script.empty()) {
@@ -124,8 +139,14 @@ int main(int argc, char** argv) {
     return run_from(STDIN_FILENO, options, isatty(STDIN_FILENO) != 0);
   }
   const int file = ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) {
-    std::cerr << "tavlomir-sim: cannot read " << script << '\n';
+  struct stat info {};
+  if (file < 0 || ::fstat(file, &info) != 0 || S_ISDIR(info.st_mode)) {
+    // Checked before the store opens: a script that cannot be read writes nothing.
+    std::cerr << "tavlomir-sim: cannot read the script " << tav::host::printable(script)
+              << (file >= 0 ? ": it is a directory" : "") << '\n';
+    if (file >= 0) {
+      ::close(file);
+    }
     return tav::host::exit_usage;
   }
   const int status = run_from(file, options, false);

@@ -7,6 +7,7 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -43,8 +44,10 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"off", "house", "test"}));
   app.add_option("--level", level, "Start straight in a level: free, career N or challenge N")
       ->expected(1, 2);
-  app.add_option("--script", script, "Run the simulator commands of FILE between frames first");
-  app.add_option("--screenshot", screenshot, "Write a PNG of the window to FILE and exit");
+  const auto* script_option =
+      app.add_option("--script", script, "Run the simulator commands of FILE between frames first");
+  const auto* screenshot_option =
+      app.add_option("--screenshot", screenshot, "Write a PNG of the window to FILE and exit");
   app.add_option("--after-frames", options.after_frames,
                  "Frames to run (after the script) before the screenshot")
       ->check(CLI::Range(0, 1'000'000))
@@ -61,6 +64,14 @@ int main(int argc, char** argv) {
   }
   if (data_dir_option->count() > 0) {
     options.host.data_dir = data_dir; // an empty one is refused, not taken for the default
+  }
+  // An empty variable in a command line must not quietly mean "no script" or "no picture".
+  for (const auto& [option, value] :
+       {std::pair{script_option, &script}, std::pair{screenshot_option, &screenshot}}) {
+    if (option->count() > 0 && value->empty()) {
+      std::cerr << "tavlomir: " << option->get_name() << " needs a file; it was given an empty name\n";
+      return tav::host::exit_usage;
+    }
   }
   options.host.content.stops =
       stops == "countdown" ? tav::content::StopKind::countdown : tav::content::StopKind::timed;

@@ -4,8 +4,8 @@
 // are built; each area then fills the managers' configuration.
 
 #include "content/menu/menu_parts.hpp"
-#include "content/widgets.hpp"
 #include "content/scenes.hpp"
+#include "content/widgets.hpp"
 #include "game/ads/AdsManager.hpp"
 #include "game/feedback/RatingBar.hpp"
 #include "game/menu/locking.hpp"
@@ -53,6 +53,7 @@ void build_menu(Process& process) {
   build_loading_overlay(world, menu);
   build_rating(world, *menu.main_ui.get(), rating);
   make_saving_notice(world, nullptr, manager_object);
+  make_damage_notice(world, nullptr, manager_object);
 }
 
 } // namespace tav::content

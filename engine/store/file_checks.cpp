@@ -125,4 +125,16 @@ void check_header(int fd) {
   }
 }
 
+std::int64_t header_format(int fd) {
+  constexpr off_t user_version_at = 60;
+  std::array<unsigned char, 4> bytes{};
+  if (::pread(fd, bytes.data(), bytes.size(), user_version_at) != static_cast<ssize_t>(bytes.size())) {
+    return 0;
+  }
+  // A signed 32-bit number, big-endian.
+  const std::uint32_t value = std::uint32_t{bytes[0]} << 24U | std::uint32_t{bytes[1]} << 16U |
+                              std::uint32_t{bytes[2]} << 8U | std::uint32_t{bytes[3]};
+  return static_cast<std::int32_t>(value);
+}
+
 } // namespace tav::store_detail

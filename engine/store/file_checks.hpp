@@ -3,6 +3,7 @@
 // it is said in words a player can act on, and a file that is no database is
 // recognised before SQLite could take it for an empty one.
 
+#include <cstdint>
 #include <filesystem>
 
 namespace tav::store_detail {
@@ -16,5 +17,8 @@ void check_file_places(const std::filesystem::path& file);
 /// Throws Damaged when the open file `fd` is not empty and does not start as
 /// an SQLite database in a format this game reads and writes.
 void check_header(int fd);
+
+/// The format version the file's header stamps (its user_version), 0 for an empty file.
+[[nodiscard]] std::int64_t header_format(int fd);
 
 } // namespace tav::store_detail

@@ -3,6 +3,7 @@
 #include "engine/store/directory_lock.hpp"
 #include "engine/store/sqlite_handles.hpp"
 #include "engine/store/stored_row.hpp"
+#include "engine/store/wal_log.hpp"
 #include "platform/portable.hpp"
 
 #include <sqlite3.h>
@@ -241,59 +242,6 @@ std::uint32_t stored_page_size(const std::array<std::uint8_t, 100>& header) {
   return valid_page_size(size) ? size : 0;
 }
 
-// The write-ahead log's checksum: pairs of 32-bit words in the byte order the log's magic names.
-void wal_checksum(Bytes bytes, bool big, std::array<std::uint32_t, 2>& sum) {
-  const auto word = [&](std::size_t at) {
-    return big ? big_endian(bytes, at, 4)
-               : std::uint32_t{bytes[at]} | (std::uint32_t{bytes[at + 1]} << 8U) |
-                     (std::uint32_t{bytes[at + 2]} << 16U) | (std::uint32_t{bytes[at + 3]} << 24U);
-  };
-  for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8) {
-    sum[0] += word(at) + sum[1];
-    sum[1] += word(at + 4) + sum[0];
-  }
-}
-
-// Where the newest committed image of each page sits in the log.
-std::map<std::uint32_t, std::uint64_t> committed_wal_pages(const FileReader& wal, std::uint32_t page_size) {
-  constexpr std::size_t header_size = 32;
-  constexpr std::size_t frame_header = 24;
-  std::map<std::uint32_t, std::uint64_t> committed;
-  std::array<std::uint8_t, header_size> header{};
-  if (!wal.read(0, header)) {
-    return committed;
-  }
-  const std::uint32_t magic = big_endian(header, 0, 4);
-  if ((magic & ~1U) != 0x377f0682U || big_endian(header, 8, 4) != page_size) {
-    return committed;
-  }
-  const bool big = (magic & 1U) != 0;
-  std::array<std::uint32_t, 2> sum{};
-  wal_checksum(Bytes(header).first(24), big, sum);
-  if (sum[0] != big_endian(header, 24, 4) || sum[1] != big_endian(header, 28, 4)) {
-    return committed;
-  }
-  std::map<std::uint32_t, std::uint64_t> pending;
-  std::vector<std::uint8_t> frame(frame_header + page_size);
-  for (std::uint64_t at = header_size; wal.read(at, frame); at += frame.size()) {
-    const Bytes bytes(frame);
-    wal_checksum(bytes.first(8), big, sum);
-    wal_checksum(bytes.subspan(frame_header), big, sum);
-    if (std::memcmp(frame.data() + 8, header.data() + 16, 8) != 0 || sum[0] != big_endian(bytes, 16, 4) ||
-        sum[1] != big_endian(bytes, 20, 4)) {
-      break;
-    }
-    pending[big_endian(bytes, 0, 4)] = at + frame_header;
-    if (big_endian(bytes, 4, 4) != 0) {
-      for (const auto& [page, offset] : pending) {
-        committed[page] = offset;
-      }
-      pending.clear();
-    }
-  }
-  return committed;
-}
-
 class PageSource {
 public:
   explicit PageSource(const fs::path& file) : db_(file), wal_(with_suffix(file, "-wal")) {
@@ -311,7 +259,17 @@ public:
     constexpr std::uint32_t least_usable = 480;
     const std::uint32_t reserved = have_header ? header[20] : 0;
     usable_ = page_size_ - reserved >= least_usable ? page_size_ - reserved : page_size_;
-    wal_pages_ = committed_wal_pages(wal_, page_size_);
+    // Committed pages past a damaged frame count too: they are the newest
+    // writes, which SQLite's own replay stops short of.
+    constexpr std::uintmax_t largest_log = 64ULL << 20;
+    if (const auto log = read_small_file(with_suffix(file, "-wal"), largest_log)) {
+      const WalLog read =
+          read_wal(std::span(reinterpret_cast<const std::uint8_t*>(log->data()), log->size()), true);
+      if (read.page_size == page_size_) {
+        wal_pages_ = read.pages;
+      }
+      log_cut_off_ = read.cut_off > 0;
+    }
     pages_ = static_cast<std::uint32_t>(
         std::min<std::uint64_t>((db_.size() + page_size_ - 1) / page_size_, largest_page));
     if (!wal_pages_.empty()) {
@@ -320,6 +278,8 @@ public:
   }
 
   [[nodiscard]] std::uint32_t pages() const { return pages_; }
+  /// True when the log holds committed frames SQLite's replay leaves out.
+  [[nodiscard]] bool log_cut_off() const { return log_cut_off_; }
   [[nodiscard]] std::size_t usable() const { return usable_; }
 
   bool read(std::uint32_t page, std::vector<std::uint8_t>& into) const {
@@ -374,6 +334,7 @@ private:
   std::size_t usable_ = 0;
   std::uint32_t pages_ = 0;
   std::map<std::uint32_t, std::uint64_t> wal_pages_;
+  bool log_cut_off_ = false;
 };
 
 void read_pages(const fs::path& file, Newest& newest) {
@@ -435,7 +396,8 @@ void drop_short_page(const fs::path& copy) {
 
 // True when the scan read the table to its end. SQLite may write to the
 // files it opens (it replays and resets a log), so it reads a copy.
-bool scan_table(const fs::path& damaged, Newest& newest) {
+bool scan_table(const fs::path& damaged, Newest& newest,
+                std::vector<std::pair<std::string, std::string>>& renamed) {
   const ScratchDirectory scratch;
   if (scratch.path().empty()) {
     return false;
@@ -463,26 +425,121 @@ bool scan_table(const fs::path& damaged, Newest& newest) {
     return false;
   }
   const sqlite::Statement statement(prepared);
+  std::map<std::int64_t, std::string> table_keys;
   int code = sqlite3_step(statement.get());
   for (; code == SQLITE_ROW; code = sqlite3_step(statement.get())) {
-    offer_row(newest, raw_column(statement.get(), 1), raw_column(statement.get(), 2),
-              raw_column(statement.get(), 3), sqlite3_column_int64(statement.get(), 0));
+    const RawValue key = raw_column(statement.get(), 1);
+    const std::int64_t rowid = sqlite3_column_int64(statement.get(), 0);
+    if (key.type == SQLITE_TEXT) {
+      table_keys.emplace(rowid, key.bytes);
+    }
+    offer_row(newest, key, raw_column(statement.get(), 2), raw_column(statement.get(), 3), rowid);
   }
-  return code == SQLITE_DONE;
+  const bool whole = code == SQLITE_DONE;
+  // The key index keeps its own copy of every key: where it names a row
+  // differently from the table, one of the two was damaged.
+  sqlite3_stmt* by_index = nullptr;
+  if (sqlite3_prepare_v2(db.get(), "SELECT key, rowid FROM settings INDEXED BY sqlite_autoindex_settings_1",
+                         -1, &by_index, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(by_index);
+    return whole;
+  }
+  const sqlite::Statement index_walk(by_index);
+  while (sqlite3_step(index_walk.get()) == SQLITE_ROW) {
+    const RawValue key = raw_column(index_walk.get(), 0);
+    const auto row = table_keys.find(sqlite3_column_int64(index_walk.get(), 1));
+    if (key.type == SQLITE_TEXT && row != table_keys.end() && row->second != key.bytes) {
+      renamed.emplace_back(row->second, key.bytes);
+    }
+  }
+  return whole;
+}
+
+// A key as it may be said in a line: a damaged name can hold any byte.
+std::string printable(std::string_view key) {
+  std::string text = "\"";
+  for (const char c : key) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\\') {
+      std::array<char, 8> escaped{};
+      std::snprintf(escaped.data(), escaped.size(), "\\x%02x", byte);
+      text += escaped.data();
+    } else {
+      text += c;
+    }
+  }
+  return text + "\"";
 }
 
 } // namespace
 
-Salvaged salvage_rows(const fs::path& damaged) {
+std::optional<std::string> lookalike_keys(const std::vector<std::string>& stored,
+                                          std::span<const std::string_view> known_keys) {
+  // A flipped bit or two: the same length, at most two bytes apart.
+  const auto near = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+      return false;
+    }
+    std::size_t apart = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      apart += a[i] != b[i] ? 1 : 0;
+    }
+    return apart <= 2;
+  };
+  std::string pairs;
+  for (const auto known : known_keys) {
+    if (std::find(stored.begin(), stored.end(), known) != stored.end()) {
+      continue;
+    }
+    for (const auto& key : stored) {
+      if (near(key, known) && std::find(known_keys.begin(), known_keys.end(), key) == known_keys.end()) {
+        pairs += (pairs.empty() ? "" : ", ") + printable(key) + " where " + printable(known) + " is missing";
+      }
+    }
+  }
+  if (pairs.empty()) {
+    return std::nullopt;
+  }
+  return "the settings hold keys this game does not have beside keys it has that are missing (" + pairs +
+         "); a damaged name may be one of them, and the game starts that setting afresh";
+}
+
+Salvaged salvage_rows(const fs::path& damaged, std::span<const std::string_view> known_keys) {
   Newest newest;
   Salvaged salvaged;
   salvaged.how = "a table scan";
-  if (!scan_table(damaged, newest)) {
+  std::vector<std::pair<std::string, std::string>> renamed;
+  const bool scanned = scan_table(damaged, newest, renamed);
+  if (!scanned || PageSource(damaged).log_cut_off()) {
     read_pages(damaged, newest);
     salvaged.how = "a table scan and a page-by-page read";
   }
+  const auto known = [&](std::string_view key) {
+    return std::find(known_keys.begin(), known_keys.end(), key) != known_keys.end();
+  };
+  // A row the table names by a key the game does not have, and the index by
+  // one it has, is that one's: a flipped bit in the table's copy of the name.
+  for (const auto& [in_table, in_index] : renamed) {
+    const auto row = newest.find(in_table);
+    if (row == newest.end() || known(in_table) || !known(in_index)) {
+      continue;
+    }
+    const auto other = newest.find(in_index);
+    if (other == newest.end() || other->second.rowid <= row->second.rowid) {
+      newest.insert_or_assign(in_index, std::move(row->second));
+    }
+    newest.erase(row);
+    salvaged.how += " and the key index";
+    salvaged.notes.push_back("the stored key " + printable(in_table) + " is " + printable(in_index) +
+                             " in the key index; kept its value as " + printable(in_index));
+  }
+  std::vector<std::string> stored;
   for (auto& [key, candidate] : newest) {
+    stored.push_back(key);
     salvaged.rows.emplace_back(key, std::move(candidate.value));
+  }
+  if (auto note = lookalike_keys(stored, known_keys)) {
+    salvaged.notes.push_back(std::move(*note));
   }
   return salvaged;
 }

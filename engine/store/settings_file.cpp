@@ -3,9 +3,11 @@
 #include "engine/store/damaged.hpp"
 #include "engine/store/file_checks.hpp"
 #include "engine/store/stored_row.hpp"
+#include "engine/store/wal_log.hpp"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -164,26 +166,54 @@ void use_write_ahead_log(sqlite3* db, const fs::path& file, const std::string& c
   execute(db, "PRAGMA synchronous=FULL", context);
 }
 
+// What each older format needs to become the next one, in one list by the
+// format it starts from. Format 0 is a file from before the stamp: the same
+// table, unstamped.
+constexpr std::array<std::string_view, store_format_version> upgrades{
+    "SELECT 1", // 0 -> 1: nothing to change but the stamp
+};
+
+std::int64_t stored_format(sqlite3* db, const std::string& context) {
+  std::int64_t version = 0;
+  for_each_row(db, "PRAGMA user_version", context,
+               [&](sqlite3_stmt* row) { version = sqlite3_column_int64(row, 0); });
+  return version;
+}
+
+void refuse_newer(std::int64_t version, const fs::path& file) {
+  if (version > store_format_version) {
+    throw StoreError(file.string() + " was written by a newer Tavlomir (its format " +
+                     std::to_string(version) + ", this one reads up to " +
+                     std::to_string(store_format_version) +
+                     "); it is left as it is: play it with that version, or move it away to start afresh");
+  }
+}
+
 // One real write, the way every frame will write: a file that opens but
 // cannot take a commit (a read-only log beside it, a full disk, a trigger
 // that refuses rows) is found now, not after a whole run of lost frames. The
 // row goes in and out again inside a savepoint that is rolled back; what is
-// committed is the file's version number, which changes nothing else.
-void write_once(sqlite3* db, const std::string& context) {
-  constexpr std::string_view steps[] = {
-      "BEGIN IMMEDIATE",
+// committed is the file's format version, after the upgrades an older file
+// needs, all in this one transaction.
+void write_once(sqlite3* db, std::int64_t from_version, const std::string& context) {
+  constexpr std::string_view check_steps[] = {
       "SAVEPOINT write_check",
       "INSERT OR REPLACE INTO settings(key, kind, value) VALUES('tavlomir write check', 'int', 0)",
       "DELETE FROM settings WHERE key = 'tavlomir write check'",
       "ROLLBACK TO write_check",
       "RELEASE write_check",
-      "PRAGMA user_version = 1",
-      "COMMIT",
   };
   try {
-    for (const auto step : steps) {
+    execute(db, "BEGIN IMMEDIATE", context);
+    for (const auto step : check_steps) {
       execute(db, step, context);
     }
+    for (auto version = static_cast<std::size_t>(std::max<std::int64_t>(from_version, 0));
+         version < upgrades.size(); ++version) {
+      execute(db, upgrades.at(version), context);
+    }
+    execute(db, "PRAGMA user_version = " + std::to_string(store_format_version), context);
+    execute(db, "COMMIT", context);
   } catch (const SqliteFailure& failure) {
     if (sqlite3_get_autocommit(db) == 0) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -217,6 +247,12 @@ OpenedFile open_settings_file(const fs::path& file) {
   check_file_places(file);
   FileClaim claim = FileClaim::take(file);
   check_header(claim.fd());
+  refuse_newer(header_format(claim.fd()), file);
+  // Before SQLite replays the log: it would drop what a damaged frame cuts
+  // off without a word, and reset the index that tells how much there was.
+  if (auto damage = log_damage(file)) {
+    throw Damaged{std::move(*damage)};
+  }
   Database db = open_database(file, context);
   // Closing would otherwise fold the log into the database file, and a file
   // found damaged must be moved aside exactly as it was.
@@ -231,13 +267,16 @@ OpenedFile open_settings_file(const fs::path& file) {
       // The table is still whole; the salvage reads it straight, without the index.
       throw Damaged{"integrity_check: " + index_finding};
     }
+    // The log may hold a newer stamp than the file's header.
+    const std::int64_t format = stored_format(db.get(), context);
+    refuse_newer(format, file);
     LoadedRows rows = has_table ? load_rows(db.get(), rows_by_key, file, context) : LoadedRows{};
     // The table before the log mode: a crash in between then leaves a
     // settings file, never a database of nothing that the next start would
     // take for someone else's.
     execute(db.get(), create_table_sql, context);
     use_write_ahead_log(db.get(), file, context);
-    write_once(db.get(), context);
+    write_once(db.get(), format, context);
     check(db.get(), sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr), context);
     return {std::move(claim), std::move(db), std::move(rows)};
   } catch (const SqliteFailure& failure) {

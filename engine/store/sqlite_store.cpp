@@ -80,20 +80,26 @@ struct SqliteStore::Connection {
 
 namespace {
 
-OpenedFile open_or_replace(const fs::path& file, Log& log,
-                           std::vector<std::pair<std::string, StoredValue>>& kept) {
+OpenedFile open_or_replace(const fs::path& file, Log& log, std::span<const std::string_view> known_keys,
+                           std::vector<std::pair<std::string, StoredValue>>& kept, std::string& notice) {
   const store_detail::SideFiles side_files = store_detail::copy_side_files(file);
   try {
     return open_settings_file(file);
   } catch (const Damaged& damaged) {
     const fs::path moved = move_aside(file, side_files);
-    store_detail::Salvaged salvaged = store_detail::salvage_rows(moved);
+    store_detail::Salvaged salvaged = store_detail::salvage_rows(moved, known_keys);
     kept = std::move(salvaged.rows);
     log.warning("settings: " + file.string() + " was damaged (" + damaged.reason + "); moved it to " +
                 moved.string() + " and started a fresh one" +
                 (kept.empty() ? std::string()
                               : " with the " + std::to_string(kept.size()) + " settings still readable (by " +
                                     salvaged.how + ")"));
+    for (const auto& note : salvaged.notes) {
+      log.warning("settings: " + note);
+    }
+    notice = "Your saved progress was damaged: " +
+             (kept.empty() ? std::string("none of it could be read") : "what could be read was kept") +
+             ", and the damaged file was kept as " + moved.filename().string();
   }
   try {
     return open_settings_file(file);
@@ -105,12 +111,13 @@ OpenedFile open_or_replace(const fs::path& file, Log& log,
 } // namespace
 
 std::unique_ptr<SqliteStore::Connection>
-SqliteStore::connect(const fs::path& data_dir, Log& log, store_detail::LoadedRows& rows,
-                     std::vector<std::pair<std::string, StoredValue>>& kept) {
+SqliteStore::connect(const fs::path& data_dir, Log& log, std::span<const std::string_view> known_keys,
+                     store_detail::LoadedRows& rows, std::vector<std::pair<std::string, StoredValue>>& kept,
+                     std::string& notice) {
   prepare_directory(data_dir);
   UniqueFd lock = lock_directory(data_dir);
   const fs::path file = data_dir / settings_file_name;
-  OpenedFile opened = open_or_replace(file, log, kept);
+  OpenedFile opened = open_or_replace(file, log, known_keys, kept, notice);
   rows = std::move(opened.rows);
 
   const std::string context = "cannot prepare the settings file " + file.string();
@@ -129,16 +136,29 @@ SqliteStore::connect(const fs::path& data_dir, Log& log, store_detail::LoadedRow
   });
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& data_dir, Log& log) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& data_dir, Log& log,
+                                               std::span<const std::string_view> known_keys) {
   store_detail::LoadedRows rows;
   std::vector<std::pair<std::string, StoredValue>> kept;
-  auto connection = connect(data_dir, log, rows, kept);
+  std::string notice;
+  auto connection = connect(data_dir, log, known_keys, rows, kept, notice);
   std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(connection), data_dir, log));
+  store->known_keys_.assign(known_keys.begin(), known_keys.end());
+  store->set_damage_notice(std::move(notice));
   for (auto& [key, value] : rows.values) {
     store->load_entry(std::move(key), std::move(value));
   }
   for (auto& line : rows.skipped) {
     log.warning(std::move(line));
+  }
+  if (kept.empty()) {
+    std::vector<std::string> stored;
+    for (const auto& [key, value] : store->entries()) {
+      stored.push_back(key);
+    }
+    if (auto note = store_detail::lookalike_keys(stored, known_keys)) {
+      log.warning("settings: " + *note);
+    }
   }
   // What could be saved from a file moved aside goes into the fresh one at once.
   for (auto& [key, value] : kept) {
@@ -169,7 +189,11 @@ void SqliteStore::persist(const Changes& changes) {
     // newer than this memory: it stays, and this copy's progress goes aside.
     store_detail::LoadedRows found;
     std::vector<std::pair<std::string, StoredValue>> salvaged;
-    connection_ = connect(data_dir_, log_, found, salvaged);
+    std::string notice;
+    connection_ = connect(data_dir_, log_, known_keys_, found, salvaged, notice);
+    if (!notice.empty()) {
+      set_damage_notice(std::move(notice));
+    }
     if (!found.values.empty() || !salvaged.empty()) {
       adopt_newer(std::move(found.values), std::move(salvaged));
       return;
@@ -255,6 +279,22 @@ void SqliteStore::write_aside(const fs::path& aside) const {
     run(db, insert.get(), context);
   }
   run(db, prepare(db, "COMMIT", context).get(), context);
+}
+
+void SqliteStore::fold_log() {
+  if (!connection_) {
+    return;
+  }
+  // TRUNCATE: every frame into the file, synced, and the log cut to nothing,
+  // so no stale frame is left behind it either. Only this process reads the
+  // file, so nothing keeps the checkpoint from finishing; a failure (a full
+  // disk) leaves the frames in the log, where SQLite still reads them.
+  const int code =
+      sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (code != SQLITE_OK) {
+    throw sqlite::SqliteFailure(code, "cannot move the saved settings out of the log of " + file_.string(),
+                                sqlite::describe_failure(connection_->db.get(), code));
+  }
 }
 
 void SqliteStore::make_room() {

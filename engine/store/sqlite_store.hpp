@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,7 +29,12 @@ public:
   /// started, with whatever settings could still be read; rows that cannot be
   /// read are skipped and kept. Both are reported to `log`, which must
   /// outlive the store.
-  [[nodiscard]] static std::unique_ptr<SqliteStore> open(const std::filesystem::path& data_dir, Log& log);
+  /// `known_keys` are the keys the game writes: the salvage of a damaged
+  /// file trusts the key index over the table where the index names one of
+  /// them, and says when keys the game does not have stand where keys it
+  /// has are missing.
+  [[nodiscard]] static std::unique_ptr<SqliteStore> open(const std::filesystem::path& data_dir, Log& log,
+                                                         std::span<const std::string_view> known_keys = {});
 
   /// Saves anything still pending (a clean exit loses nothing) and releases
   /// the directory.
@@ -41,14 +48,18 @@ public:
 
 protected:
   void persist(const std::map<std::string, std::optional<StoredValue>, std::less<>>& changes) override;
+  /// A checkpoint that also empties the log: its frames are all in the file.
+  void fold_log() override;
 
 private:
   struct Connection;
   using Changes = std::map<std::string, std::optional<StoredValue>, std::less<>>;
 
   static std::unique_ptr<Connection> connect(const std::filesystem::path& data_dir, Log& log,
+                                             std::span<const std::string_view> known_keys,
                                              store_detail::LoadedRows& rows,
-                                             std::vector<std::pair<std::string, StoredValue>>& kept);
+                                             std::vector<std::pair<std::string, StoredValue>>& kept,
+                                             std::string& notice);
   SqliteStore(std::unique_ptr<Connection> connection, std::filesystem::path data_dir, Log& log);
   void write(const Changes& changes);
   void make_room();
@@ -60,6 +71,7 @@ private:
   std::filesystem::path data_dir_;
   std::filesystem::path file_;
   Log& log_;
+  std::vector<std::string_view> known_keys_; ///< of the game's own table: they outlive the store
   bool commit_failed_ = false;
   bool tight_on_space_ = false;
 };

@@ -57,39 +57,43 @@ std::optional<AdPosition> position_of(std::string_view text) {
 }
 } // namespace
 
+std::optional<std::string_view> adInitialize::override_problem(std::string_view name,
+                                                               std::string_view value) {
+  for (const auto& setting : secret_settings) {
+    if (setting.first == name) {
+      return std::nullopt;
+    }
+  }
+  for (const auto& setting : size_settings) {
+    if (setting.first == name) {
+      return size_of(value) ? std::nullopt : std::optional<std::string_view>("is no size from 1 to 10000");
+    }
+  }
+  for (const auto& setting : position_settings) {
+    if (setting.first == name) {
+      return position_of(value) ? std::nullopt : std::optional<std::string_view>("is no ad position");
+    }
+  }
+  return "is no setting of the ads file";
+}
+
 void adInitialize::apply_overrides() {
-  Log& log = process().log();
+  // The reader has told the player of each bad line already; what fits is taken.
   for (const auto& [name, text] : process().ads().overrides()) {
-    bool known = false;
     for (const auto& [setting, member] : secret_settings) {
       if (setting == name) {
         (this->*member).value = text;
-        known = true;
       }
     }
     for (const auto& [setting, member] : size_settings) {
-      if (setting == name) {
-        known = true;
-        if (const auto size = size_of(text)) {
-          this->*member = *size;
-        } else {
-          log.line("adInitialize: the ads file's " + name +
-                   " is no size from 1 to 10000; the scene's is kept");
-        }
+      if (const auto size = size_of(text); setting == name && size) {
+        this->*member = *size;
       }
     }
     for (const auto& [setting, member] : position_settings) {
-      if (setting == name) {
-        known = true;
-        if (const auto position = position_of(text)) {
-          this->*member = *position;
-        } else {
-          log.line("adInitialize: the ads file's " + name + " is no ad position; the scene's is kept");
-        }
+      if (const auto position = position_of(text); setting == name && position) {
+        this->*member = *position;
       }
-    }
-    if (!known) {
-      log.line("adInitialize: the ads file names no setting called \"" + name + "\"; it is ignored");
     }
   }
 }

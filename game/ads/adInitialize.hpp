@@ -95,6 +95,11 @@ public:
                       Op{"showTestSuite", &a::showTestSuite}};
   }
 
+  /// Why `value` cannot be the ads file's `name` ("is no ad position"), or
+  /// nothing when it can. An unknown name says "is no setting of the ads file".
+  [[nodiscard]] static std::optional<std::string_view> override_problem(std::string_view name,
+                                                                        std::string_view value);
+
 private:
   void apply_overrides();
   /// Runs `op` on the manager reached through Instance, if there is one.

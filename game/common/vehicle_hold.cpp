@@ -62,4 +62,9 @@ Object* held_player(const World& world) {
                               [](const Object& vehicle) { return vehicle.get<RigidBody>() != nullptr; });
 }
 
+bool walk_under_way(Process& process, const Object* vehicle) {
+  const auto& holds = process.globals().get<vehicle_hold_record>();
+  return (holds.walk || holds.stop_walk) && vehicle != nullptr && holds.vehicle.get() == vehicle;
+}
+
 } // namespace tav::game

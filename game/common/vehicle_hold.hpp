@@ -46,6 +46,10 @@ struct vehicle_hold_record {
 /// while some source holds it.
 void hold_vehicle(Process& process, Object* vehicle, HoldSource source, bool held);
 
+/// True while a passenger walks to or from `vehicle` (at a timed stop or a
+/// countdown stop): no stop starts another boarding until it ends.
+[[nodiscard]] bool walk_under_way(Process& process, const Object* vehicle);
+
 /// Lets go of every hold: a level's first frame starts with a free vehicle.
 void release_vehicle(Process& process, Object* vehicle);
 

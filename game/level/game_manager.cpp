@@ -159,6 +159,7 @@ void game_manager::run_challenge_clock() {
                       fail_ledger_words(FailReason::time_up));
     set_shown(game_fail, true);
     p.clock().set_time_scale(time_scale::after_result);
+    p.request_checkpoint();
   }
   p.globals().get<warning_manager_record>().is_out_of_time = stats.time_left < low_time_seconds;
 }

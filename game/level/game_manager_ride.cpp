@@ -211,6 +211,7 @@ void game_manager::complete_level() {
   set_shown(game_com, true);
   call_placement<&AdsManager::onlevelcompletenew>(p);
   p.clock().set_time_scale(time_scale::after_result);
+  p.request_checkpoint(); // the result is out of the save log at once
 }
 
 void game_manager::cancel() {
@@ -257,6 +258,7 @@ void game_manager::fail_level(FailReason reason) {
                     fail_ledger_words(reason));
   set_shown(game_fail, true);
   p.clock().set_time_scale(time_scale::after_result);
+  p.request_checkpoint();
   p.globals().get<game_stats_record>().current_earning = 0;
   show_earnings();
   call_placement<&AdsManager::onlevelFailnew>(p);

@@ -61,7 +61,16 @@ void ui_manager::show_cash() { set_text(cash, money_text(read(process().store(),
 
 std::string ui_manager::set_lic(std::int32_t rank) const { return std::string(driver_rank_name(rank)); }
 
-void ui_manager::first_time_only() { game::first_time_only(process().store()); }
+void ui_manager::first_time_only() {
+  Store& store = process().store();
+  const bool first_run = store.get_string(keys::onces.name()).empty();
+  game::first_time_only(store);
+  if (first_run) {
+    // The buttons were built from what was stored before the reset, and the
+    // controls below store what the buttons show: they show the reset's "on".
+    show_stored_sound_music();
+  }
+}
 
 void ui_manager::click_btn() {
   if (AudioSource* click = btn_click.get()) {

@@ -153,6 +153,8 @@ public:
   void mode();
   void all_false();
   void first_time_only();
+  /// The sound and music buttons show what the store holds (after a first run's reset).
+  void show_stored_sound_music();
   void set_sound_music_controls();
   /// The driver rank's name; "Newbie" for a number without a rank.
   [[nodiscard]] std::string set_lic(std::int32_t rank) const;

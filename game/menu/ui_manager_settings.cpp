@@ -31,6 +31,12 @@ void show(const Ref<Image>& image, const std::vector<SpriteRef>& sprites, std::s
 }
 } // namespace
 
+void ui_manager::show_stored_sound_music() {
+  const Store& store = process().store();
+  show(snd, on_off, read(store, keys::sound) == Switch::off ? sprite::off : sprite::on);
+  show(mus, on_off, read(store, keys::music) == Switch::off ? sprite::off : sprite::on);
+}
+
 void ui_manager::set_sound_music_controls() {
   Process& p = process();
   Store& store = p.store();

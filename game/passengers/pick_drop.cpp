@@ -78,6 +78,14 @@ void pick_drop::on_frame() {
     return;
   }
   wait.is_checked = false;
+  // One boarding at a time: a wait completed while a walk still holds the
+  // taxi (it reached this stop without being driven there) starts none, and
+  // the taxi is served when it comes back. A second walk on top of the first
+  // would seat more passengers than seats and hold the taxi for good.
+  if (walk_under_way(p, player())) {
+    p.log().line("pick_drop: a walk is under way; this stop waits for the next visit");
+    return;
+  }
   hold_vehicle(p, player(), HoldSource::walk, true);
   const auto& stats = p.globals().get<game_stats_record>();
   const std::string_view status = status_of(current_stop(p));

@@ -99,6 +99,11 @@ void sense::on_frame() {
   time_start = false;
   show_countdown(false);
   Object* vehicle = player();
+  // One boarding at a time (see pick_drop): a walk under way keeps this stop for the next visit.
+  if (walk_under_way(p, vehicle)) {
+    p.log().line("sense: a walk is under way; this stop waits for the next visit");
+    return;
+  }
   hold_vehicle(p, vehicle, HoldSource::stop_walk, true);
 
   Object* stop = object().parent();

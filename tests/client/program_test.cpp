@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -161,6 +162,23 @@ TEST(ClientProgram, AnEmptyDataDirectoryIsAUsageError) {
   const int status = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
   EXPECT_NE(read_file(scratch.path / "err").find("--data-dir"), std::string::npos);
+}
+
+TEST(ClientProgram, AnEmptyScriptOrScreenshotNameIsAUsageError) {
+  const char* const cases[] = {"--script ''", "--screenshot ''"};
+  for (const char* args : cases) {
+    SCOPED_TRACE(args);
+    const Scratch scratch;
+    const std::string command = "XDG_DATA_HOME=" + scratch.path.string() +
+                                " ASAN_OPTIONS=detect_leaks=0 " TAV_CLIENT_BINARY " " + args + " 2>" +
+                                (scratch.path / "err").string();
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    const std::string err = read_file(scratch.path / "err");
+    EXPECT_NE(err.find("needs a file; it was given an empty name"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(fs::exists(scratch.path / "tavlomir")) << "nothing written";
+  }
 }
 
 } // namespace

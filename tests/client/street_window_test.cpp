@@ -56,7 +56,9 @@ std::vector<float> heard_while(const std::string& name, const std::string& scrip
 
 /// A free ride by day: standing for a second, then the gas pedal held.
 std::string drive(const std::string& sound) {
-  return "start\nstore set string sound " + sound +
+  // A player who has been here before ("onces" stored), so the menu's first
+  // run does not turn the sound back on.
+  return "start\nstore set string onces done\nstore set string sound " + sound +
          "\nload menu\nstore set string main_mode free\nstore set int mode 1\nstore set int weather 1\nload "
          "level\n"
          "stats set current_gas 1\nframes 60\npointer down 1175 605\nframes 420\n";

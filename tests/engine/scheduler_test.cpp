@@ -207,3 +207,48 @@ TEST_F(Scheduler, RepeatingCallMayCancelOrReplaceItselfWhileFiring) {
 
 } // namespace
 } // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+// Waits one second at a time, `count` times, and notes the frame it ends on.
+class Seconds final : public ComponentOf<Seconds> {
+public:
+  Routine count_down(int count, double each, std::uint64_t* ended) {
+    for (int i = 0; i < count; ++i) {
+      co_await wait_seconds{each};
+    }
+    *ended = process().clock().frame();
+  }
+};
+
+struct WaitCase {
+  double frames_per_second;
+  int waits;
+  double each; ///< seconds
+};
+
+// However the frame times add up in floating point (sixty of 1/60 s may fall a
+// hair short of 1.0), a wait ends on the first frame at which its time has
+// passed: the menu's 19 and 11 one-second steps take 19 and 11 seconds.
+TEST(Waits, EndOnTheFirstFrameAtWhichTheirTimeHasPassed) {
+  const WaitCase cases[] = {{60, 19, 1.0}, {60, 11, 1.0},  {20, 19, 1.0},  {30, 11, 1.0},
+                            {144, 7, 1.0}, {60, 100, 0.1}, {50, 40, 0.02}, {60, 3, 2.5}};
+  for (const WaitCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frames_per_second) + " fps, " + std::to_string(c.waits) + " waits");
+    const auto p = fresh_process();
+    p->clock().set_frame_time(1.0 / c.frames_per_second);
+    std::uint64_t ended = 0;
+    auto& seconds = p->world().create("seconds").add<Seconds>();
+    p->frame(); // a wait starts from the time of a frame, as the game's do
+    seconds.start_routine(seconds.count_down(c.waits, c.each, &ended));
+    const auto expected = static_cast<std::uint64_t>(std::llround(c.waits * c.each * c.frames_per_second));
+    for (std::uint64_t i = 0; i < expected + 5 && ended == 0; ++i) {
+      p->frame();
+    }
+    EXPECT_EQ(ended, 1 + expected);
+  }
+}
+
+} // namespace
+} // namespace tav::testing

@@ -93,8 +93,9 @@ TEST(AdStartUp, NoIdentifierOrKeyReachesTheLogOrTheCallRecords) {
   EXPECT_EQ(run.manager().Nativewidth, 300) << "the file's size is taken";
   EXPECT_EQ(run.manager().mediumNativeheight, 132) << "a bad size keeps the scene's";
   EXPECT_EQ(run.manager().nativeAdID.value, secret);
-  EXPECT_EQ(run.log_count("adInitialize: the ads file names no setting called \"nosuch\"; it is ignored"),
-            1U);
+  // The file's reader tells of both, by line (tests/host/ads_host_test.cpp).
+  EXPECT_EQ(adInitialize::override_problem("nosuch", secret), "is no setting of the ads file");
+  EXPECT_EQ(adInitialize::override_problem("mediumheight", "not a size"), "is no size from 1 to 10000");
 }
 
 TEST(AdManager, ASecondManagerGoesAndLeavesTheFirstOnesStateAlone) {

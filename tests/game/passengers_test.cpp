@@ -3,6 +3,7 @@
 
 #include "ride_scene.hpp"
 
+#include "game/common/vehicle_hold.hpp"
 #include "game/level/setup.hpp"
 #include "game/level/warning_manager.hpp"
 #include "game/passengers/detector.hpp"
@@ -274,8 +275,27 @@ TEST_F(TimedStops, BothKindsBoardEquallyOften) {
     figure(1, "WomanA").get<Animator>()->set_bool("walk", false);
     agent().cancel_invoke("deal_ok_male");
     agent().cancel_invoke("deal_ok_female");
+    record<vehicle_hold_record>().walk = false; // the walk ends before the next draw
   }
   EXPECT_NEAR(women, draws / 2, draws / 20);
+}
+
+TEST_F(TimedStops, AWaitCompletedDuringAWalkStartsNoSecondBoarding) {
+  // The taxi reaches a second stop while the first stop's passenger still
+  // walks (a script moved it there): no second walk, no third rider.
+  wait().my_detector = detector(1).ref();
+  wait().is_checked = true;
+  frames(1);
+  ASSERT_TRUE(held());
+  ASSERT_TRUE(man_walks(1) || woman_walks(1));
+  wait().my_detector = detector(2).ref();
+  wait().is_checked = true;
+  frames(1);
+  EXPECT_FALSE(man_walks(2) || woman_walks(2));
+  EXPECT_FALSE(wait().is_checked) << "the completed wait is used up";
+  run(3.1);
+  EXPECT_FALSE(held()) << "the one walk ended and let go";
+  EXPECT_LE(stats().seats_equiped, 1);
 }
 
 TEST_F(TimedStops, AFullTaxiGetsTheNoticeNeverAWalk) {

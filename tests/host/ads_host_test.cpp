@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace tav::host {
 namespace {
@@ -33,17 +35,27 @@ protected:
   fs::path dir;
 };
 
-TEST_F(AdsFile, ReadsNamesAndValuesAndNamesABadLineByItsNumberOnly) {
+TEST_F(AdsFile, ReadsNamesAndValuesAndTellsABadLineByItsNumberAndSettingOnly) {
   write("# this installation's ids\n\nBannerId = unit/123\n  heyzappid=  pub-9  \nno equals sign secret-77\n"
-        "= value-without-name\n");
+        "= value-without-name\nca-app-pub-secret-55 = x\nsmallwidth = wide-secret-66\n");
   Log log;
+  std::vector<std::string> told;
+  log.set_warning_sink([&told](std::string_view line) { told.emplace_back(line); });
   const auto settings = read_ads_file(dir / ads_file_name, log);
   EXPECT_EQ(settings.size(), 2U);
   EXPECT_EQ(settings.at("BannerId"), "unit/123");
   EXPECT_EQ(settings.at("heyzappid"), "pub-9");
-  ASSERT_EQ(log.lines().size(), 2U);
-  EXPECT_EQ(log.lines()[0], "ads.conf line 5 is not 'name = value'; it is ignored");
-  EXPECT_EQ(log.lines()[1].find("value-without-name"), std::string::npos);
+  const std::vector<std::string> expected{
+      "ads.conf line 5 is not 'name = value'; it is ignored",
+      "ads.conf line 6 is not 'name = value'; it is ignored",
+      "ads.conf line 7 names no setting this game has; it is ignored",
+      "ads.conf line 8: smallwidth is no size from 1 to 10000; it is ignored",
+  };
+  EXPECT_EQ(told, expected) << "on standard error, through the warning sink";
+  ASSERT_EQ(log.lines().size(), expected.size()) << "and in the game's log";
+  for (const std::string_view line : log.lines()) {
+    EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+  }
 }
 
 TEST_F(AdsFile, NoFileIsNoSettingsAndAHugeOneIsRefused) {
@@ -107,6 +119,30 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"ad latency admob banner -1", "from 0 to 3600"},
                       CommandCase{"ad finish", "no ad is showing"}, CommandCase{"ad close now", "usage"},
                       CommandCase{"ad fill admob", "usage"}));
+
+TEST(AdCommand, ACardIsClosedOnlyOnceItsCloseButtonShows) {
+  HostOptions options;
+  options.memory_store = true;
+  options.ads = AdProfile::house;
+  auto process = start_game(options);
+  sim::HeadlessFrames frames;
+  sim::GameSession session(*process, frames);
+  // The start-up's interstitial (a still ad, closable at once) goes first.
+  for (const char* line : {"start", "until ad showing.kind == interstitial", "ad close",
+                           "until state scene_name == menu", "run 2", "press main_ui/videooriginalbtn"}) {
+    ASSERT_TRUE(json::parse(*session.handle(line))["ok"].get<bool>()) << line;
+  }
+  json answer = json::parse(*session.handle("ad"));
+  ASSERT_EQ(answer["ad"]["showing"]["closable_after"], 5.0) << answer.dump();
+  answer = json::parse(*session.handle("ad close"));
+  EXPECT_NE(answer.value("error", "").find("cannot be closed yet: its close button shows in"),
+            std::string::npos)
+      << answer.dump();
+  EXPECT_FALSE(json::parse(*session.handle("ad"))["ad"]["showing"].is_null()) << "still on screen";
+  (void)session.handle("run 5");
+  answer = json::parse(*session.handle("ad close"));
+  EXPECT_EQ(answer["ad"]["how"], "closed") << answer.dump();
+}
 
 TEST(AdCommand, AStillAdCanOnlyBeClosedAndAdsOffRefusesFills) {
   HostOptions options;

@@ -218,6 +218,49 @@ TEST(Program, EmptyDataDirectoryIsAUsageErrorInEveryMode) {
   ::unsetenv("XDG_DATA_HOME");
 }
 
+TEST(Program, CommandLinesThatNameNothingUsableAreUsageErrorsThatWriteNothing) {
+  const TempDir home;
+  ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  struct Case {
+    std::vector<std::string> args;
+    const char* line; ///< a part of the one line on standard error
+  };
+  const Case cases[] = {
+      {{"/proc"}, "cannot read the script /proc: it is a directory"},
+      {{"--describe-scene", ""}, "--describe-scene: needs a scene number from 0 up"},
+      {{"--describe-scene", "-1"}, "needs a scene number"},
+      {{"--data-dir", "--memory-store"}, "it was given the option --memory-store"},
+      {{"--data-dir", (home.path() / "a\nb").string()}, "a\\x0ab holds a control character"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    Program program(c.args);
+    program.close_input();
+    EXPECT_EQ(program.wait(), exit_usage);
+    const std::string err = program.error_output();
+    EXPECT_NE(err.substr(0, err.find('\n')).find(c.line), std::string::npos)
+        << "said in the first line: " << err;
+    EXPECT_TRUE(fs::is_empty(home.path())) << "nothing written";
+    EXPECT_FALSE(fs::exists("--memory-store"));
+  }
+  ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST(Program, AStoreOfANewerTavlomirIsLeftAsItIsAndEndsTheRunWithTheStoreStatus) {
+  const TempDir dir;
+  {
+    Log log;
+    SqliteStore::open(dir.path(), log)->set_int("lap", 3);
+  }
+  RawDb(dir.path() / "settings.db").exec("PRAGMA user_version = 99");
+  const std::string before = test::read_bytes(dir.path() / "settings.db");
+  Program program({"--data-dir", dir.path().string()});
+  program.close_input();
+  EXPECT_EQ(program.wait(), exit_no_start);
+  EXPECT_NE(program.error_output().find("was written by a newer Tavlomir"), std::string::npos);
+  EXPECT_EQ(test::read_bytes(dir.path() / "settings.db"), before);
+}
+
 TEST(Program, DamagedSaveMovedAsideIsToldOnStandardErrorAndStandardOutputStaysJson) {
   const std::vector<std::string> modes[] = {{}, {"--autopilot", "career", "--levels", "1"}};
   for (const auto& mode : modes) {
