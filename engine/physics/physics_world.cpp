@@ -262,10 +262,14 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     }
 
     // The shape in the body's frame, from where the collider's object is now.
+    // A parked body's Box2D pose is where it was parked: it is where its motion says.
+    const bool parked = owner != nullptr && owner->parked;
     const Object& o = collider.object();
     const Vec3 centre = o.world_position() + o.world_rotation() * collider.center;
-    const b2Vec2 local = b2MulT(body->GetTransform(), physics::to_plane(centre));
-    const float angle = physics::to_angle(physics::yaw_of(o.world_rotation())) - body->GetAngle();
+    const b2Vec2 local =
+        b2MulT(parked ? owner->lone.transform() : body->GetTransform(), physics::to_plane(centre));
+    const float angle = physics::to_angle(physics::yaw_of(o.world_rotation())) -
+                        (parked ? owner->lone.angle : body->GetAngle());
 
     b2PolygonShape box;
     b2CircleShape circle;
