@@ -121,6 +121,32 @@ b2Body* Parking::move(b2Body& from, b2World& to) {
   return body;
 }
 
+void Parking::make_room(std::size_t held) {
+  if (held <= room_) {
+    return;
+  }
+  // Box2D's block allocator takes memory in 16 KB chunks, each when what it
+  // holds of a size reaches a new high: parked cars reaching a new number
+  // would allocate in a steady frame. The lot takes room for every body the
+  // world holds, each with a box, once, when the bodies come.
+  b2BodyDef def;
+  def.type = b2_kinematicBody;
+  def.enabled = false;
+  b2PolygonShape box;
+  box.SetAsBox(1.0F, 1.0F);
+  making_.clear();
+  for (auto n = static_cast<std::size_t>(lot_.GetBodyCount()); n < held; ++n) {
+    b2Body* body = lot_.CreateBody(&def);
+    body->CreateFixture(&box, 0.0F);
+    making_.push_back(body);
+  }
+  for (b2Body* body : making_) {
+    lot_.DestroyBody(body);
+  }
+  making_.clear();
+  room_ = held;
+}
+
 void Parking::unpark(BodyEntry& e) {
   e.b2 = move(*e.b2, world_);
   e.lone.restore(*e.b2);
@@ -150,6 +176,7 @@ void Parking::step_parked(const std::vector<std::unique_ptr<BodyEntry>>& bodies,
 }
 
 void Parking::park_far(const std::vector<std::unique_ptr<BodyEntry>>& bodies, float h) {
+  make_room(bodies.size());
   find_watchers(bodies);
   for (const auto& entry : bodies) {
     BodyEntry& e = *entry;

@@ -55,6 +55,8 @@ private:
   /// The body made again, disabled, in `to`, with its fixtures (in the same
   /// order, their entries told); the old one is destroyed.
   b2Body* move(b2Body& from, b2World& to);
+  /// Room in the lot for `held` bodies, taken now rather than by a later park.
+  void make_room(std::size_t held);
 
   [[nodiscard]] bool within(const BodyEntry& e, float reach, float margin) const;
 
@@ -62,6 +64,8 @@ private:
   b2World lot_{b2Vec2(0.0F, 0.0F)}; ///< where parked bodies wait; never stepped
   std::vector<Watcher> watchers_;   ///< bodies that could touch a held one: forced, or carrying triggers
   std::vector<b2Fixture*> moving_;  ///< a body's fixtures while it moves between worlds
+  std::vector<b2Body*> making_;     ///< the bodies made to take room, while they stand
+  std::size_t room_ = 0;            ///< bodies the lot has taken room for
 };
 
 } // namespace tav::physics
