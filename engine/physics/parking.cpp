@@ -75,7 +75,80 @@ void Parking::refit(BodyEntry& e) {
   e.parked_trigger = carries_trigger(*e.b2);
 }
 
+b2Body* Parking::move(b2Body& from, b2World& to) {
+  b2BodyDef def;
+  def.type = from.GetType();
+  def.position = from.GetPosition();
+  def.angle = from.GetAngle();
+  def.linearVelocity = from.GetLinearVelocity();
+  def.angularVelocity = from.GetAngularVelocity();
+  def.linearDamping = from.GetLinearDamping();
+  def.angularDamping = from.GetAngularDamping();
+  def.allowSleep = from.IsSleepingAllowed();
+  def.awake = from.IsAwake();
+  def.fixedRotation = from.IsFixedRotation();
+  def.bullet = from.IsBullet();
+  def.enabled = false;
+  def.userData = from.GetUserData();
+  def.gravityScale = from.GetGravityScale();
+  b2Body* body = to.CreateBody(&def);
+  moving_.clear();
+  for (b2Fixture* f = from.GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    moving_.push_back(f);
+  }
+  // Each new fixture goes first in its body's list: made from the last one
+  // back, the list keeps its order, and enabling makes the proxies in it.
+  for (auto f = moving_.rbegin(); f != moving_.rend(); ++f) {
+    b2Fixture& old = **f;
+    b2FixtureDef fd;
+    fd.shape = old.GetShape();
+    fd.userData = old.GetUserData();
+    fd.friction = old.GetFriction();
+    fd.restitution = old.GetRestitution();
+    fd.restitutionThreshold = old.GetRestitutionThreshold();
+    fd.density = old.GetDensity();
+    fd.isSensor = old.IsSensor();
+    fd.filter = old.GetFilterData();
+    b2Fixture* made = body->CreateFixture(&fd);
+    entry_of(made)->fixture = made;
+  }
+  if (from.GetType() == b2_dynamicBody) {
+    b2MassData mass;
+    from.GetMassData(&mass);
+    body->SetMassData(&mass);
+  }
+  from.GetWorld()->DestroyBody(&from);
+  return body;
+}
+
+void Parking::make_room(std::size_t held) {
+  if (held <= room_) {
+    return;
+  }
+  // Box2D's block allocator takes memory in 16 KB chunks, each when what it
+  // holds of a size reaches a new high: parked cars reaching a new number
+  // would allocate in a steady frame. The lot takes room for every body the
+  // world holds, each with a box, once, when the bodies come.
+  b2BodyDef def;
+  def.type = b2_kinematicBody;
+  def.enabled = false;
+  b2PolygonShape box;
+  box.SetAsBox(1.0F, 1.0F);
+  making_.clear();
+  for (auto n = static_cast<std::size_t>(lot_.GetBodyCount()); n < held; ++n) {
+    b2Body* body = lot_.CreateBody(&def);
+    body->CreateFixture(&box, 0.0F);
+    making_.push_back(body);
+  }
+  for (b2Body* body : making_) {
+    lot_.DestroyBody(body);
+  }
+  making_.clear();
+  room_ = held;
+}
+
 void Parking::unpark(BodyEntry& e) {
+  e.b2 = move(*e.b2, world_);
   e.lone.restore(*e.b2);
   e.b2->SetEnabled(true);
   e.parked = false;
@@ -103,6 +176,7 @@ void Parking::step_parked(const std::vector<std::unique_ptr<BodyEntry>>& bodies,
 }
 
 void Parking::park_far(const std::vector<std::unique_ptr<BodyEntry>>& bodies, float h) {
+  make_room(bodies.size());
   find_watchers(bodies);
   for (const auto& entry : bodies) {
     BodyEntry& e = *entry;
@@ -115,6 +189,7 @@ void Parking::park_far(const std::vector<std::unique_ptr<BodyEntry>>& bodies, fl
     // timer; the step then counted it on only if the body was slow.
     e.lone = LoneMotion::of(*e.b2, slow(*e.b2) ? h : 0.0F);
     e.b2->SetEnabled(false);
+    e.b2 = move(*e.b2, lot_);
     e.parked = true;
     refit(e);
   }

@@ -13,6 +13,15 @@
 // every car's each step), when Box2D's sleep timer is known to have started
 // again; a body that comes back after steps of standing unset may fall asleep
 // a few steps later than it would have, which nothing can tell from where it is.
+//
+// A parked body waits in a second Box2D world that is never stepped: Box2D's
+// step takes scratch room for every body in its world, enabled or not, from
+// a fixed stack, and a town of thousands of parked cars would outgrow it and
+// call malloc every step. Its fixtures go with it, so its shapes and the
+// collider entries that name them hold while it is away. On its way back it
+// is made again, disabled, and enabled as before; Box2D puts a new body at
+// the head of its list of bodies, so a car that comes back is met before the
+// bodies made after it, where an enabled one kept its place.
 
 #include "engine/physics/physics_entries.hpp"
 
@@ -23,6 +32,9 @@ namespace tav::physics {
 
 class Parking {
 public:
+  /// Parks bodies out of `world`, the one that is stepped.
+  explicit Parking(b2World& world) : world_(world) { moving_.reserve(8); }
+
   /// Parked bodies that something could reach soon go back into Box2D's
   /// world; called once everything stands where the game put it.
   void unpark_near(const std::vector<std::unique_ptr<BodyEntry>>& bodies);
@@ -30,7 +42,7 @@ public:
   static void step_parked(const std::vector<std::unique_ptr<BodyEntry>>& bodies, float h);
   /// Held bodies out of reach of everything leave Box2D's world.
   void park_far(const std::vector<std::unique_ptr<BodyEntry>>& bodies, float h);
-  static void unpark(BodyEntry& e);
+  void unpark(BodyEntry& e);
   /// Works out again what a parked body's fixtures reach, after they changed.
   static void refit(BodyEntry& e);
 
@@ -40,9 +52,20 @@ private:
     float reach = 0.0F;
   };
   void find_watchers(const std::vector<std::unique_ptr<BodyEntry>>& bodies);
+  /// The body made again, disabled, in `to`, with its fixtures (in the same
+  /// order, their entries told); the old one is destroyed.
+  b2Body* move(b2Body& from, b2World& to);
+  /// Room in the lot for `held` bodies, taken now rather than by a later park.
+  void make_room(std::size_t held);
+
   [[nodiscard]] bool within(const BodyEntry& e, float reach, float margin) const;
 
-  std::vector<Watcher> watchers_; ///< bodies that could touch a held one: forced, or carrying triggers
+  b2World& world_;
+  b2World lot_{b2Vec2(0.0F, 0.0F)}; ///< where parked bodies wait; never stepped
+  std::vector<Watcher> watchers_;   ///< bodies that could touch a held one: forced, or carrying triggers
+  std::vector<b2Fixture*> moving_;  ///< a body's fixtures while it moves between worlds
+  std::vector<b2Body*> making_;     ///< the bodies made to take room, while they stand
+  std::size_t room_ = 0;            ///< bodies the lot has taken room for
 };
 
 } // namespace tav::physics

@@ -9,7 +9,8 @@
 // they are compared with the previous step's.
 //
 // Held bodies far from everything that could touch them (parking.hpp) leave
-// Box2D's world and are moved as Box2D would move them, by LoneMotion.
+// Box2D's world for one that is never stepped, and are moved as Box2D would
+// move them, by LoneMotion.
 //
 // Colliders without a rigid body (the buildings, the stops' volumes, the
 // walls) never move, so they are fixtures of one fixed Box2D body per block
@@ -96,7 +97,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
   std::vector<Pair> left; // this step's leaves and enters; kept to keep their capacity
   std::vector<Pair> entered;
   physics::TriggerPass triggers;
-  physics::Parking parking;
+  physics::Parking parking{world};
   bool park_far_bodies = true;
   std::uint64_t next_serial = 1;
   struct Forced {
@@ -205,7 +206,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       }
     }
     if (e.b2 != nullptr) {
-      world.DestroyBody(e.b2);
+      e.b2->GetWorld()->DestroyBody(e.b2); // a parked body's is the parking one
       e.b2 = nullptr;
     }
   }
@@ -262,10 +263,14 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     }
 
     // The shape in the body's frame, from where the collider's object is now.
+    // A parked body's Box2D pose is where it was parked: it is where its motion says.
+    const bool parked = owner != nullptr && owner->parked;
     const Object& o = collider.object();
     const Vec3 centre = o.world_position() + o.world_rotation() * collider.center;
-    const b2Vec2 local = b2MulT(body->GetTransform(), physics::to_plane(centre));
-    const float angle = physics::to_angle(physics::yaw_of(o.world_rotation())) - body->GetAngle();
+    const b2Vec2 local =
+        b2MulT(parked ? owner->lone.transform() : body->GetTransform(), physics::to_plane(centre));
+    const float angle = physics::to_angle(physics::yaw_of(o.world_rotation())) -
+                        (parked ? owner->lone.angle : body->GetAngle());
 
     b2PolygonShape box;
     b2CircleShape circle;
@@ -336,7 +341,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
       const bool on = live(*rb);
       auto& state = state_of(*rb);
       if (e.parked && (!on || state.kind_changed || e.kind != rb->kind)) {
-        physics::Parking::unpark(e);
+        parking.unpark(e);
       }
       if (e.b2 == nullptr) {
         if (!on) {

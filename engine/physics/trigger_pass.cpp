@@ -15,6 +15,8 @@ constexpr std::int32_t most_cells_across = 1024;
 // Metres a body's clear box reaches past its fixture: a car at town speed
 // crosses that in a score of steps before it looks the grid up again.
 constexpr float clear_pad = 4.0F;
+// Metres past a parked body's reach for the rounding of where its shapes are.
+constexpr float reach_slack = 0.01F;
 
 bool inside(const b2AABB& box, const b2AABB& outer) {
   return box.lowerBound.x >= outer.lowerBound.x && box.lowerBound.y >= outer.lowerBound.y &&
@@ -116,6 +118,20 @@ void TriggerPass::test(ColliderEntry& x, ColliderEntry& y, std::vector<Pair>& no
 
 void TriggerPass::look_around(b2World& world, BodyEntry& body, std::vector<Pair>& now) {
   const b2Transform xf = body.transform();
+  // A parked body carries no trigger, and its fixtures' boxes lie within its
+  // reach of where it is: while the square of that reach stays in its clear
+  // box and away from the riding triggers, no fixture of it meets anything,
+  // and no shape's box is worked out. (The reach was measured from a box
+  // round each shape, so it holds at every heading.)
+  if (body.parked && !body.parked_trigger && body.clear_generation == generation_) {
+    const float r = body.parked_reach + lookup_margin + reach_slack;
+    const b2AABB around{xf.p - b2Vec2(r, r), xf.p + b2Vec2(r, r)};
+    if (inside(around, body.clear) && std::none_of(riding_.begin(), riding_.end(), [&](const Placed& p) {
+          return b2TestOverlap(around, p.box);
+        })) {
+      return;
+    }
+  }
   for (b2Fixture* f = body.b2->GetFixtureList(); f != nullptr; f = f->GetNext()) {
     ColliderEntry& mine = *entry_of(f);
     const b2AABB box = box_of(*f, xf);
@@ -206,7 +222,7 @@ void TriggerPass::find(b2World& world, const std::vector<std::unique_ptr<BodyEnt
   for (const auto& entry : bodies) {
     BodyEntry& e = *entry;
     e.moved = false;
-    if (!e.in_world() || e.is_static()) {
+    if (!e.parked && (!e.in_world() || e.is_static())) { // a parked body is held, never fixed
       continue;
     }
     const b2Transform xf = e.transform();

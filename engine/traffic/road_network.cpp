@@ -153,6 +153,7 @@ Vec3 RoadNetwork::direction(std::int32_t link, float s) const {
 }
 
 LanePlace RoadNetwork::nearest_lane(Vec3 position, Vec3 heading) const {
+  constexpr float box_pad = 0.1F; // m
   LanePlace best;
   best.distance = std::numeric_limits<float>::max();
   const Vec3 p = flat(position);
@@ -160,6 +161,15 @@ LanePlace RoadNetwork::nearest_lane(Vec3 position, Vec3 heading) const {
   for (std::size_t i = 0; i < links.size(); ++i) {
     const LaneLink& l = links[i];
     if (l.crossing >= 0) {
+      continue;
+    }
+    // A lane's box, padded, lies at least the pad nearer than the lane itself
+    // (far more than the rounding of the distance below): a lane whose box is
+    // no nearer than the best so far cannot beat it, and costs no root.
+    const Vec3 low = glm::min(l.start, l.end) - Vec3(box_pad);
+    const Vec3 high = glm::max(l.start, l.end) + Vec3(box_pad);
+    const Vec3 outside = glm::max(glm::max(low - p, p - high), Vec3(0.0F));
+    if (glm::dot(outside, outside) >= best.distance * best.distance) {
       continue;
     }
     const Vec3 dir = unit(l.end - l.start);

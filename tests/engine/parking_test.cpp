@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace tav::testing {
 namespace {
@@ -57,10 +58,14 @@ Object& box(Process& p, Journal& journal, const std::string& name, Vec3 at, Vec3
   return o;
 }
 
+/// What the game does to the scene after a frame (the frame's number given).
+using Change = std::function<void(Process&, int)>;
+
 // A held car drives 8 m/s up the z axis through a stop volume far from the
 // taxi, then on towards the taxi standing in its way.
-Drive drive(bool park) {
-  Process p(std::make_unique<MemoryStore>(), ProcessOptions{.seed = 1, .frame_time = 0.02, .park_far_bodies = park});
+Drive drive(bool park, const Change& change = {}) {
+  Process p(std::make_unique<MemoryStore>(),
+            ProcessOptions{.seed = 1, .frame_time = 0.02, .park_far_bodies = park});
   Drive run;
   p.scenes().add(0, "road", [&run](Process& process) {
     box(process, run.journal, "stop", {0.0F, 1.0F, -150.0F}, {3.0F, 2.0F, 10.0F}, BodyKind::fixed, true);
@@ -72,7 +77,12 @@ Drive drive(bool park) {
   EXPECT_TRUE(p.scenes().load(0));
   for (int i = 0; i < 2000; ++i) {
     p.frame();
-    run.path.push_back(p.world().find("car")->world_position());
+    if (change) {
+      change(p, i);
+    }
+    if (const Object* car = p.world().find("car")) {
+      run.path.push_back(car->world_position());
+    }
     run.most_parked = std::max(run.most_parked, p.physics_world().parked_count());
   }
   return run;
@@ -90,6 +100,52 @@ TEST(Parking, AFarHeldBodyIsToldAndMovesExactlyAsInBox2DsWorld) {
   EXPECT_NE(parked.journal[0].find("stop enter:car"), std::string::npos) << parked.journal[0];
   EXPECT_NE(parked.journal[2].find("stop leave:car"), std::string::npos) << parked.journal[2];
   EXPECT_NE(parked.journal[4].find("hit:"), std::string::npos) << parked.journal[4];
+}
+
+// A parked body waits outside the stepped world with its fixtures: what the
+// game does to it there (its colliders, its object, the object's end) must
+// come out as it does for a body that stayed.
+TEST(Parking, WhatIsDoneToAParkedBodyComesOutAsForOneThatStayed) {
+  constexpr int parked_at = 100; // frames: the car is far from the taxi, parked
+  constexpr int later = 300;     // still parked, past the stop
+  const auto car = [](Process& p) { return p.world().find("car"); };
+  const struct {
+    const char* name;
+    Change change;
+  } cases[] = {
+      {"a longer collider added",
+       [&](Process& p, int frame) {
+         if (frame == parked_at) {
+           car(p)->add<Collider>().size = {1.7F, 1.4F, 9.0F};
+         }
+       }},
+      {"its collider off, then on",
+       [&](Process& p, int frame) {
+         if (frame == parked_at || frame == later) {
+           car(p)->get<Collider>()->set_enabled(frame == later);
+         }
+       }},
+      {"its object hidden, then shown",
+       [&](Process& p, int frame) {
+         if (frame == parked_at || frame == later) {
+           car(p)->set_active(frame == later);
+         }
+       }},
+      {"its object destroyed",
+       [&](Process& p, int frame) {
+         if (frame == parked_at) {
+           p.world().destroy(*car(p));
+         }
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drive parked = drive(true, c.change);
+    const Drive stepped = drive(false, c.change);
+    EXPECT_EQ(parked.most_parked, 1U);
+    EXPECT_EQ(parked.journal, stepped.journal);
+    EXPECT_EQ(parked.path, stepped.path);
+  }
 }
 
 } // namespace
