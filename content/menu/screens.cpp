@@ -171,10 +171,10 @@ void build_settings(World& world, Object& overlay, ui_manager& menu) {
   map.heading =
       image_button("heading_up", {760.0F, 436.0F, 140.0F, 56.0F},
                    bind_operation<&game::map_setting::on_heading>(map), map.looks[1], LookKind::none);
-  // Under the map's row (the steering choices fill theirs to the map's); shown
-  // only while tilt is chosen where no sensor tilts.
-  Text& note = make_label(world, &sub, "tilt_note", {300.0F, 498.0F, 600.0F, 32.0F},
-                          "no tilt sensor here: arrows steer", 24.0F);
+  // Beside the close button, the one free place under the rows; shown only
+  // while tilt is chosen where no sensor tilts.
+  Text& note = make_label(world, &sub, "tilt_note", {300.0F, 532.0F, 390.0F, 40.0F},
+                          "no tilt sensor here: arrows steer", 20.0F);
   note.object().set_active(false);
   menu.tilt_note = note.object().ref();
   make_button(world, &sub, "close", no_rect, bind_operation<&ui_manager::setting_close>(menu), "Close",
