@@ -33,6 +33,7 @@ Anchor admob_anchor(AdPosition position) {
   case AdPosition::BottomRight:
     return Anchor::bottom_right;
   case AdPosition::Center:
+  case AdPosition::count:
     break;
   }
   return Anchor::centre;
@@ -56,6 +57,7 @@ UiRect admob_rect(AdSize size, AdPosition position) {
   case AdPosition::Center:
     return {centre, (canvas_h - h) / 2.0F, w, h};
   case AdPosition::Top:
+  case AdPosition::count:
     break;
   }
   return {centre, 0.0F, w, h};

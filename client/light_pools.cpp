@@ -107,11 +107,4 @@ std::array<float, 3> LightPools::area() const {
   return {centre_x_ - half_side, centre_z_ - half_side, 1.0F / (2.0F * half_side)};
 }
 
-std::array<std::uint8_t, 4> LightPools::texel_at(float x, float z) const {
-  const int i = std::clamp(static_cast<int>(std::floor((x - centre_x_ + half_side) / texel)), 0, texels - 1);
-  const int j = std::clamp(static_cast<int>(std::floor((z - centre_z_ + half_side) / texel)), 0, texels - 1);
-  const auto k = static_cast<std::size_t>(4 * (j * texels + i));
-  return {pixels_[k], pixels_[k + 1], pixels_[k + 2], pixels_[k + 3]};
-}
-
 } // namespace tav::client

@@ -41,8 +41,6 @@ public:
   [[nodiscard]] std::array<float, 3> area() const;
   /// The light (before `headroom`) summed at the ground point (`x`, `z`): for tests.
   [[nodiscard]] static Vec3 light_at(std::span<const SceneLight> lamps, float x, float z);
-  /// The texture's texel under (`x`, `z`), as uploaded: for tests.
-  [[nodiscard]] std::array<std::uint8_t, 4> texel_at(float x, float z) const;
 
 private:
   GLuint texture_ = 0;

@@ -51,14 +51,14 @@ Line fit_line(ImFont* font, std::string_view glyph, std::string_view words, floa
               float max_h, float least) {
   Line line{glyph, words, std::max(std::min(want, max_h), least)};
   const auto measure = [&] {
-    line.glyph_w = glyph.empty() ? 0.0F
-                                 : font->CalcTextSizeA(line.size, FLT_MAX, 0.0F, glyph.data(),
-                                                       glyph.data() + glyph.size())
-                                       .x;
-    line.words_w = words.empty() ? 0.0F
-                                 : font->CalcTextSizeA(line.size, FLT_MAX, 0.0F, words.data(),
-                                                       words.data() + words.size())
-                                       .x;
+    line.glyph_w =
+        glyph.empty()
+            ? 0.0F
+            : font->CalcTextSizeA(line.size, FLT_MAX, 0.0F, glyph.data(), glyph.data() + glyph.size()).x;
+    line.words_w =
+        words.empty()
+            ? 0.0F
+            : font->CalcTextSizeA(line.size, FLT_MAX, 0.0F, words.data(), words.data() + words.size()).x;
     line.gap = !glyph.empty() && !words.empty() ? line.size * 0.3F : 0.0F;
   };
   measure();
@@ -137,21 +137,24 @@ void button(ImDrawList& d, ImFont* font, const LookPaint& p, const Box& b, Paint
 
 void panel(ImDrawList& d, ImFont* font, const LookPaint& p, const Box& b, bool popup, Painted& out) {
   // A popup's role colours its title band; its body stays the plain board its words are read on.
-  board(d, b, popup ? times(content::theme_colour(ColourRole::plain), p.tint) : board_of(*p.look, p.tint, ColourRole::plain));
+  board(d, b,
+        popup ? times(content::theme_colour(ColourRole::plain), p.tint)
+              : board_of(*p.look, p.tint, ColourRole::plain));
   const std::string_view glyph = icon_glyph(p.look->icon);
   const float least = least_text_size * b.s;
   if (p.words.empty()) {
     // A chip: the icon at its left end, the figures beside it are labels of their own.
     if (!glyph.empty()) {
       const Line icon = fit_line(font, glyph, {}, b.h() * 0.7F, b.h(), b.h(), least);
-      draw_line(d, font, icon, b.x0 + padding * b.s, (b.y0 + b.y1) / 2, content::theme_colour(ColourRole::gold),
-                content::theme_colour(ColourRole::gold), true, out);
+      draw_line(d, font, icon, b.x0 + padding * b.s, (b.y0 + b.y1) / 2,
+                content::theme_colour(ColourRole::gold), content::theme_colour(ColourRole::gold), true, out);
     }
     return;
   }
   const float band = std::min(title_size * 1.6F * b.s, b.h() * 0.25F);
   const Box top{b.x0, b.y0, b.x1, b.y0 + band, b.s};
-  const Color band_colour = popup ? board_of(*p.look, {1, 1, 1, 1}, ColourRole::accent) : Color{0.0F, 0.0F, 0.0F, 0.25F};
+  const Color band_colour =
+      popup ? board_of(*p.look, {1, 1, 1, 1}, ColourRole::accent) : Color{0.0F, 0.0F, 0.0F, 0.25F};
   d.AddRectFilled(top.min(), top.max(), rgba(band_colour), rounding * b.s, ImDrawFlags_RoundCornersTop);
   const Color ink = popup ? ink_of(*p.look, ColourRole::accent) : Color{1, 1, 1, 1};
   const Line title =
@@ -227,8 +230,8 @@ void gauge(ImDrawList& d, ImFont* font, const LookPaint& p, const Box& b, Painte
   Painted unused;
   const Line empty = fit_line(font, {}, "E", size, r, size, 1.0F);
   const Line full = fit_line(font, {}, "F", size, r, size, 1.0F);
-  draw_line(d, font, empty, hub.x - r - thick - empty.width() - size * 0.2F, mid, {1, 1, 1, 1}, {1, 1, 1, 1}, true,
-            unused);
+  draw_line(d, font, empty, hub.x - r - thick - empty.width() - size * 0.2F, mid, {1, 1, 1, 1}, {1, 1, 1, 1},
+            true, unused);
   draw_line(d, font, full, hub.x + r + thick + size * 0.2F, mid, {1, 1, 1, 1}, {1, 1, 1, 1}, true, unused);
   if (const std::string_view glyph = icon_glyph(p.look->icon); !glyph.empty()) {
     const Line g = fit_line(font, glyph, {}, r * 0.6F, r, r * 0.6F, 1.0F);
@@ -258,7 +261,8 @@ void toggle(ImDrawList& d, ImFont* font, const LookPaint& p, const Box& b, Paint
     // A choice among others: lit while chosen.
     board(d, b, on ? content::theme_colour(ColourRole::good) : content::theme_colour(ColourRole::muted));
     if (on) {
-      d.AddRect(b.min(), b.max(), rgba(content::theme_colour(ColourRole::gold)), rounding * b.s, 0, 4.0F * b.s);
+      d.AddRect(b.min(), b.max(), rgba(content::theme_colour(ColourRole::gold)), rounding * b.s, 0,
+                4.0F * b.s);
     }
     const Line line = fit_line(font, glyph, p.words, p.text_size * b.s, b.w() - 2 * padding * b.s,
                                b.h() - padding * b.s, least);
@@ -267,13 +271,15 @@ void toggle(ImDrawList& d, ImFont* font, const LookPaint& p, const Box& b, Paint
   }
   // A switch: a pill with its knob at the end it is set to, and its word on the other side.
   const Box pill = b.inset(0.0F, b.h() * 0.2F);
-  d.AddRectFilled(pill.min(), pill.max(),
-                  rgba(on ? content::theme_colour(ColourRole::good) : content::theme_colour(ColourRole::muted)),
-                  pill.h() / 2);
+  d.AddRectFilled(
+      pill.min(), pill.max(),
+      rgba(on ? content::theme_colour(ColourRole::good) : content::theme_colour(ColourRole::muted)),
+      pill.h() / 2);
   const float knob = pill.h() * 0.42F;
   const float kx = on ? pill.x1 - pill.h() / 2 : pill.x0 + pill.h() / 2;
   d.AddCircleFilled(ImVec2(kx, pill.centre().y), knob, rgba({1, 1, 1, 1}), 24);
-  const Box side = on ? Box{pill.x0, pill.y0, kx - knob, pill.y1, b.s} : Box{kx + knob, pill.y0, pill.x1, pill.y1, b.s};
+  const Box side =
+      on ? Box{pill.x0, pill.y0, kx - knob, pill.y1, b.s} : Box{kx + knob, pill.y0, pill.x1, pill.y1, b.s};
   const Line words = fit_line(font, {}, p.words, pill.h() * 0.55F, side.w() - padding * b.s, pill.h(), least);
   centred(d, font, words, side, pill.centre().y, {1, 1, 1, 1}, {1, 1, 1, 1}, false, out);
 }
@@ -295,8 +301,8 @@ void banner(ImDrawList& d, ImFont* font, const LookPaint& p, const Box& b, Paint
   d.AddRectFilled(b.min(), b.max(), rgba(fill), b.h() / 2);
   d.AddRect(b.min(), b.max(), rgba({0.1F, 0.05F, 0.0F, 0.6F}), b.h() / 2, 0, 2.0F * b.s);
   const Color ink = ink_of(*p.look, ColourRole::warning);
-  const Line line = fit_line(font, icon_glyph(p.look->icon), p.words, p.text_size * b.s,
-                             b.w() - b.h(), b.h() * 0.8F, least_text_size * b.s);
+  const Line line = fit_line(font, icon_glyph(p.look->icon), p.words, p.text_size * b.s, b.w() - b.h(),
+                             b.h() * 0.8F, least_text_size * b.s);
   centred(d, font, line, b, (b.y0 + b.y1) / 2, ink, ink, false, out);
 }
 
@@ -309,7 +315,8 @@ void sign(ImDrawList& d, ImFont* font, const LookPaint& p, const Box& b, Painted
   const std::string_view words = p.words;
   const std::size_t space = words.find(' ');
   const std::string_view number = words.substr(0, space);
-  const std::string_view unit = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+  const std::string_view unit =
+      space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
   const Box inside{c.x - r * 0.62F, c.y - r * 0.62F, c.x + r * 0.62F, c.y + r * 0.62F, b.s};
   const Color ink{0.08F, 0.08F, 0.1F, 1.0F};
   const float least = least_text_size * b.s;
@@ -317,8 +324,8 @@ void sign(ImDrawList& d, ImFont* font, const LookPaint& p, const Box& b, Painted
   centred(d, font, big, inside, c.y - (unit.empty() ? 0.0F : r * 0.12F), ink, ink, false, out);
   if (!unit.empty()) {
     Painted small_part;
-    const Line small = fit_line(font, {}, unit.substr(unit.find_first_not_of(' ')), r * 0.3F, inside.w(),
-                                r * 0.3F, least);
+    const Line small =
+        fit_line(font, {}, unit.substr(unit.find_first_not_of(' ')), r * 0.3F, inside.w(), r * 0.3F, least);
     centred(d, font, small, inside, c.y + r * 0.45F, ink, ink, false, small_part);
     out.text_y1 = std::max(out.text_y1, small_part.text_y1);
     out.text_x0 = std::min(out.text_x0, small_part.text_x0);
@@ -337,6 +344,7 @@ Painted paint_look(ImDrawList& d, ImFont* font, const LookPaint& p, const Sprite
   clamped.progress = std::clamp(p.progress, 0.0F, 1.0F);
   switch (p.look->kind) {
   case LookKind::none:
+  case LookKind::count:
     break;
   case LookKind::button:
     button(d, font, clamped, b, out);

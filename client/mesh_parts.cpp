@@ -34,6 +34,8 @@ void primitive(const MeshRenderer& r, std::vector<MeshPart>& out) {
   case Primitive::plane:
     add(out, UnitMesh::plane, Vec3{0.0F}, r.size, slot(r, 0));
     return;
+  case Primitive::count:
+    return;
   }
 }
 } // namespace

@@ -91,8 +91,6 @@ const SpriteLook* listed(std::string_view name) {
 Color theme_colour(ColourRole role) { return theme.at(static_cast<std::size_t>(role)).board; }
 Color theme_ink(ColourRole role) { return theme.at(static_cast<std::size_t>(role)).ink; }
 
-bool has_sprite_look(std::string_view name) { return listed(name) != nullptr; }
-
 SpriteRef sprite(std::string_view name, Color tint) {
   const SpriteLook* row = listed(name);
   if (row == nullptr) {

@@ -23,8 +23,6 @@ namespace tav::content {
 /// The sprite `name` of the table with its look and tint; a name the table
 /// lacks gets a look that draws nothing, which the walk over the screens reports.
 [[nodiscard]] SpriteRef sprite(std::string_view name, Color tint = white);
-/// Whether the table lists `name`.
-[[nodiscard]] bool has_sprite_look(std::string_view name);
 
 [[nodiscard]] inline Appearance look(LookKind kind, std::string text = {}, Icon icon = Icon::none,
                                      ColourRole role = ColourRole::plain) {

@@ -34,34 +34,68 @@ namespace tav {
 
 // [SECTION] words the networks share
 
-enum class AdNetwork : std::uint8_t { admob, startapp, heyzap, applovin, video_service };
+enum class AdNetwork : std::uint8_t { admob, startapp, heyzap, applovin, video_service, count };
+struct AdNetworkRow {
+  AdNetwork value;
+  std::string_view name;
+  std::string_view title; ///< as a player reads it on an ad
+};
 template <> struct EnumNames<AdNetwork> {
-  static constexpr std::array<std::string_view, 5> names{"admob", "startapp", "heyzap", "applovin",
-                                                         "video_service"};
-  /// As a player reads them on an ad.
-  static constexpr std::array<std::string_view, 5> titles{"AdMob", "StartApp", "Heyzap", "AppLovin",
-                                                          "Video-ad service"};
+  static constexpr auto rows = std::to_array<AdNetworkRow>({
+      {AdNetwork::admob, "admob", "AdMob"},
+      {AdNetwork::startapp, "startapp", "StartApp"},
+      {AdNetwork::heyzap, "heyzap", "Heyzap"},
+      {AdNetwork::applovin, "applovin", "AppLovin"},
+      {AdNetwork::video_service, "video_service", "Video-ad service"},
+  });
+  static constexpr auto names = names_of<rows>();
+  static constexpr auto titles = [] {
+    std::array<std::string_view, rows.size()> titles{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      titles[i] = rows[i].title;
+    }
+    return titles;
+  }();
 };
 
 /// The kinds of ad a network may fill; each network has only some of them.
-enum class AdKind : std::uint8_t { banner, interstitial, rewarded, native, video };
+enum class AdKind : std::uint8_t { banner, interstitial, rewarded, native, video, count };
 template <> struct EnumNames<AdKind> {
-  static constexpr std::array<std::string_view, 5> names{"banner", "interstitial", "rewarded", "native",
-                                                         "video"};
+  static constexpr auto rows = std::to_array<NameRow<AdKind>>({
+      {AdKind::banner, "banner"},
+      {AdKind::interstitial, "interstitial"},
+      {AdKind::rewarded, "rewarded"},
+      {AdKind::native, "native"},
+      {AdKind::video, "video"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 /// Where one ad of a network stands.
-enum class AdState : std::uint8_t { none, loading, loaded, failed, showing, closed };
+enum class AdState : std::uint8_t { none, loading, loaded, failed, showing, closed, count };
 template <> struct EnumNames<AdState> {
-  static constexpr std::array<std::string_view, 6> names{"none",   "loading", "loaded",
-                                                         "failed", "showing", "closed"};
+  static constexpr auto rows = std::to_array<NameRow<AdState>>({
+      {AdState::none, "none"},
+      {AdState::loading, "loading"},
+      {AdState::loaded, "loaded"},
+      {AdState::failed, "failed"},
+      {AdState::showing, "showing"},
+      {AdState::closed, "closed"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 /// How a showing full-screen ad ends: the player closed it, or a video ran
 /// to its end, was skipped or failed to play.
-enum class AdEnding : std::uint8_t { closed, finished, skipped, failed };
+enum class AdEnding : std::uint8_t { closed, finished, skipped, failed, count };
 template <> struct EnumNames<AdEnding> {
-  static constexpr std::array<std::string_view, 4> names{"closed", "finished", "skipped", "failed"};
+  static constexpr auto rows = std::to_array<NameRow<AdEnding>>({
+      {AdEnding::closed, "closed"},
+      {AdEnding::finished, "finished"},
+      {AdEnding::skipped, "skipped"},
+      {AdEnding::failed, "failed"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 /// A configured ad identifier or key. It is copied with its component but
@@ -76,10 +110,27 @@ struct SecretText {
 // [SECTION] AdMob
 
 /// AdMob's screen positions.
-enum class AdPosition : std::uint8_t { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+enum class AdPosition : std::uint8_t {
+  Top,
+  Bottom,
+  TopLeft,
+  TopRight,
+  BottomLeft,
+  BottomRight,
+  Center,
+  count
+};
 template <> struct EnumNames<AdPosition> {
-  static constexpr std::array<std::string_view, 7> names{"Top",        "Bottom",      "TopLeft", "TopRight",
-                                                         "BottomLeft", "BottomRight", "Center"};
+  static constexpr auto rows = std::to_array<NameRow<AdPosition>>({
+      {AdPosition::Top, "Top"},
+      {AdPosition::Bottom, "Bottom"},
+      {AdPosition::TopLeft, "TopLeft"},
+      {AdPosition::TopRight, "TopRight"},
+      {AdPosition::BottomLeft, "BottomLeft"},
+      {AdPosition::BottomRight, "BottomRight"},
+      {AdPosition::Center, "Center"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 /// An ad size in AdMob's units (density-independent pixels).
@@ -236,9 +287,14 @@ public:
 // [SECTION] the video-ad service
 
 /// What the video-ad service reports of a shown video.
-enum class ShowResult : std::uint8_t { Failed, Skipped, Finished };
+enum class ShowResult : std::uint8_t { Failed, Skipped, Finished, count };
 template <> struct EnumNames<ShowResult> {
-  static constexpr std::array<std::string_view, 3> names{"Failed", "Skipped", "Finished"};
+  static constexpr auto rows = std::to_array<NameRow<ShowResult>>({
+      {ShowResult::Failed, "Failed"},
+      {ShowResult::Skipped, "Skipped"},
+      {ShowResult::Finished, "Finished"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 class VideoAdService {
@@ -272,9 +328,15 @@ struct AdFill {
 /// How ads behave in a run: `script` (the headless default: nothing fills
 /// until a script says so), `off` (nothing ever fills), `house` (the window's
 /// default: our own short house ads), `test` (everything fills at once).
-enum class AdProfile : std::uint8_t { script, off, house, test };
+enum class AdProfile : std::uint8_t { script, off, house, test, count };
 template <> struct EnumNames<AdProfile> {
-  static constexpr std::array<std::string_view, 4> names{"script", "off", "house", "test"};
+  static constexpr auto rows = std::to_array<NameRow<AdProfile>>({
+      {AdProfile::script, "script"},
+      {AdProfile::off, "off"},
+      {AdProfile::house, "house"},
+      {AdProfile::test, "test"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 /// One call the game made of a network, with the frame it was made in.

@@ -75,9 +75,13 @@ private:
 
 // [SECTION] animators
 
-enum class AnimatorParameterKind : std::uint8_t { boolean, integer };
+enum class AnimatorParameterKind : std::uint8_t { boolean, integer, count };
 template <> struct EnumNames<AnimatorParameterKind> {
-  static constexpr std::array<std::string_view, 2> names{"boolean", "integer"};
+  static constexpr auto rows = std::to_array<NameRow<AnimatorParameterKind>>({
+      {AnimatorParameterKind::boolean, "boolean"},
+      {AnimatorParameterKind::integer, "integer"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 struct AnimatorParameter {

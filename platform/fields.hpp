@@ -72,8 +72,48 @@ struct FieldInfo {
 };
 
 /// The names of an enumeration's values, in the order of their numbers from 0.
-/// Specialise it beside an enum that a component holds as a field.
+/// Specialise it beside an enum that a component holds as a field, its
+/// `names` made by names_of from rows that pair each value with its name.
 template <class E> struct EnumNames;
+
+/// One value of an enumeration and the name scripts and scenes call it by.
+template <class E> struct NameRow {
+  E value;
+  std::string_view name;
+};
+
+/// Where a name table first goes wrong: the first row whose value is not its
+/// index, or the number of rows when none is.
+template <class Rows> consteval std::size_t first_misplaced_row(const Rows& rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (static_cast<std::size_t>(rows[i].value) != i) {
+      return i;
+    }
+  }
+  return rows.size();
+}
+
+/// Carries the value a name table lacks into the compiler's message.
+template <auto Value, bool Named> struct NameRowFor { static constexpr bool present = Named; };
+
+/// The names of `Rows`, one row per value of its enumeration in the order of
+/// their numbers, up to the enumeration's `count`. A value added without its
+/// row, or a row out of place, stops the build with a message naming the value
+/// (`NameRowFor<tav::Model::..., false>`), so no later value takes its name.
+template <const auto& Rows> consteval auto names_of() {
+  using E = std::remove_cvref_t<decltype(Rows[0].value)>;
+  constexpr std::size_t rows = Rows.size();
+  constexpr std::size_t count = static_cast<std::size_t>(E::count);
+  constexpr std::size_t first = first_misplaced_row(Rows);
+  static_assert(NameRowFor < static_cast<E>(first < count ? first : count),
+                first == rows && rows == count > ::present,
+                "this value has no row in its name table, or its row is out of place");
+  std::array<std::string_view, rows> names{};
+  for (std::size_t i = 0; i < rows; ++i) {
+    names[i] = Rows[i].name;
+  }
+  return names;
+}
 
 // [SECTION] erased views of references and enumerations
 

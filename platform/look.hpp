@@ -26,8 +26,9 @@ enum class LookKind : std::uint8_t {
   shade,  ///< darkens everything beneath it
   banner, ///< a warning strip: icon and words on the role's colour
   sign,   ///< a round road sign with the widget's words in it
+  count,  ///< not a value: how many there are, for the name table's check
 };
-inline constexpr int look_kind_count = 15;
+inline constexpr int look_kind_count = static_cast<int>(LookKind::count);
 
 enum class Icon : std::uint8_t {
   none,
@@ -77,17 +78,30 @@ enum class Icon : std::uint8_t {
   snow,
   fog,
   trophy,
+  count, ///< not a value: how many there are, for the name table's check
 };
-inline constexpr int icon_count = 47;
+inline constexpr int icon_count = static_cast<int>(Icon::count);
 
 /// Colour roles of the theme; the colours themselves are in one table in content/.
-enum class ColourRole : std::uint8_t { plain, primary, accent, good, bad, warning, muted, dark, gold, sky };
-inline constexpr int colour_role_count = 10;
+enum class ColourRole : std::uint8_t {
+  plain,
+  primary,
+  accent,
+  good,
+  bad,
+  warning,
+  muted,
+  dark,
+  gold,
+  sky,
+  count
+};
+inline constexpr int colour_role_count = static_cast<int>(ColourRole::count);
 
 /// Top-level objects are drawn in this order, the last on top, whatever
 /// order the scene made them in.
-enum class Layer : std::uint8_t { screen, hud, controls, overlay, popup, loading, notice };
-inline constexpr int layer_count = 7;
+enum class Layer : std::uint8_t { screen, hud, controls, overlay, popup, loading, notice, count };
+inline constexpr int layer_count = static_cast<int>(Layer::count);
 
 /// The edge or corner of the screen a widget holds to as the screen's shape
 /// changes; `inherit` takes the nearest ancestor's, and a widget with none
@@ -105,8 +119,9 @@ enum class Anchor : std::uint8_t {
   bottom_left,
   bottom_right,
   fill,
+  count, ///< not a value: how many there are, for the name table's check
 };
-inline constexpr int anchor_count = 11;
+inline constexpr int anchor_count = static_cast<int>(Anchor::count);
 
 struct Appearance {
   LookKind kind = LookKind::none;

@@ -38,9 +38,15 @@ enum class BodyKind : std::uint8_t {
   fixed,     ///< never moves; a wall, a kerb, a building
   dynamic,   ///< moved by forces and contacts
   kinematic, ///< held: moved only by setting its object's transform; pushes dynamic bodies aside
+  count,     ///< not a value: how many there are, for the name table's check
 };
 template <> struct EnumNames<BodyKind> {
-  static constexpr std::array<std::string_view, 3> names{"fixed", "dynamic", "kinematic"};
+  static constexpr auto rows = std::to_array<NameRow<BodyKind>>({
+      {BodyKind::fixed, "fixed"},
+      {BodyKind::dynamic, "dynamic"},
+      {BodyKind::kinematic, "kinematic"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 /// A body of the ground plane. Velocities are in the plane (y is always 0);
@@ -105,9 +111,13 @@ private:
   State state_;
 };
 
-enum class ColliderShape : std::uint8_t { box, circle };
+enum class ColliderShape : std::uint8_t { box, circle, count };
 template <> struct EnumNames<ColliderShape> {
-  static constexpr std::array<std::string_view, 2> names{"box", "circle"};
+  static constexpr auto rows = std::to_array<NameRow<ColliderShape>>({
+      {ColliderShape::box, "box"},
+      {ColliderShape::circle, "circle"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 /// A collision shape on the ground plane. Sizes are in metres and ignore the

@@ -32,9 +32,14 @@ public:
   }
 };
 
-enum class Precipitation : std::uint8_t { none, rain, snow };
+enum class Precipitation : std::uint8_t { none, rain, snow, count };
 template <> struct EnumNames<Precipitation> {
-  static constexpr std::array<std::string_view, 3> names{"none", "rain", "snow"};
+  static constexpr auto rows = std::to_array<NameRow<Precipitation>>({
+      {Precipitation::none, "none"},
+      {Precipitation::rain, "rain"},
+      {Precipitation::snow, "snow"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 /// What falls from the sky while its object is shown; a renderer draws it
@@ -47,9 +52,16 @@ public:
   static constexpr auto fields() { return std::tuple{field("falling", &WeatherEffect::falling)}; }
 };
 
-enum class Primitive : std::uint8_t { box, sphere, cylinder, capsule, plane };
+enum class Primitive : std::uint8_t { box, sphere, cylinder, capsule, plane, count };
 template <> struct EnumNames<Primitive> {
-  static constexpr std::array<std::string_view, 5> names{"box", "sphere", "cylinder", "capsule", "plane"};
+  static constexpr auto rows = std::to_array<NameRow<Primitive>>({
+      {Primitive::box, "box"},
+      {Primitive::sphere, "sphere"},
+      {Primitive::cylinder, "cylinder"},
+      {Primitive::capsule, "capsule"},
+      {Primitive::plane, "plane"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 /// What a renderer draws for a mesh description: its primitive as it stands,
@@ -75,12 +87,31 @@ enum class Model : std::uint8_t {
   zebra,        ///< paint: a pedestrian crossing's stripes, running along its shorter side
   stop_bay,     ///< paint: the outline of where a vehicle stands at a stop, on the road
   stop_marker,  ///< beacon, pole: a tall sign over the stop it belongs to while someone waits there
+  count,        ///< not a value: how many there are, for the name table's check
 };
 template <> struct EnumNames<Model> {
-  static constexpr std::array<std::string_view, 19> names{
-      "primitive",   "road",         "tree",      "pavement", "building",   "person", "rider",
-      "taxi_canopy", "taxi_hardtop", "taxi_rack", "taxi_van", "taxi_sign",  "car",    "van",
-      "stop",        "street_lamp",  "zebra",     "stop_bay", "stop_marker"};
+  static constexpr auto rows = std::to_array<NameRow<Model>>({
+      {Model::primitive, "primitive"},
+      {Model::road, "road"},
+      {Model::tree, "tree"},
+      {Model::pavement, "pavement"},
+      {Model::building, "building"},
+      {Model::person, "person"},
+      {Model::rider, "rider"},
+      {Model::taxi_canopy, "taxi_canopy"},
+      {Model::taxi_hardtop, "taxi_hardtop"},
+      {Model::taxi_rack, "taxi_rack"},
+      {Model::taxi_van, "taxi_van"},
+      {Model::taxi_sign, "taxi_sign"},
+      {Model::car, "car"},
+      {Model::van, "van"},
+      {Model::stop, "stop"},
+      {Model::street_lamp, "street_lamp"},
+      {Model::zebra, "zebra"},
+      {Model::stop_bay, "stop_bay"},
+      {Model::stop_marker, "stop_marker"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 /// A simple mesh description so a renderer can draw the object.

@@ -302,9 +302,14 @@ private:
 
 // [SECTION] the autopilot
 
-enum class AutopilotState : std::uint8_t { driving, arrived, lost };
+enum class AutopilotState : std::uint8_t { driving, arrived, lost, count };
 template <> struct EnumNames<AutopilotState> {
-  static constexpr std::array<std::string_view, 3> names{"driving", "arrived", "lost"};
+  static constexpr auto rows = std::to_array<NameRow<AutopilotState>>({
+      {AutopilotState::driving, "driving"},
+      {AutopilotState::arrived, "arrived"},
+      {AutopilotState::lost, "lost"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 /// An AI driver for a VehicleController: follows a route at a cruising

@@ -38,32 +38,97 @@ Binding bind(Component& target, std::string operation, OperationArg argument = {
 // [SECTION] looks
 
 template <> struct EnumNames<LookKind> {
-  static constexpr std::array<std::string_view, look_kind_count> names{
-      "none",   "button", "panel", "label",  "icon",  "image",  "gauge", "bar",
-      "toggle", "slider", "popup", "screen", "shade", "banner", "sign"};
+  static constexpr auto rows = std::to_array<NameRow<LookKind>>({
+      {LookKind::none, "none"},
+      {LookKind::button, "button"},
+      {LookKind::panel, "panel"},
+      {LookKind::label, "label"},
+      {LookKind::icon, "icon"},
+      {LookKind::image, "image"},
+      {LookKind::gauge, "gauge"},
+      {LookKind::bar, "bar"},
+      {LookKind::toggle, "toggle"},
+      {LookKind::slider, "slider"},
+      {LookKind::popup, "popup"},
+      {LookKind::screen, "screen"},
+      {LookKind::shade, "shade"},
+      {LookKind::banner, "banner"},
+      {LookKind::sign, "sign"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 template <> struct EnumNames<Icon> {
-  static constexpr std::array<std::string_view, icon_count> names{
-      "none",    "play",    "pause",   "restart", "next",  "menu",       "close",  "settings",
-      "share",   "rate",    "quit",    "help",    "back",  "left",       "right",  "star",
-      "clock",   "fuel",    "money",   "fine",    "seat",  "deliveries", "rank",   "lock",
-      "warning", "speed",   "video",   "web",     "sound", "music",      "arrows", "tilt",
-      "happy",   "content", "sad",     "check",   "mail",  "car",        "engine", "road",
-      "sun",     "moon",    "evening", "rain",    "snow",  "fog",        "trophy"};
+  static constexpr auto rows = std::to_array<NameRow<Icon>>({
+      {Icon::none, "none"},       {Icon::play, "play"},
+      {Icon::pause, "pause"},     {Icon::restart, "restart"},
+      {Icon::next, "next"},       {Icon::menu, "menu"},
+      {Icon::close, "close"},     {Icon::settings, "settings"},
+      {Icon::share, "share"},     {Icon::rate, "rate"},
+      {Icon::quit, "quit"},       {Icon::help, "help"},
+      {Icon::back, "back"},       {Icon::left, "left"},
+      {Icon::right, "right"},     {Icon::star, "star"},
+      {Icon::clock, "clock"},     {Icon::fuel, "fuel"},
+      {Icon::money, "money"},     {Icon::fine, "fine"},
+      {Icon::seat, "seat"},       {Icon::deliveries, "deliveries"},
+      {Icon::rank, "rank"},       {Icon::lock, "lock"},
+      {Icon::warning, "warning"}, {Icon::speed, "speed"},
+      {Icon::video, "video"},     {Icon::web, "web"},
+      {Icon::sound, "sound"},     {Icon::music, "music"},
+      {Icon::arrows, "arrows"},   {Icon::tilt, "tilt"},
+      {Icon::happy, "happy"},     {Icon::content, "content"},
+      {Icon::sad, "sad"},         {Icon::check, "check"},
+      {Icon::mail, "mail"},       {Icon::car, "car"},
+      {Icon::engine, "engine"},   {Icon::road, "road"},
+      {Icon::sun, "sun"},         {Icon::moon, "moon"},
+      {Icon::evening, "evening"}, {Icon::rain, "rain"},
+      {Icon::snow, "snow"},       {Icon::fog, "fog"},
+      {Icon::trophy, "trophy"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 template <> struct EnumNames<ColourRole> {
-  static constexpr std::array<std::string_view, colour_role_count> names{
-      "plain", "primary", "accent", "good", "bad", "warning", "muted", "dark", "gold", "sky"};
+  static constexpr auto rows = std::to_array<NameRow<ColourRole>>({
+      {ColourRole::plain, "plain"},
+      {ColourRole::primary, "primary"},
+      {ColourRole::accent, "accent"},
+      {ColourRole::good, "good"},
+      {ColourRole::bad, "bad"},
+      {ColourRole::warning, "warning"},
+      {ColourRole::muted, "muted"},
+      {ColourRole::dark, "dark"},
+      {ColourRole::gold, "gold"},
+      {ColourRole::sky, "sky"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 template <> struct EnumNames<Layer> {
-  static constexpr std::array<std::string_view, layer_count> names{"screen", "hud",     "controls", "overlay",
-                                                                   "popup",  "loading", "notice"};
+  static constexpr auto rows = std::to_array<NameRow<Layer>>({
+      {Layer::screen, "screen"},
+      {Layer::hud, "hud"},
+      {Layer::controls, "controls"},
+      {Layer::overlay, "overlay"},
+      {Layer::popup, "popup"},
+      {Layer::loading, "loading"},
+      {Layer::notice, "notice"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 template <> struct EnumNames<Anchor> {
-  static constexpr std::array<std::string_view, anchor_count> names{
-      "inherit",  "centre",    "top",         "bottom",       "left", "right",
-      "top_left", "top_right", "bottom_left", "bottom_right", "fill"};
+  static constexpr auto rows = std::to_array<NameRow<Anchor>>({
+      {Anchor::inherit, "inherit"},
+      {Anchor::centre, "centre"},
+      {Anchor::top, "top"},
+      {Anchor::bottom, "bottom"},
+      {Anchor::left, "left"},
+      {Anchor::right, "right"},
+      {Anchor::top_left, "top_left"},
+      {Anchor::top_right, "top_right"},
+      {Anchor::bottom_left, "bottom_left"},
+      {Anchor::bottom_right, "bottom_right"},
+      {Anchor::fill, "fill"},
+  });
+  static constexpr auto names = names_of<rows>();
 };
 
 constexpr auto Appearance::fields() {

@@ -17,6 +17,7 @@ ProfileLooks profile_looks(AdProfile profile) {
     return {{AdFill::Mode::always, 1.0}, 0.0, video_length, 0.0};
   case AdProfile::script:
   case AdProfile::off:
+  case AdProfile::count:
     break;
   }
   return {{AdFill::Mode::never, 0.0}, 0.0, 0.0, 0.0};

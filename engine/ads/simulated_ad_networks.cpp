@@ -18,6 +18,7 @@ SimulatedNetwork& SimulatedAdNetworks::network(AdNetwork which) {
   case AdNetwork::applovin:
     return applovin_;
   case AdNetwork::video_service:
+  case AdNetwork::count:
     break;
   }
   return video_service_;

@@ -11,6 +11,7 @@ ShowResult result_of(AdEnding ending) {
     return ShowResult::Failed;
   case AdEnding::closed:
   case AdEnding::skipped:
+  case AdEnding::count:
     break;
   }
   return ShowResult::Skipped;

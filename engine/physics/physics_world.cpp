@@ -138,6 +138,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     case BodyKind::kinematic:
       return b2_kinematicBody;
     case BodyKind::dynamic:
+    case BodyKind::count:
       break;
     }
     return b2_dynamicBody;

@@ -12,20 +12,21 @@
 
 namespace tav::game {
 
-enum class FailReason : std::uint8_t { none, broke, unhappy, time_up };
+enum class FailReason : std::uint8_t { none, broke, unhappy, time_up, count };
 
 struct FailReasonRow {
+  FailReason value;
   std::string_view name;   ///< as a script reads the field
   std::string_view words;  ///< as the player reads the panel
   std::string_view ledger; ///< as the level's ledger (and the balance report) keeps it
 };
 
-inline constexpr std::array<FailReasonRow, 4> fail_reasons{{
-    {"none", "", ""},
-    {"broke", "Your earnings fell below $ 0", "earnings below 0"},
-    {"unhappy", "Your passenger was too unhappy", "passengers unhappy"},
-    {"time_up", "Time is up", "out of time"},
-}};
+inline constexpr auto fail_reasons = std::to_array<FailReasonRow>({
+    {FailReason::none, "none", "", ""},
+    {FailReason::broke, "broke", "Your earnings fell below $ 0", "earnings below 0"},
+    {FailReason::unhappy, "unhappy", "Your passenger was too unhappy", "passengers unhappy"},
+    {FailReason::time_up, "time_up", "Time is up", "out of time"},
+});
 
 [[nodiscard]] constexpr std::string_view fail_words(FailReason reason) {
   return fail_reasons[static_cast<std::size_t>(reason)].words;
@@ -39,8 +40,6 @@ inline constexpr std::array<FailReasonRow, 4> fail_reasons{{
 
 namespace tav {
 template <> struct EnumNames<game::FailReason> {
-  static constexpr std::array<std::string_view, game::fail_reasons.size()> names{
-      game::fail_reasons[0].name, game::fail_reasons[1].name, game::fail_reasons[2].name,
-      game::fail_reasons[3].name};
+  static constexpr auto names = names_of<game::fail_reasons>();
 };
 } // namespace tav

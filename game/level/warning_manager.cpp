@@ -8,10 +8,25 @@
 #include "game/vehicle/dashboard_inputs.hpp"
 #include "platform/process.hpp"
 
+#include <string>
+
 namespace tav::game {
 
 namespace {
 constexpr float speeding_allowance = 20.0F;
+}
+
+void warning_manager::on_create() {
+  const Object* parent = warn.get();
+  if (parent == nullptr) {
+    return; // reported with the rest of the missing configuration
+  }
+  for (const auto& banner : warning_manager_record::banners) {
+    if (parent->find_child(banner.name) == nullptr) {
+      process().log().line("warning_manager: the scene has no banner \"" + std::string(banner.name) +
+                           "\" under \"" + parent->name() + "\"; its warning never shows");
+    }
+  }
 }
 
 void warning_manager::on_first_frame() {
@@ -22,17 +37,19 @@ void warning_manager::on_first_frame() {
   set_shown(fl_btn, false);
 }
 
-void warning_manager::show_warning(std::size_t index, bool shown) {
-  if (const Object* parent = warn.get(); parent != nullptr && index < parent->child_count()) {
-    parent->child(index).set_active(shown);
+void warning_manager::show_warning(std::string_view banner, bool shown) {
+  if (const Object* parent = warn.get()) {
+    if (Object* found = parent->find_child(banner)) {
+      found->set_active(shown);
+    }
   }
 }
 
 void warning_manager::on_after_frame() {
   Process& p = process();
   auto& flags = p.globals().get<warning_manager_record>();
-  for (std::size_t i = 0; i < warning_manager_record::banner_flags.size(); ++i) {
-    show_warning(i, flags.*warning_manager_record::banner_flags[i]);
+  for (const auto& banner : warning_manager_record::banners) {
+    show_warning(banner.name, flags.*banner.flag);
   }
   if (flags.is_over_speeding) {
     flags.time_start = true;

@@ -8,17 +8,21 @@
 #include "platform/handle.hpp"
 
 #include <array>
+#include <string_view>
 #include <tuple>
 
 namespace tav::game {
 
 class warning_manager final : public ComponentOf<warning_manager> {
 public:
-  Ref<Object> warn;     ///< children 0 speeding, 1 low fuel, 2 low time
+  Ref<Object> warn;     ///< the banners, by the names in warning_manager_record::banners
   Ref<Object> fine_pop; ///< the fine popup
   Ref<Object> fuel_pop; ///< the fuel popup
   Ref<Object> fl_btn;   ///< the fuel button that opens it
 
+  /// Says which banner the display lacks, so a warning that could never
+  /// show is named where the scene is made.
+  void on_create() override;
   void on_first_frame() override;
   /// After every per-frame step, so a warning shows the flag its writer set
   /// this frame, whichever was created first (the challenge clock is the
@@ -49,7 +53,7 @@ public:
   }
 
 private:
-  void show_warning(std::size_t index, bool shown);
+  void show_warning(std::string_view banner, bool shown);
 };
 
 } // namespace tav::game

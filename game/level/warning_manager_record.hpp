@@ -19,11 +19,15 @@ struct warning_manager_record {
   bool time_start = false;       ///< the speeding countdown runs
   float time_left = 0.0F;        ///< seconds of the speeding countdown; 20 while not running
 
-  /// The warnings the display shows, in the order of its banners under
-  /// "warn": the first banner shows while the first flag is up.
-  static constexpr std::array banner_flags{&warning_manager_record::is_over_speeding,
-                                           &warning_manager_record::is_out_of_fuel,
-                                           &warning_manager_record::is_out_of_time};
+  /// A warning the display shows: the banner under "warn" with this name
+  /// shows while its flag is up.
+  struct Banner {
+    std::string_view name;
+    bool warning_manager_record::*flag;
+  };
+  static constexpr std::array banners{Banner{"speeding", &warning_manager_record::is_over_speeding},
+                                      Banner{"low_fuel", &warning_manager_record::is_out_of_fuel},
+                                      Banner{"low_time", &warning_manager_record::is_out_of_time}};
 
   static constexpr auto fields() {
     using w = warning_manager_record;

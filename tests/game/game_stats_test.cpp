@@ -86,7 +86,7 @@ TEST_F(LevelStats, UnknownStoredVehicleKeepsThePreviousLevelsValues) {
 }
 
 TEST_F(LevelStats, MissingStoredVehicleIsNoError) {
-  store().erase("player_auto");
+  store().erase(keys::player_auto.name());
   start_level();
   EXPECT_EQ(stats().total_seats, 0);
   EXPECT_FALSE(logged("player_auto"));

@@ -27,7 +27,7 @@ TEST_P(DriverRanks, NameTheRankAndSetItsFine) {
   if (c.license) {
     write(store(), keys::player_license, *c.license);
   } else {
-    store().erase("player_license");
+    store().erase(keys::player_license.name());
   }
   start_level();
   EXPECT_EQ(text("hud/lic"), c.name);

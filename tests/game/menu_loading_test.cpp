@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Table, AtFrameRate,
 
 TEST_F(MenuLoading, ASecondLevelPressDuringTheWaitStartsNothing) {
   menu();
-  process.store().set_int("career_level", 3);
+  process.store().set_int(keys::career_level.name(), 3);
   manager().ca_play(1);
   process.frame();
   manager().ca_play(3);

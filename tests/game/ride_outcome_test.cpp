@@ -128,19 +128,19 @@ TEST_F(RideOutcome, TheFareIsFortyByTheMoodBandPlusTheDropsBefore) {
 TEST_F(RideOutcome, StoredIntegersAtTheirBoundsStayThereInsteadOfWrapping) {
   constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
   constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
-  store().set_int("player_cash", most);
-  store().set_int("player_stars", most);
-  store().set_int("p_lvl_ca", most);
-  store().set_int("career_level", most);
+  store().set_int(keys::player_cash.name(), most);
+  store().set_int(keys::player_stars.name(), most);
+  store().set_int(keys::p_lvl_ca.name(), most);
+  store().set_int(keys::career_level.name(), most);
   stats().total_stars = most;
   start_in("career");
   stats().current_stars = 0;
   manager().get_rew(); // a fare, stars, and the newest level completed
   EXPECT_EQ(cash(), most);
-  EXPECT_EQ(store().get_int("player_stars"), most);
-  EXPECT_EQ(store().get_int("career_level"), most);
+  EXPECT_EQ(store().get_int(keys::player_stars.name()), most);
+  EXPECT_EQ(store().get_int(keys::career_level.name()), most);
 
-  store().set_int("player_cash", least);
+  store().set_int(keys::player_cash.name(), least);
   stats().fine_cost = 500;
   manager().set_fine();
   EXPECT_EQ(cash(), least);
@@ -319,11 +319,11 @@ TEST_F(RideOutcome, AFailedLevelIsNotCompletedAfterAll) {
   };
   for (const Case c : {Case{"career", false}, Case{"challenge", false}, Case{"challenge", true}}) {
     SCOPED_TRACE(std::string(c.mode) + (c.clock_runs_out ? " timed out" : " crashed"));
-    store().set_int("p_lvl_ca", 1);
-    store().set_int("career_level", 1);
-    store().set_int("p_lvl_ch", 1);
-    store().set_int("player_license", 1);
-    store().set_int("player_stars", 6);
+    store().set_int(keys::p_lvl_ca.name(), 1);
+    store().set_int(keys::career_level.name(), 1);
+    store().set_int(keys::p_lvl_ch.name(), 1);
+    store().set_int(keys::player_license.name(), 1);
+    store().set_int(keys::player_stars.name(), 6);
     stats().total_stars = 7;
     stats().current_stars = 6;
     stats().total_drops = 1;
@@ -342,9 +342,9 @@ TEST_F(RideOutcome, AFailedLevelIsNotCompletedAfterAll) {
     EXPECT_FALSE(shown("hud/game_com"));
     EXPECT_TRUE(shown("hud/game_fail"));
     EXPECT_EQ(ad_calls("onlevelcompletenew"), 0U);
-    EXPECT_EQ(store().get_int("career_level"), 1);
-    EXPECT_EQ(store().get_int("player_license"), 1);
-    EXPECT_EQ(store().get_int("player_stars"), 6);
+    EXPECT_EQ(store().get_int(keys::career_level.name()), 1);
+    EXPECT_EQ(store().get_int(keys::player_license.name()), 1);
+    EXPECT_EQ(store().get_int(keys::player_stars.name()), 6);
     EXPECT_EQ(cash(), cash_then);
     EXPECT_EQ(stats().current_drops, 0);
     manager().set_score();
@@ -354,8 +354,8 @@ TEST_F(RideOutcome, AFailedLevelIsNotCompletedAfterAll) {
 
 // A completed level cannot be failed, nor paid again, by walks that end later.
 TEST_F(RideOutcome, ACompletedLevelPaysNoMoreWalks) {
-  store().set_int("p_lvl_ch", 1);
-  store().set_int("player_license", 1);
+  store().set_int(keys::p_lvl_ch.name(), 1);
+  store().set_int(keys::player_license.name(), 1);
   stats().total_drops = 1;
   stats().current_drops = 0;
   start_in("challenge");
@@ -367,7 +367,7 @@ TEST_F(RideOutcome, ACompletedLevelPaysNoMoreWalks) {
   manager().get_rew();
   EXPECT_EQ(cash(), cash_then);
   EXPECT_EQ(stats().current_earning, earned);
-  EXPECT_EQ(store().get_int("player_license"), 2);
+  EXPECT_EQ(store().get_int(keys::player_license.name()), 2);
   EXPECT_EQ(ad_calls("onlevelcompletenew"), 1U);
 }
 

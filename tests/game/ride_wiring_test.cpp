@@ -12,9 +12,12 @@ namespace {
 class RideWiring : public LevelFixture {
 protected:
   void expect_fully_supplied() {
-    for (const char* who :
-         {"DashboardInputs", "warning_manager", "panel_manager", "panel_handler", "setup"}) {
-      EXPECT_FALSE(logged(std::string(who) + ": the scene supplies no")) << who;
+    // A missing reference ("supplies no") or a missing child ("has no"), named in the line.
+    for (const std::string_view line : process.log().lines()) {
+      for (const char* who :
+           {"DashboardInputs", "warning_manager", "panel_manager", "panel_handler", "setup"}) {
+        EXPECT_EQ(line.find(std::string(who) + ": the scene "), std::string::npos) << line;
+      }
     }
     EXPECT_FALSE(logged("scene level: ")) << "a button bound to nothing, or a build that failed";
   }

@@ -46,8 +46,8 @@ TEST(FirstRun, WritesTheFreshInstallInOrderWithOncesLast) {
   first_time_only(recording);
   EXPECT_EQ(recording.writes, fresh_install);
   EXPECT_EQ(recording.store.entries().size(), fresh_install.size());
-  EXPECT_FALSE(recording.store.has("mmmm"));
-  EXPECT_FALSE(recording.store.has("rating-stars"));
+  EXPECT_FALSE(recording.store.has(keys::mmmm.name()));
+  EXPECT_FALSE(recording.store.has(keys::rating_stars.name()));
 }
 
 TEST(FirstRun, MissingOncesResetsTheListAndLeavesTheOtherKeys) {
@@ -62,7 +62,7 @@ TEST(FirstRun, MissingOncesResetsTheListAndLeavesTheOtherKeys) {
   write(store, keys::controls, Steering::tilt);
   write(store, keys::mmmm, "true");
   write(store, keys::rating_stars, 4);
-  store.erase("onces");
+  store.erase(keys::onces.name());
 
   first_time_only(recording);
 
@@ -140,10 +140,10 @@ TEST(TypedKeys, WritesStoreTheKindAndTextOfTheKey) {
   write(store, keys::t_intensity, 0.25F);
   write(store, keys::player_cash, -3);
   write(store, keys::mmmm, "true");
-  EXPECT_EQ(store.get("status 2"), StoredValue{"unlock"});
-  EXPECT_EQ(store.get("controls"), StoredValue{"tilt"});
-  EXPECT_EQ(store.get("t_intensity"), StoredValue{0.25F});
-  EXPECT_EQ(store.get("player_cash"), StoredValue{-3});
+  EXPECT_EQ(store.get(keys::status_2.name()), StoredValue{"unlock"});
+  EXPECT_EQ(store.get(keys::controls.name()), StoredValue{"tilt"});
+  EXPECT_EQ(store.get(keys::t_intensity.name()), StoredValue{0.25F});
+  EXPECT_EQ(store.get(keys::player_cash.name()), StoredValue{-3});
   EXPECT_EQ(read(store, keys::mmmm), "true");
   EXPECT_EQ(read(store, keys::status_2), Ownership::unlock);
   EXPECT_EQ(read(store, keys::status_3), std::nullopt);

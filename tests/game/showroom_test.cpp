@@ -94,8 +94,8 @@ TEST_F(Turntable, ComesToRestFacingForwardsAfterAPressDuringTheRise) {
 // At the last vehicle the platform still cycles and brings the same one back;
 // a status of "Unlock" is not "unlock", so the vehicle shows as for sale.
 TEST_F(Turntable, TheLastVehicleComesBackUpAndOnlyUnlockUnlocks) {
-  process.store().set_int("player_auto", 5);
-  process.store().set_string("status 5", "Unlock");
+  process.store().set_int(keys::player_auto.name(), 5);
+  process.store().set_string(keys::status_5.name(), "Unlock");
   menu();
   EXPECT_TRUE(model_shown(5));
   EXPECT_FALSE(shop().right->interactable);
