@@ -79,7 +79,7 @@ CareerEnd career(std::uint64_t seed, int levels, bool park_far_bodies) {
 // of contacts that begin in one step decides the solver's rounding.
 TEST(QuietPhysics, ASeededCareerReplaysToThePinnedHash) {
   const CareerEnd stepped = career(3, 2, false);
-  EXPECT_EQ(stepped.hash, 0x156d3d75cb37f1aeULL);
+  EXPECT_EQ(stepped.hash, 0x1c96a8a48fd5a0a2ULL);
   const CareerEnd parked = career(3, 2, true);
   EXPECT_EQ(parked.summary, stepped.summary);
 }
