@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   tav::client::ClientOptions options;
   std::string data_dir;
   std::string script;
+  std::string drive;
   std::string screenshot;
   std::vector<std::string> level;
   int bench_frames = 0;
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
   app.add_option("--level", level, "Start straight in a level: free, career N or challenge N")
       ->expected(1, 2);
   app.add_option("--script", script, "Run the simulator commands of FILE between frames first");
+  app.add_option("--drive", drive,
+                 "Play the recorded key or pad changes of FILE from the first frame (after the script), "
+                 "then exit: 0 when the level was won");
   app.add_option("--screenshot", screenshot, "Write a PNG of the window to FILE and exit");
   app.add_option("--after-frames", options.after_frames,
                  "Frames to run (after the script) before the screenshot")
@@ -64,10 +68,10 @@ int main(int argc, char** argv) {
   }
   options.host.content.stops =
       stops == "countdown" ? tav::content::StopKind::countdown : tav::content::StopKind::timed;
-  // A script expects what it expects headless: nothing shows unless it says so.
+  // A script or a drive expects what it expects headless: nothing shows unless it says so.
   if (!ads.empty()) {
     options.host.ads = *tav::host::ad_profile(ads);
-  } else if (script.empty()) {
+  } else if (script.empty() && drive.empty()) {
     options.host.ads = tav::AdProfile::house;
   }
   if (!level.empty()) {
@@ -80,6 +84,9 @@ int main(int argc, char** argv) {
   }
   if (!script.empty()) {
     options.script = script;
+  }
+  if (!drive.empty()) {
+    options.drive = drive;
   }
   if (!screenshot.empty()) {
     options.screenshot = screenshot;
