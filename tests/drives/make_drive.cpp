@@ -14,8 +14,10 @@
 // and a fine it answers by their keys (client/button_keys), with its hands
 // off the wheel first. It never yields and never teleports: a ride that
 // needs a tow is refused, and so is one that ends without the level won.
-// When a passenger boards or pays, it stands a second longer before it goes
-// on, so a drive that arrives a few frames late still finds the stop done.
+// After a boarding, a fare, and whenever the level has held the taxi (its
+// start, a passenger walking, a popup), it stands a second longer before it
+// goes on: a hold or a walk that ends a few frames earlier or later then
+// changes nothing of the drive that follows.
 
 #include "client/button_keys.hpp"
 #include "game/level/ride_driver.hpp"
@@ -24,6 +26,7 @@
 #include "host/startup.hpp"
 #include "platform/input.hpp"
 #include "platform/object.hpp"
+#include "platform/physics.hpp"
 #include "platform/process.hpp"
 #include "platform/vehicle.hpp"
 #include "platform/world.hpp"
@@ -44,7 +47,7 @@ using namespace tav;
 constexpr int frames_per_change = 6;     ///< 1/60 s frames: ten changes a second at most
 constexpr int pad_frames_per_change = 7; ///< a thumb on a pad, a little slower: its own drive
 constexpr int most_frames = 60 * 60 * 10;
-constexpr int slack_frames = 60; ///< standing still after a boarding or a fare
+constexpr int slack_frames = 60; ///< standing still after a boarding, a fare or a hold
 
 /// The controls a player holds, each down or up.
 enum Control : std::uint8_t { gas, brake, left, right, control_count };
@@ -71,6 +74,13 @@ Held as_keys(const VehicleController& taxi) {
 bool shown(const World& world, std::string_view path) {
   const Object* object = world.find(path);
   return object != nullptr && object->active_in_hierarchy();
+}
+
+/// The level holds the taxi (the start, a passenger walking, a popup): its
+/// body is moved by the game, not by the wheels.
+bool held_by_the_game(const VehicleController& taxi) {
+  const auto* body = taxi.object().get<RigidBody>();
+  return body != nullptr && body->kind == BodyKind::kinematic;
 }
 
 /// The axes the window sets for what is held: the keys' (client/held_keys)
@@ -183,6 +193,9 @@ int main(int argc, char** argv) {
       if (vehicle->player_controlled) {
         taxi = vehicle;
       }
+    }
+    if (taxi != nullptr && held_by_the_game(*taxi)) {
+      slack = slack_frames;
     }
     const std::optional<std::string_view> popup_key = popup_wants(*process);
     if (taxi != nullptr && out.may_change(frame)) {
