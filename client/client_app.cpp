@@ -2,6 +2,7 @@
 
 #include "adapter/game_session.hpp"
 #include "client/client_frames.hpp"
+#include "client/drive_run.hpp"
 #include "client/frame_times.hpp"
 #include "client/screenshot.hpp"
 #include "content/scenes.hpp"
@@ -116,9 +117,10 @@ int refuse(std::ostream& err, const std::string& why, int status) {
   return status;
 }
 
-/// The options are sound and the script (if any) is open, before anything starts.
+/// The options are sound, the script (if any) is open and the drive (if
+/// any) read, before anything starts.
 std::optional<int> check_options(const ClientOptions& options, std::istringstream& script,
-                                 std::ostream& err) {
+                                 std::optional<RecordedDrive>& drive, std::ostream& err) {
   if (const auto problem = host::check_options(options.host)) {
     return refuse(err, *problem, host::exit_usage);
   }
@@ -128,6 +130,17 @@ std::optional<int> check_options(const ClientOptions& options, std::istringstrea
       return refuse(err, "cannot read " + options.script->string(), host::exit_usage);
     }
     script.str(*text);
+  }
+  if (options.drive) {
+    const auto text = read_script(*options.drive);
+    if (!text) {
+      return refuse(err, "cannot read " + options.drive->string(), host::exit_usage);
+    }
+    auto parsed = parse_drive(*text);
+    if (const auto* problem = std::get_if<std::string>(&parsed)) {
+      return refuse(err, options.drive->string() + ": " + *problem, host::exit_usage);
+    }
+    drive = std::move(std::get<RecordedDrive>(parsed));
   }
   return std::nullopt;
 }
@@ -194,16 +207,24 @@ int take_screenshot(const ClientOptions& options, Process& process, ClientFrames
   return host::exit_passed;
 }
 
-/// The script, then a screenshot, a timing or play; returns the run's status.
-int run_frames(const ClientOptions& options, std::istringstream& script, Process& process,
-               ClientFrames& frames, const Window& window, host::StopSignals& signals, std::ostream& out,
-               std::ostream& err) {
+/// The script and the drive, then a screenshot, a timing or play; returns the run's status.
+int run_frames(const ClientOptions& options, std::istringstream& script,
+               const std::optional<RecordedDrive>& drive, Process& process, ClientFrames& frames,
+               const Window& window, host::StopSignals& signals, std::ostream& out, std::ostream& err) {
   int status = host::exit_passed;
   bool script_quit = false;
   if (options.script) {
     sim::GameSession session(process, frames);
     status = run_script(script, session, process, frames, signals, out);
     script_quit = session.quit_requested();
+  }
+  if (drive && !script_quit) {
+    try {
+      status = std::max(status, play_drive(*drive, process, frames, signals, out));
+    } catch (const std::exception& error) {
+      status = std::max(status, refuse(err, error.what(), host::exit_no_start));
+    }
+    script_quit = true; // a drive ends the run, as a script's quit does
   }
   if (options.screenshot) {
     status = std::max(status, take_screenshot(options, process, frames, window, err));
@@ -232,7 +253,8 @@ int commit_last(Process& process, int status, std::ostream& err) {
 
 int run_client(const ClientOptions& options, std::ostream& out, std::ostream& err) {
   std::istringstream script;
-  if (const auto refused = check_options(options, script, err)) {
+  std::optional<RecordedDrive> drive;
+  if (const auto refused = check_options(options, script, drive, err)) {
     return *refused;
   }
   // Before the window: SDL's threads then leave the stop signals to us, and
@@ -273,7 +295,7 @@ int run_client(const ClientOptions& options, std::ostream& out, std::ostream& er
       return refuse(err, error.what(), host::exit_no_start);
     }
     enter_first_scene(options, *process);
-    status = run_frames(options, script, *process, *frames, *window, *signals, out, err);
+    status = run_frames(options, script, drive, *process, *frames, *window, *signals, out, err);
     status = commit_last(*process, status, err);
   }
   process.reset();

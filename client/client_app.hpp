@@ -1,8 +1,8 @@
 #pragma once
 // The desktop client: starts the game as the simulator does (host/startup),
 // opens the window and plays from scene 0, or straight in a level, or runs a
-// script first; then takes a screenshot, measures frame times, or goes on in
-// the play loop until the window closes.
+// script first, or plays a recorded drive; then takes a screenshot, measures
+// frame times, or goes on in the play loop until the window closes.
 
 #include "host/level_start.hpp"
 #include "host/startup.hpp"
@@ -17,6 +17,8 @@ struct ClientOptions {
   host::HostOptions host;
   std::optional<host::LevelChoice> level;
   std::optional<std::filesystem::path> script; ///< simulator commands, run before anything else
+  std::optional<std::filesystem::path>
+      drive; ///< a recorded drive, played after the script (client/drive_run)
   std::optional<std::filesystem::path> screenshot;
   int after_frames = 1;            ///< frames after the script before the screenshot
   std::optional<int> bench_frames; ///< frames to time, then print percentiles and exit

@@ -15,9 +15,10 @@ struct KeyRow {
   std::string_view does;
 };
 
-constexpr std::array<KeyRow, 5> key_rows{{
+constexpr std::array<KeyRow, 6> key_rows{{
     {"Arrows or W A S D", "steer and drive"},
     {"Space", "brake"},
+    {"F, then Return", "buy fuel; Return pays a fine"},
     {"Mouse or touch", "the on-screen buttons"},
     {"Escape", "pause"},
     {"F1", "show or hide this"},

@@ -1,5 +1,7 @@
 #include "client/pointer_input.hpp"
 
+#include "client/button_keys.hpp"
+
 #include <algorithm>
 #include <string>
 
@@ -76,6 +78,9 @@ WindowRequest PointerInput::handle(const SDL_Event& event, Process& process) {
     if (down && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F1) {
       return WindowRequest::toggle_help;
     }
+    if (down && event.key.repeat == 0) {
+      press_button_key(process.world(), SDL_GetKeyName(event.key.keysym.sym));
+    }
     return WindowRequest::none;
   }
   case SDL_MOUSEBUTTONDOWN:
@@ -115,7 +120,15 @@ WindowRequest PointerInput::handle(const SDL_Event& event, Process& process) {
   case SDL_CONTROLLERDEVICEADDED:
   case SDL_CONTROLLERDEVICEREMOVED:
   case SDL_CONTROLLERBUTTONDOWN:
-    return pads_.handle(event) ? WindowRequest::pause : WindowRequest::none;
+    if (pads_.handle(event)) {
+      return WindowRequest::pause;
+    }
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+      const char* name =
+          SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+      press_button_key(process.world(), name == nullptr ? "" : name, true);
+    }
+    return WindowRequest::none;
   case SDL_WINDOWEVENT:
     if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
       return WindowRequest::pause;

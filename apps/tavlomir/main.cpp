@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   tav::client::ClientOptions options;
   std::string data_dir;
   std::string script;
+  std::string drive;
   std::string screenshot;
   std::vector<std::string> level;
   int bench_frames = 0;
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
       ->expected(1, 2);
   const auto* script_option =
       app.add_option("--script", script, "Run the simulator commands of FILE between frames first");
+  const auto* drive_option =
+      app.add_option("--drive", drive,
+                     "Play the recorded key or pad changes of FILE from the first frame (after the script), "
+                     "then exit: 0 when the level was won");
   const auto* screenshot_option =
       app.add_option("--screenshot", screenshot, "Write a PNG of the window to FILE and exit");
   app.add_option("--after-frames", options.after_frames,
@@ -66,8 +71,8 @@ int main(int argc, char** argv) {
     options.host.data_dir = data_dir; // an empty one is refused, not taken for the default
   }
   // An empty variable in a command line must not quietly mean "no script" or "no picture".
-  for (const auto& [option, value] :
-       {std::pair{script_option, &script}, std::pair{screenshot_option, &screenshot}}) {
+  for (const auto& [option, value] : {std::pair{script_option, &script}, std::pair{drive_option, &drive},
+                                      std::pair{screenshot_option, &screenshot}}) {
     if (option->count() > 0 && value->empty()) {
       std::cerr << "tavlomir: " << option->get_name() << " needs a file; it was given an empty name\n";
       return tav::host::exit_usage;
@@ -75,10 +80,10 @@ int main(int argc, char** argv) {
   }
   options.host.content.stops =
       stops == "countdown" ? tav::content::StopKind::countdown : tav::content::StopKind::timed;
-  // A script expects what it expects headless: nothing shows unless it says so.
+  // A script or a drive expects what it expects headless: nothing shows unless it says so.
   if (!ads.empty()) {
     options.host.ads = *tav::host::ad_profile(ads);
-  } else if (script.empty()) {
+  } else if (script.empty() && drive.empty()) {
     options.host.ads = tav::AdProfile::house;
   }
   if (!level.empty()) {
@@ -91,6 +96,9 @@ int main(int argc, char** argv) {
   }
   if (!script.empty()) {
     options.script = script;
+  }
+  if (!drive.empty()) {
+    options.drive = drive;
   }
   if (!screenshot.empty()) {
     options.screenshot = screenshot;
